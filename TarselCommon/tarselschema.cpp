@@ -1,0 +1,1 @@
+#include "tarselschema.h"

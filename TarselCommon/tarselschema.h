@@ -1,0 +1,91 @@
+#ifndef TARSELSCHEMA_H
+#define TARSELSCHEMA_H
+
+// The schema catalogue: a constant description of the simulator's tables.
+//
+// Two views of the same tables live here, and nowhere else:
+//  - the editor's descriptor lists (column name, type letter, width, label),
+//    used to lay out the field table and to find a table's key field;
+//  - the exchange-file layout of every table of every database code: the
+//    columns a replace line carries, in order, and which of them are blobs.
+
+#include <QString>
+#include <QStringList>
+
+// One field of one table.
+struct FieldDescriptor
+{
+    const char *code;        // column name in the SQLite table
+    char type;               // 'C' text, 'I' integer, 'D' double, 'F' float, 'B' blob
+    int size;                // width for 'C', 0 otherwise
+    const char *description; // English label shown to the user
+    int column;              // zero-based position, equal to the index in its list
+};
+
+// The fields of one table, in table order.
+struct DescriptorList
+{
+    const FieldDescriptor *fields;
+    int count;
+
+    const FieldDescriptor &operator[](int i) const { return fields[i]; }
+    // Position of the field named code, or -1.
+    int indexOf(const QString &code) const;
+};
+
+namespace TarselSchema {
+
+// Editor table indexes: the order of the table selector and of tableList.
+enum TableIndex { APT = 0, COM = 1, RWY = 2, ILS = 3, NAV = 4, WPT = 5 };
+
+extern const DescriptorList airportList;    // APT (50)
+extern const DescriptorList runwayList;     // RWY (71)
+extern const DescriptorList navaidList;     // NAV (17)
+extern const DescriptorList comList;        // COM (12)
+extern const DescriptorList ilsList;        // ILS (14)
+extern const DescriptorList waypointList;   // WPT (16)
+extern const DescriptorList sidstarList;    // SIDSTAR (11)
+extern const DescriptorList boundaryList;   // BDRY (21)
+extern const DescriptorList atsRouteList;   // ATSROUTE (26)
+extern const DescriptorList countryList;    // CTY (2)
+extern const DescriptorList stateList;      // state list (4)
+extern const DescriptorList lightList;      // Light, airport lights (8)
+extern const DescriptorList modelList;      // MOD (13)
+extern const DescriptorList textureList;    // TEXTURE (4)
+extern const DescriptorList pavementList;   // Pave (5)
+
+// "APT", "COM", "RWY", "ILS", "NAV", "WPT", "Light", "Pave", "MOD", "TEX".
+constexpr int tableListCount = 10;
+extern const char *const tableList[tableListCount];
+
+// Descriptor list of an editor table index (0 to 5), or nullptr.
+const DescriptorList *descriptorsForIndex(int tableIndex);
+// Position of the key field that delete lines use for an editor table index
+// (APT 1, COM 2, RWY 1, ILS 2, NAV 1, WPT 2), or -1.
+int keyFieldPosition(int tableIndex);
+
+// ---- Exchange-file layout ------------------------------------------------
+
+// One table as exchange lines carry it.
+struct ExchangeTable
+{
+    QString dbCode;       // "GEN", "WPT", "RTE", "M3D", "OBJ", "TXY"
+    QString table;        // table name, exact case ("APT", "Light", ...)
+    QStringList columns;  // the values of a replace line, in order
+    QList<bool> isBlob;   // one flag per column: value is hex text of a blob
+    bool hasBlob() const { return isBlob.contains(true); }
+    int valueCount() const { return columns.size(); }
+};
+
+// Database codes whose tables exchange lines may name, in discovery order of
+// their connections: "GEN", "M3D", "OBJ", "TXY", "WPT", "RTE". ("OSM" is not
+// a table-bearing code; it starts an identifier list.)
+const QStringList &databaseCodes();
+// Every table of a database code, or an empty list for an unknown code.
+QList<const ExchangeTable *> exchangeTables(const QString &dbCode);
+// The table named exactly `table` in database `dbCode`, or nullptr.
+const ExchangeTable *findExchangeTable(const QString &dbCode, const QString &table);
+
+} // namespace TarselSchema
+
+#endif // TARSELSCHEMA_H

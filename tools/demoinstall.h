@@ -1,0 +1,3 @@
+#ifndef DEMOINSTALL_H
+#define DEMOINSTALL_H
+#endif
