@@ -36,23 +36,31 @@ struct DescriptorList
 namespace TarselSchema {
 
 // Editor table indexes: the order of the table selector and of tableList.
-enum TableIndex { APT = 0, COM = 1, RWY = 2, ILS = 3, NAV = 4, WPT = 5 };
+enum TableIndex
+{
+    APT = 0,
+    COM = 1,
+    RWY = 2,
+    ILS = 3,
+    NAV = 4,
+    WPT = 5
+};
 
-extern const DescriptorList airportList;    // APT (50)
-extern const DescriptorList runwayList;     // RWY (71)
-extern const DescriptorList navaidList;     // NAV (17)
-extern const DescriptorList comList;        // COM (12)
-extern const DescriptorList ilsList;        // ILS (14)
-extern const DescriptorList waypointList;   // WPT (16)
-extern const DescriptorList sidstarList;    // SIDSTAR (11)
-extern const DescriptorList boundaryList;   // BDRY (21)
-extern const DescriptorList atsRouteList;   // ATSROUTE (26)
-extern const DescriptorList countryList;    // CTY (2)
-extern const DescriptorList stateList;      // state list (4)
-extern const DescriptorList lightList;      // Light, airport lights (8)
-extern const DescriptorList modelList;      // MOD (13)
-extern const DescriptorList textureList;    // TEXTURE (4)
-extern const DescriptorList pavementList;   // Pave (5)
+extern const DescriptorList airportList;  // APT (50)
+extern const DescriptorList runwayList;   // RWY (71)
+extern const DescriptorList navaidList;   // NAV (17)
+extern const DescriptorList comList;      // COM (12)
+extern const DescriptorList ilsList;      // ILS (14)
+extern const DescriptorList waypointList; // WPT (16)
+extern const DescriptorList sidstarList;  // SIDSTAR (11)
+extern const DescriptorList boundaryList; // BDRY (21)
+extern const DescriptorList atsRouteList; // ATSROUTE (26)
+extern const DescriptorList countryList;  // CTY (2)
+extern const DescriptorList stateList;    // state list (4)
+extern const DescriptorList lightList;    // Light, airport lights (8)
+extern const DescriptorList modelList;    // MOD (13)
+extern const DescriptorList textureList;  // TEXTURE (4)
+extern const DescriptorList pavementList; // Pave (5)
 
 // "APT", "COM", "RWY", "ILS", "NAV", "WPT", "Light", "Pave", "MOD", "TEX".
 constexpr int tableListCount = 10;
@@ -69,10 +77,13 @@ int keyFieldPosition(int tableIndex);
 // One table as exchange lines carry it.
 struct ExchangeTable
 {
-    QString dbCode;       // "GEN", "WPT", "RTE", "M3D", "OBJ", "TXY"
-    QString table;        // table name, exact case ("APT", "Light", ...)
-    QStringList columns;  // the values of a replace line, in order
-    QList<bool> isBlob;   // one flag per column: value is hex text of a blob
+    QString dbCode;      // "GEN", "WPT", "RTE", "M3D", "OBJ", "TXY"
+    QString table;       // table name, exact case ("APT", "Light", ...)
+    QStringList columns; // the values of a replace line, in order
+    QList<bool> isBlob;  // one flag per column: value is hex text of a blob
+    // The catalogue list these columns follow position for position, or
+    // nullptr for a table the catalogue does not describe.
+    const DescriptorList *descriptors = nullptr;
     bool hasBlob() const { return isBlob.contains(true); }
     int valueCount() const { return columns.size(); }
 };
