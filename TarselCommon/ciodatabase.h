@@ -1,0 +1,89 @@
+#ifndef CIODATABASE_H
+#define CIODATABASE_H
+
+// Exchange files on the database side.
+//
+// The importer applies exchange files to the simulator's databases (the Update
+// button of the main window): it reads each file with the exchange-line reader
+// (exchangeline.h) and applies the lines with the exchange applier
+// (exchangeapplier.h), asking before any whole-table delete.
+//
+// The record formatters turn one database row into the value part of a
+// replace line; the exports write whole exchange files from a database
+// (ciodatabase_export.cpp).
+
+#include <QDir>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+
+class CGlobalVar;
+class QFile;
+class QSqlQuery;
+class QSqlQueryModel;
+
+class CIODataBase : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CIODataBase(QObject *parent = nullptr);
+    ~CIODataBase() override;
+
+    // ---- Import -----------------------------------------------------------
+
+    // Asks for exchange files and imports each with importDB, in the order the
+    // dialog returns them. A file that does not open is skipped.
+    void importFiles(CGlobalVar *globalVar);
+
+    // Applies one exchange file, opened for reading. Returns true when the end
+    // of the file was reached with every line applied; false when the import
+    // stopped (unknown database or table, whole-table delete cancelled) or
+    // when some lines were not applied (they are listed in a box at the end
+    // and in errors()).
+    bool importDB(QFile &file, CGlobalVar *globalVar);
+
+    // Applies one delete line (its fields as split by the reader) on `db`.
+    // A whole-table delete asks first. Lines with fewer than five fields,
+    // tables outside the line's database and unknown key columns are refused.
+    void deleteAll(QSqlDatabase db, QStringList &fields);
+    // Binds fields 3 to `last` by position and executes; logs the statement on
+    // success, shows the SQL error box on failure. Nothing is bound or run
+    // when the line has fewer than last + 1 fields.
+    void addAll(QSqlQuery &query, QStringList &fields, int last);
+    // Binds fields 3 to `last` by position, does not execute.
+    void bindAll(QSqlQuery &query, QStringList &fields, int last);
+
+    // What did not apply during the last importDB (rejected lines, failed
+    // statements), one entry per line.
+    const QStringList &errors() const { return m_errors; }
+
+    // ---- Record formatters (ciodatabase_export.cpp) -------------------------
+
+    // Every column of the row the query is positioned on, each followed by ";".
+    static QString formatRow(QSqlQuery &query);
+    // Every column of row `row` of the model, each followed by ";".
+    static QString formatModelRow(QSqlQueryModel *model, int row);
+    // The first n fields of the record, each followed by ";".
+    static QString formatRecord(QSqlRecord record, int n);
+    // Per-table formatters: the values of one row of MOD, TEXTURE, the TXY
+    // Light, Pave and Arcs, separated by ";", blob columns as hex text.
+    static QString formatMOD(QSqlQuery &query);
+    static QString formatTEXTURE(QSqlQuery &query);
+    static QString formatLight(QSqlQuery &query);
+    static QString formatPave(QSqlQuery &query);
+    static QString formatArcs(QSqlQuery &query);
+
+    // ---- Exports (ciodatabase_export.cpp) -----------------------------------
+
+    bool exportAllNAV(QString connectionName, QString fileName);
+    bool exportAllWPT(QString connectionName, QString fileName);
+    bool exportM3D(QString connectionName, QString modelName, QString fileName);
+    bool exportOBJ(QString connectionName, QDir directory, QString sceneName, QString fileName);
+
+private:
+    QStringList m_errors;
+};
+
+#endif // CIODATABASE_H
