@@ -1,0 +1,326 @@
+// The latitude/longitude dialog: its conversions, what loading shows, the
+// hemisphere switches and the rule that only a focused control changes values.
+
+#include "cdialoglatlon.h"
+#include "modalanswerer.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+#include <cmath>
+#include <limits>
+
+class TestLatLon : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dmsSplit_data();
+    void dmsSplit();
+    void longitudeRanges_data();
+    void longitudeRanges();
+    void nonFiniteLongitudeDoesNotHang();
+    void loadShowsAllForms_data();
+    void loadShowsAllForms();
+    void loadKeepsValuesUnchanged();
+    void unfocusedControlsChangeNothing();
+    void westDmsEntry();
+    void latitudeDmsEntry();
+    void hemisphereSwitches();
+    void unreadableTextCountsAsZero();
+    void okAndCancel();
+
+private:
+    // Shows the dialog as the active window so that setFocus() takes.
+    static void activate(CDialogLatLon &d);
+    template <typename T> static T *child(CDialogLatLon &d, const char *name)
+    {
+        T *w = d.findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("missing widget %s", name);
+        return w;
+    }
+};
+
+void TestLatLon::activate(CDialogLatLon &d)
+{
+    d.show();
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+}
+
+// (arcseconds, is latitude, negative hemisphere, degrees, minutes, seconds)
+void TestLatLon::dmsSplit_data()
+{
+    QTest::addColumn<double>("arcsec");
+    QTest::addColumn<bool>("latitude");
+    QTest::addColumn<bool>("negative");
+    QTest::addColumn<int>("deg");
+    QTest::addColumn<int>("min");
+    QTest::addColumn<double>("sec");
+
+    QTest::newRow("lat north") << 174385.23 << true << false << 48 << 26 << 25.23;
+    QTest::newRow("lat south") << -174600.0 << true << true << 48 << 30 << 0.0;
+    QTest::newRow("lat zero is south") << 0.0 << true << true << 0 << 0 << 0.0;
+    QTest::newRow("lat beyond 80") << 324000.0 << true << false << 90 << 0 << 0.0;
+    QTest::newRow("lon east") << 8462.5 << false << false << 2 << 21 << 2.5;
+    QTest::newRow("lon just below 360") << 1295012.34 << false << true << 0 << 16 << 27.66;
+    QTest::newRow("lon zero is west") << 0.0 << false << true << 0 << 0 << 0.0;
+    QTest::newRow("lon full turn is west zero") << 1296000.0 << false << true << 0 << 0 << 0.0;
+    QTest::newRow("lon 180 is east") << 648000.0 << false << false << 180 << 0 << 0.0;
+    QTest::newRow("lon past 180") << 648001.0 << false << true << 179 << 59 << 59.0;
+    QTest::newRow("lon negative") << -3600.0 << false << true << 1 << 0 << 0.0;
+    QTest::newRow("lon past a turn") << 1299600.0 << false << false << 1 << 0 << 0.0;
+}
+
+void TestLatLon::dmsSplit()
+{
+    QFETCH(double, arcsec);
+    QFETCH(bool, latitude);
+    const LatLon::Dms r = latitude ? LatLon::latitudeToDms(arcsec) : LatLon::longitudeToDms(arcsec);
+    QTEST(r.negative, "negative");
+    QTEST(r.degrees, "deg");
+    QTEST(r.minutes, "min");
+    QFETCH(double, sec);
+    QVERIFY2(std::fabs(r.seconds - sec) < 1e-6, qPrintable(QString::number(r.seconds, 'f', 9)));
+}
+
+void TestLatLon::longitudeRanges_data()
+{
+    QTest::addColumn<double>("in");
+    QTest::addColumn<double>("east");   // 0..1296000
+    QTest::addColumn<double>("signed"); // (-648000, 648000]
+
+    QTest::newRow("zero") << 0.0 << 0.0 << 0.0;
+    QTest::newRow("full turn stays") << 1296000.0 << 1296000.0 << 0.0;
+    QTest::newRow("one past a turn") << 1296001.0 << 1.0 << 1.0;
+    QTest::newRow("two turns and one") << 2592001.0 << 1.0 << 1.0;
+    QTest::newRow("minus one") << -1.0 << 1295999.0 << -1.0;
+    QTest::newRow("minus a turn") << -1296000.0 << 0.0 << 0.0;
+    QTest::newRow("180") << 648000.0 << 648000.0 << 648000.0;
+    QTest::newRow("just past 180") << 648001.0 << 648001.0 << -647999.0;
+}
+
+void TestLatLon::longitudeRanges()
+{
+    QFETCH(double, in);
+    const double east = LatLon::eastLongitude(in);
+    const double sgn = LatLon::signedLongitude(in);
+    QTEST(east, "east");
+    QTEST(sgn, "signed");
+    QVERIFY(!std::signbit(east)); // never "-0.00" in a text field
+}
+
+void TestLatLon::nonFiniteLongitudeDoesNotHang()
+{
+    // A loop of whole-turn subtractions never ends on these.
+    QCOMPARE(LatLon::eastLongitude(1e300), std::fmod(1e300, 1296000.0));
+    const double inf = std::numeric_limits<double>::infinity();
+    QCOMPARE(LatLon::eastLongitude(inf), inf);
+    QVERIFY(std::isnan(LatLon::signedLongitude(std::nan(""))));
+
+    CDialogLatLon d;
+    d.setLatLon(std::nan(""), -inf);
+    QVERIFY(std::isnan(d.lat));
+    QCOMPARE(d.lon, -inf);
+}
+
+void TestLatLon::loadShowsAllForms_data()
+{
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<QString>("edLat");
+    QTest::addColumn<QString>("edLat2");
+    QTest::addColumn<int>("ns");
+    QTest::addColumn<QString>("latDms");
+    QTest::addColumn<QString>("edLon");
+    QTest::addColumn<QString>("edLon2");
+    QTest::addColumn<int>("ew");
+    QTest::addColumn<QString>("lonDms");
+
+    QTest::newRow("north east") << 174385.23 << 8462.5 << "174385.23"
+                                << "48.44034°" << 0 << "48 26 25.23"
+                                << "8462.50"
+                                << "2.35069°" << 0 << "2 21 2.50";
+    QTest::newRow("south west") << -174600.0 << 1295012.34 << "-174600.00"
+                                << "-48.50000°" << 1 << "48 30 0.00"
+                                << "1295012.34"
+                                << "-0.27435°" << 1 << "0 16 27.66";
+    QTest::newRow("zeros") << 0.0 << 0.0 << "0.00"
+                           << "0.00000°" << 1 << "0 0 0.00"
+                           << "0.00"
+                           << "0.00000°" << 1 << "0 0 0.00";
+    QTest::newRow("negative longitude") << 3600.0 << -7200.0 << "3600.00"
+                                        << "1.00000°" << 0 << "1 0 0.00"
+                                        << "-7200.00"
+                                        << "-2.00000°" << 1 << "2 0 0.00";
+}
+
+void TestLatLon::loadShowsAllForms()
+{
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+    CDialogLatLon d;
+    d.setLatLon(lat, lon);
+
+    auto dms = [&](const char *deg, const char *min, const char *sec) {
+        return QStringLiteral("%1 %2 %3")
+            .arg(child<QSpinBox>(d, deg)->value())
+            .arg(child<QSpinBox>(d, min)->value())
+            .arg(child<QDoubleSpinBox>(d, sec)->value(), 0, 'f', 2);
+    };
+    QTEST(child<QLineEdit>(d, "edLat")->text(), "edLat");
+    QTEST(child<QLineEdit>(d, "edLat_2")->text(), "edLat2");
+    QTEST(child<QComboBox>(d, "cbNS")->currentIndex(), "ns");
+    QTEST(dms("sbLatDeg", "sbLatMin", "sbLatSec"), "latDms");
+    QTEST(child<QLineEdit>(d, "edLon")->text(), "edLon");
+    QTEST(child<QLineEdit>(d, "edLon_2")->text(), "edLon2");
+    QTEST(child<QComboBox>(d, "cbEW")->currentIndex(), "ew");
+    QTEST(dms("sbLonDeg", "sbLonMin", "sbLonSec"), "lonDms");
+}
+
+void TestLatLon::loadKeepsValuesUnchanged()
+{
+    // Loading fires the controls' change signals; nothing may be rewritten,
+    // not even a longitude outside the usual range.
+    CDialogLatLon d;
+    activate(d);
+    d.setLatLon(-300000.0, -5000.0);
+    QCOMPARE(d.lat, -300000.0);
+    QCOMPARE(d.lon, -5000.0);
+    d.setLatLon(400000.0, 2000000.0); // latitude beyond the 80° of the spin box
+    QCOMPARE(d.lat, 400000.0);
+    QCOMPARE(d.lon, 2000000.0);
+    QCOMPARE(child<QLineEdit>(d, "edLat")->text(), QStringLiteral("400000.00"));
+    QCOMPARE(child<QSpinBox>(d, "sbLatDeg")->value(), 80);
+}
+
+void TestLatLon::unfocusedControlsChangeNothing()
+{
+    CDialogLatLon d;
+    activate(d);
+    d.setLatLon(174385.23, 8462.5);
+    child<QLineEdit>(d, "edLat")->setFocus();
+    child<QSpinBox>(d, "sbLatDeg")->setValue(10);
+    child<QSpinBox>(d, "sbLonMin")->setValue(5);
+    child<QDoubleSpinBox>(d, "sbLonSec")->setValue(7.5);
+    child<QComboBox>(d, "cbNS")->setCurrentIndex(1);
+    child<QComboBox>(d, "cbEW")->setCurrentIndex(1);
+    QCOMPARE(d.lat, 174385.23);
+    QCOMPARE(d.lon, 8462.5);
+    QCOMPARE(child<QLineEdit>(d, "edLon")->text(), QStringLiteral("8462.50"));
+}
+
+void TestLatLon::westDmsEntry()
+{
+    CDialogLatLon d;
+    activate(d);
+    d.setLatLon(0.0, 1295012.34); // loads as west
+    auto *deg = child<QSpinBox>(d, "sbLonDeg");
+    auto *min = child<QSpinBox>(d, "sbLonMin");
+    auto *sec = child<QDoubleSpinBox>(d, "sbLonSec");
+    deg->setFocus();
+    deg->setValue(2);
+    min->setFocus();
+    min->setValue(30);
+    sec->setFocus();
+    sec->setValue(15.5);
+    QCOMPARE(d.lon, 1286984.5);
+    QCOMPARE(child<QLineEdit>(d, "edLon")->text(), QStringLiteral("1286984.50"));
+    QCOMPARE(child<QLineEdit>(d, "edLon_2")->text(), QStringLiteral("-2.50431°"));
+
+    // Typing into the focused box through the keyboard takes the same road.
+    deg->setFocus();
+    QTest::keyClick(deg, Qt::Key_Up);
+    QCOMPARE(d.lon, 1296000.0 - 12615.5);
+    QCOMPARE(d.lat, 0.0);
+}
+
+void TestLatLon::latitudeDmsEntry()
+{
+    CDialogLatLon d;
+    activate(d);
+    d.setLatLon(-3600.0, 0.0); // south
+    auto *deg = child<QSpinBox>(d, "sbLatDeg");
+    deg->setFocus();
+    deg->setValue(45);
+    QCOMPARE(d.lat, -162000.0);
+    QCOMPARE(child<QLineEdit>(d, "edLat")->text(), QStringLiteral("-162000.00"));
+    QCOMPARE(child<QLineEdit>(d, "edLat_2")->text(), QStringLiteral("-45.00000°"));
+    // The spin boxes are not rewritten by their own change.
+    QCOMPARE(deg->value(), 45);
+    QCOMPARE(d.lon, 0.0);
+}
+
+void TestLatLon::hemisphereSwitches()
+{
+    CDialogLatLon d;
+    activate(d);
+    d.setLatLon(174385.23, 9015.5);
+
+    auto *ew = child<QComboBox>(d, "cbEW");
+    ew->setFocus();
+    ew->setCurrentIndex(1);
+    QCOMPARE(d.lon, 1286984.5);
+    QCOMPARE(child<QLineEdit>(d, "edLon_2")->text(), QStringLiteral("-2.50431°"));
+    ew->setCurrentIndex(0);
+    QCOMPARE(d.lon, 9015.5);
+
+    auto *ns = child<QComboBox>(d, "cbNS");
+    ns->setFocus();
+    ns->setCurrentIndex(1);
+    QCOMPARE(d.lat, -174385.23);
+    QCOMPARE(child<QLineEdit>(d, "edLat_2")->text(), QStringLiteral("-48.44034°"));
+    ns->setCurrentIndex(0);
+    QCOMPARE(d.lat, 174385.23);
+}
+
+void TestLatLon::unreadableTextCountsAsZero()
+{
+    CDialogLatLon d;
+    activate(d);
+    d.setLatLon(174385.23, 9015.5);
+    child<QLineEdit>(d, "edLat")->setText(QStringLiteral("abc"));
+    child<QLineEdit>(d, "edLon")->setText(QStringLiteral("12,5"));
+    auto *ns = child<QComboBox>(d, "cbNS");
+    ns->setFocus();
+    ns->setCurrentIndex(1);
+    QCOMPARE(d.lat, 0.0);
+    auto *ew = child<QComboBox>(d, "cbEW");
+    ew->setFocus();
+    ew->setCurrentIndex(1); // west of 0 is the full turn
+    QCOMPARE(d.lon, 1296000.0);
+}
+
+void TestLatLon::okAndCancel()
+{
+    ModalAnswerer answerer;
+    {
+        CDialogLatLon d;
+        d.setLatLon(-174385.23, -5000.0);
+        answerer.answer([](QWidget *w) {
+            auto *box = w->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            box->button(QDialogButtonBox::Ok)->click();
+        });
+        QCOMPARE(d.exec(), int(QDialog::Accepted));
+        QCOMPARE(d.lat, -174385.23);
+        QCOMPARE(d.lon, -5000.0);
+        QCOMPARE(answerer.seen().value(0).title, QStringLiteral("Lat/Lon"));
+    }
+    {
+        CDialogLatLon d;
+        d.setLatLon(0.0, 0.0);
+        answerer.answer([](QWidget *w) {
+            auto *box = w->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            box->button(QDialogButtonBox::Cancel)->click();
+        });
+        QCOMPARE(d.exec(), int(QDialog::Rejected));
+    }
+}
+
+QTEST_MAIN(TestLatLon)
+#include "tst_latlon.moc"
