@@ -1,11 +1,43 @@
+#include "loghandler.h"
 #include "mainwindow.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QFile>
+#include <QLocale>
+#include <QTranslator>
 
-int main(int argc, char *argv[])
+// The whole program. Messages emitted while QApplication is being built still
+// go to Qt's default output; everything after goes to the debug log.
+int qMain(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    MainWindow w;
-    w.show();
+    qInstallMessageHandler(tarselMessageHandler);
+    QFile::remove(debugLogFileName());
+
+    const QString locale = QLocale::system().name();
+    const QString language = locale.section(QLatin1Char('_'), 0, 0);
+    qDebug() << "locale" << locale;
+
+    // Declared before the window so that it outlives it.
+    QTranslator translator;
+    if (language != QLatin1String("fr")) {
+        qDebug() << "english version loaded";
+        // Resolved against the current directory; a missing file leaves the
+        // interface in French.
+        const bool loaded = translator.load(QStringLiteral("tarseleditor_en"));
+        Q_UNUSED(loaded)
+        app.installTranslator(&translator);
+    }
+
+    MainWindow window;
+    window.show();
     return app.exec();
+}
+
+// The platform entry (the Windows GUI glue reaches it the same way) hands the
+// command line over unchanged.
+int main(int argc, char *argv[])
+{
+    return qMain(argc, argv);
 }

@@ -1,0 +1,92 @@
+#ifndef CGLOBALVAR_H
+#define CGLOBALVAR_H
+
+// Everything the program knows about its environment: the simulator and work
+// directories, the directory of each database code, the connection name of
+// each opened database, the connection manager, and the latitude tables
+// behind the tile keys.
+//
+// Angles handed to the tile and formatting helpers are arcseconds (3600 per
+// degree), north and east positive.
+
+#include <QDir>
+#include <QString>
+
+class SqlMgr;
+
+class CGlobalVar
+{
+public:
+    CGlobalVar();
+    virtual ~CGlobalVar();
+
+    CGlobalVar(const CGlobalVar &) = delete;
+    CGlobalVar &operator=(const CGlobalVar &) = delete;
+
+    // Persistent settings; nothing to keep at this level.
+    virtual void saveSettings() {}
+    virtual void loadSettings() {}
+
+    // Reads the database directories, opens the databases and, when that
+    // succeeds, builds the latitude tables. dirTarsel must be set first.
+    bool init();
+    // Fills the seven database directories from "system/WendTarsel.ini".
+    void initDBPath();
+    // Finds, opens and version-checks the database files of each code and
+    // records their connection names.
+    bool initDB();
+
+    // Latitude tables; init() builds them, tests may build them directly.
+    void initLatitudeBands();     // band boundaries (needs nothing)
+    void initLatitudeHalfBands(); // half-band boundaries (needs the bands)
+
+    // Tile row 0..255 of a latitude; needs the band table.
+    int GetVerticalTileNumber(double latitude) const;
+    // column * 65536 + row; the longitude is expected in 0..1296000.
+    int GetTileKey(double latitude, double longitude) const;
+    // Fine row 0..511 (two per band, the equator counting as north); needs
+    // the half-band table.
+    int GetVerticalQgtNumber(double latitude) const;
+    // Longitude divided by half a column, truncated toward zero.
+    int GetHorizontalQgtNumber(double longitude) const;
+
+    // "48 51' 24.12 N", with a '"' after the seconds when secondsMark is set.
+    QString FormatLatitude(double latitude, bool secondsMark) const;
+    // "002 21' 07.99 E", the longitude first brought into -180..180 degrees.
+    QString FormatLongitude(double longitude, bool secondsMark) const;
+    // "column row" of a tile key given as decimal text ("0 0" when not a number).
+    QString FormatTileKey(const QString &tileKey) const;
+
+    SqlMgr *sqlMgr;
+
+    // Connection names (database file names); empty when none was opened.
+    QString connGEN;
+    QString connM3D;
+    QString connOBJ;
+    QString connTXY;
+    QString connWPT;
+    QString connRTE;
+    QString connOSM;
+
+    QDir dirTarsel;
+    QDir dirWork;
+
+    QDir GENDB;
+    QDir M3DDB;
+    QDir OBJDB;
+    QDir TXYDB;
+    QDir WPTDB;
+    QDir RTEDB;
+    QDir OSMDB;
+
+    // Band boundaries lat(0)..lat(128): degrees and arcseconds.
+    static constexpr int BandCount = 128;
+    double latBand[BandCount + 1];
+    double latBandSec[BandCount + 1];
+    // Half-band boundaries half(0)..half(256): degrees and arcseconds.
+    static constexpr int HalfBandCount = 256;
+    double latHalfBand[HalfBandCount + 1];
+    double latHalfBandSec[HalfBandCount + 1];
+};
+
+#endif // CGLOBALVAR_H

@@ -1,0 +1,86 @@
+#ifndef SQLMGR_H
+#define SQLMGR_H
+
+// The connection manager: registers each simulator database file as a named
+// SQLite connection in Qt's registry, checks its schema version, and shows the
+// box every caller uses to report a failed statement.
+//
+// There is no registry of our own: a connection is reached anywhere with
+// QSqlDatabase::database(name), the name being the database file's own name.
+
+#include <QDir>
+#include <QObject>
+#include <QString>
+
+class QSqlQuery;
+
+class SqlMgr : public QObject
+{
+    Q_OBJECT
+public:
+    SqlMgr() = default;
+
+    // Registers and opens the connection `name` for the file `path`/`name`,
+    // unless a connection of that name already exists.
+    void addDB(const QString &name, const QString &path);
+
+    // Registers `dir`/`name` and compares its SQLite user version with
+    // `version`: true when equal, false when it cannot be read. A different
+    // version shows a box and ends the program.
+    bool checkDBVersion(QDir dir, const QString &name, int version);
+
+    // Shows the last statement of `query` and its error in the "SQL Error" box.
+    static void showSqlError(QSqlQuery &query);
+
+    // Keyed table searches and deletes (sqlmgr_queries.cpp)
+    // -- declarations below this line belong to the table queries --
+
+    // Each search tries its columns in turn with the same text (exact: equal;
+    // otherwise LIKE text% or %text% per column) and returns true, with the
+    // query on the first row found, at the first column that matches.
+    bool searchAPT(QString text, bool exact, QSqlQuery &query);
+    bool searchNAV(QString text, bool exact, QSqlQuery &query);
+    bool searchWPT(QString text, bool exact, QSqlQuery &query);
+    bool searchILS(QString text, bool exact, QSqlQuery &query);
+    bool searchCOM(QString text, bool exact, QSqlQuery &query);
+    bool searchRWY(QString text, bool exact, QSqlQuery &query);
+    bool searchArcs(QString text, bool exact, QSqlQuery &query);
+    bool searchNode(QString text, bool exact, QSqlQuery &query);
+    bool searchPAVE(QString text, bool exact, QSqlQuery &query);
+    bool searchLIGHT(QString text, bool exact, QSqlQuery &query);
+    bool searchMOD(QString text, bool exact, QSqlQuery &query);
+    bool searchTEXTURE(QString text, bool exact, QSqlQuery &query);
+    bool searchOBJ(QString text, bool exact, QSqlQuery &query);
+    bool searchOBJScn(QString text, bool exact, QSqlQuery &query);
+    bool searchFNM(QString text, bool exact, QSqlQuery &query);
+    bool searchATSROUTE(QString text, bool exact, QSqlQuery &query);
+    bool searchSIDSTAR(QString text, bool exact, QSqlQuery &query);
+    bool searchBDRY(QString text, bool exact, QSqlQuery &query);
+
+    // Each delete removes the rows whose key column equals key; true when the
+    // statement ran.
+    bool deleteAPT(QString key, QSqlQuery &query);
+    bool deleteNAV(QString key, QSqlQuery &query);
+    bool deleteWPT(QString key, QSqlQuery &query);
+    bool deleteILS(QString key, QSqlQuery &query);
+    bool deleteCOM(QString key, QSqlQuery &query);
+    bool deleteRWY(QString key, QSqlQuery &query);
+    bool deletePAVE(QString key, QSqlQuery &query);
+    bool deleteLIGHT(QString key, QSqlQuery &query);
+    bool deleteMOD(QString key, QSqlQuery &query);
+    bool deleteTEXTURE(QString key, QSqlQuery &query);
+    bool deleteOBJ(QString key, QSqlQuery &query);
+    bool deleteOBJScn(QString key, QSqlQuery &query);
+    bool deleteFNM(QString key, QSqlQuery &query);
+    bool deleteATSROUTE(QString key, QSqlQuery &query);
+    bool deleteSIDSTAR(QString key, QSqlQuery &query);
+    bool deleteSIDSTARApt(QString key, QSqlQuery &query);
+    bool deleteBDRY(QString key, QSqlQuery &query);
+
+    // Every column of every row of the table (quoted as an identifier).
+    bool selectAll(QString table, QSqlQuery &query);
+
+    // -- end of the table queries --
+};
+
+#endif // SQLMGR_H

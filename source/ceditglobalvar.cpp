@@ -1,0 +1,46 @@
+#include "ceditglobalvar.h"
+
+#include <QDebug>
+#include <QSettings>
+
+namespace {
+const char *const SettingsFile = "editor.ini";
+const char *const WorkDirKey = "dir/dirWork";
+} // namespace
+
+CEditGlobalVar *CEditGlobalVar::instance = nullptr;
+
+CEditGlobalVar *CEditGlobalVar::getInstance()
+{
+    if (instance) {
+        qWarning() << "Singleton already created";
+        return instance;
+    }
+    qWarning() << "Creating singleton";
+    instance = new CEditGlobalVar;
+    instance->loadSettings();
+    return instance;
+}
+
+void CEditGlobalVar::deleteInstance()
+{
+    delete instance;
+    instance = nullptr;
+}
+
+CEditGlobalVar::~CEditGlobalVar()
+{
+    saveSettings();
+}
+
+void CEditGlobalVar::saveSettings()
+{
+    QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
+    settings.setValue(QLatin1String(WorkDirKey), dirWork.path());
+}
+
+void CEditGlobalVar::loadSettings()
+{
+    const QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
+    dirWork.setPath(settings.value(QLatin1String(WorkDirKey), QString()).toString());
+}
