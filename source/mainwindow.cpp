@@ -1,5 +1,354 @@
 #include "mainwindow.h"
+#include "ui_mainwindow.h"
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {}
+#include "cdialoglatlon.h"
+#include "ceditglobalvar.h"
+#include "ciodatabase.h"
+#include "recordeditor.h"
+#include "sqlmgr.h"
+#include "tarselschema.h"
 
-MainWindow::~MainWindow() = default;
+#include <QDateTime>
+#include <QDebug>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStringListModel>
+#include <QTableWidgetItem>
+
+const char *const MainWindow::version = "0.12";
+
+namespace {
+
+// Height of every row of the field table and of the result table.
+constexpr int rowHeight = 20;
+
+// Widths of the field table's columns "Nom", "Type", "Taille", "Valeur".
+constexpr int fieldColumnWidths[4] = {150, 35, 35, 150};
+
+// Table code shown in lblBaseName for an editor table index, or an empty
+// text when the index names no table.
+QString tableCode(int index)
+{
+    if (TarselSchema::descriptorsForIndex(index) == nullptr)
+        return QString();
+    return QString::fromLatin1(TarselSchema::tableList[index]);
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+{
+    qDebug() << "\n\n-------------------->\nStarting TarselEditor"
+             << QDateTime::currentDateTime().toString(QStringLiteral("yy-MM-dd hh:mm:ss"));
+
+    globalVar = CEditGlobalVar::getInstance();
+
+    // The editor normally lives two levels below the simulator's directory.
+    globalVar->dirTarsel.setPath(QStringLiteral("../../"));
+    if (!globalVar->dirTarsel.exists(QStringLiteral("WendTarsel.exe"))) {
+        qDebug() << "dirTarsel not found";
+        const QString dir = QFileDialog::getExistingDirectory(
+            nullptr, tr("Sélectionner le répertoire de Wend Tarsel"), QStringLiteral("c:/"),
+            QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+        globalVar->dirTarsel.setPath(dir);
+    }
+    qDebug() << "dirTarsel" << globalVar->dirTarsel.path();
+
+    if (globalVar->dirWork.path().isEmpty()) {
+        qDebug() << "dirWork not found";
+        const QString dir = QFileDialog::getExistingDirectory(
+            nullptr, tr("Sélectionner le répertoire de travail"), QStringLiteral("c:/"),
+            QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+        globalVar->dirWork.setPath(dir);
+    }
+    qDebug() << "dirWork" << globalVar->dirWork.path();
+
+    if (!globalVar->init())
+        close();
+
+    // Tab 0 is current before the slots are connected, so the window keeps
+    // the form's size until the user changes tabs.
+    ui->setupUi(this);
+    setWindowTitle(tr("Tarsel Editor - Version %1").arg(QLatin1String(version)));
+    tableIndex = 0;
+    ui->lblBaseName->setText(tr("Base non définie"));
+
+    ui->tableEdit->setColumnCount(4);
+    for (int c = 0; c < 4; ++c)
+        ui->tableEdit->setColumnWidth(c, fieldColumnWidths[c]);
+    ui->tableEdit->setHorizontalHeaderLabels({tr("Nom"), tr("Type"), tr("Taille"), tr("Valeur")});
+
+    // Rows of a search result are fetched as the view needs them; a fixed
+    // default height keeps the view from measuring every row.
+    ui->tableList->verticalHeader()->setMinimumSectionSize(rowHeight);
+    ui->tableList->verticalHeader()->setDefaultSectionSize(rowHeight);
+
+    exportModel = new QStringListModel(this);
+    ui->CSVText->setModel(exportModel);
+
+    countryModel = new QSqlQueryModel(this);
+    countryModel->setQuery(QStringLiteral("SELECT cuid FROM CTY"),
+                           QSqlDatabase::database(globalVar->connGEN));
+    ui->cbCtry->setModel(countryModel);
+
+    qDebug() << "Start ended";
+
+    ui->btnDafifApt->hide();
+    ui->btnDafifNav->hide();
+    ui->btnDafifWpt->hide();
+    ui->btnDafifCom->hide();
+    ui->btnDafifAts->hide();
+    ui->btnDafifRwy->hide();
+    ui->btnDafifIls->hide();
+}
+
+MainWindow::~MainWindow()
+{
+    CEditGlobalVar::deleteInstance();
+    globalVar = nullptr;
+    delete ui;
+}
+
+void MainWindow::on_tabWidget_currentChanged(int index)
+{
+    QSize size;
+    switch (index) {
+    case 0:
+        size = QSize(400, 600);
+        break;
+    case 1:
+        size = QSize(1200, 600);
+        break;
+    case 2:
+        size = QSize(800, 600);
+        break;
+    default:
+        return;
+    }
+    const QRect current = geometry();
+    setGeometry(current.x(), current.y(), size.width(), size.height());
+}
+
+void MainWindow::on_actionAbout_triggered()
+{
+    QMessageBox::about(this, tr("A propos de Tarsel Editor"),
+                       tr("Tarsel Editor\n"
+                          "Éditeur des bases de données de Wend Tarsel, "
+                          "réalisé par les contributeurs du projet Tarsel Editor\n"
+                          "version %1")
+                           .arg(QLatin1String(version)));
+}
+
+void MainWindow::on_actionAboutQt_triggered()
+{
+    QMessageBox::aboutQt(this, QString());
+}
+
+void MainWindow::on_btnUpdate_clicked()
+{
+    CIODataBase importer;
+    importer.importFiles(globalVar);
+}
+
+// ---- Table search ---------------------------------------------------------
+
+void MainWindow::searchInTable(bool exact)
+{
+    QSqlQueryModel *previous = resultModel;
+    resultModel = new QSqlQueryModel(this);
+    searchText = ui->edSearch->text().toUpper();
+
+    SqlMgr *sql = globalVar->sqlMgr;
+    QSqlQuery query(QSqlDatabase::database(globalVar->connGEN));
+
+    // Communication, runway and ILS searches also accept an airport's
+    // identifier or name: when the table's own search finds nothing, the
+    // airport found gives the key to search the table with.
+    auto withAirportFallback = [&](bool (SqlMgr::*search)(QString, bool, QSqlQuery &)) {
+        if (!(sql->*search)(searchText, exact, query)) {
+            if (sql->searchAPT(searchText, exact, query)) {
+                searchText = query.value(1).toString();
+                (sql->*search)(searchText, exact, query);
+            }
+        }
+        resultModel->setQuery(query);
+    };
+
+    switch (tableIndex) {
+    case TarselSchema::APT:
+        sql->searchAPT(searchText, exact, query);
+        resultModel->setQuery(query);
+        break;
+    case TarselSchema::NAV:
+        sql->searchNAV(searchText, exact, query);
+        resultModel->setQuery(query);
+        break;
+    case TarselSchema::COM:
+        withAirportFallback(&SqlMgr::searchCOM);
+        break;
+    case TarselSchema::RWY:
+        withAirportFallback(&SqlMgr::searchRWY);
+        break;
+    case TarselSchema::ILS:
+        withAirportFallback(&SqlMgr::searchILS);
+        break;
+    case TarselSchema::WPT:
+        query = QSqlQuery(QSqlDatabase::database(globalVar->connWPT));
+        sql->searchWPT(searchText, exact, query);
+        resultModel->setQuery(query);
+        break;
+    default:
+        break;
+    }
+
+    // The view leaves the old selection model to its owner.
+    QItemSelectionModel *previousSelection = ui->tableList->selectionModel();
+    ui->tableList->setModel(resultModel);
+    delete previousSelection;
+    delete previous;
+
+    QHeaderView *rows = ui->tableList->verticalHeader();
+    rows->setMinimumSectionSize(rowHeight);
+    rows->setDefaultSectionSize(rowHeight);
+}
+
+void MainWindow::on_edSearch_textChanged(const QString &text)
+{
+    const QString upper = text.toUpper();
+    if (ui->edSearch->text() != upper) {
+        // Changing the text comes back here with the upper-case text, which
+        // then runs the search once.
+        ui->edSearch->setText(upper);
+        return;
+    }
+    searchInTable(false);
+}
+
+void MainWindow::on_cbTable_currentIndexChanged(int index)
+{
+    tableIndex = index;
+    searchInTable(false);
+}
+
+void MainWindow::on_btnClearSel_clicked()
+{
+    ui->tableList->clearSelection();
+}
+
+// ---- Record editor --------------------------------------------------------
+
+void MainWindow::fillFieldTable(const FieldDescriptor *descriptors, int count)
+{
+    QTableWidget *table = ui->tableEdit;
+    table->setRowCount(count);
+    for (int row = 0; row < count; ++row) {
+        const FieldDescriptor &field = descriptors[row];
+
+        auto *name = new QTableWidgetItem(QString::fromLatin1(field.description));
+        name->setFlags(Qt::NoItemFlags);
+        table->setItem(row, 0, name);
+
+        auto *type = new QTableWidgetItem(QString(QLatin1Char(field.type)));
+        type->setFlags(Qt::NoItemFlags);
+        type->setTextAlignment(Qt::AlignCenter);
+        table->setItem(row, 1, type);
+
+        auto *size = new QTableWidgetItem(QString::number(field.size));
+        size->setFlags(Qt::NoItemFlags);
+        size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table->setItem(row, 2, size);
+
+        auto *value = new QTableWidgetItem(RecordEditor::defaultValue(field.type));
+        if (RecordEditor::defaultValueRightAligned(field.type))
+            value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (row == 0)
+            value->setFlags(Qt::NoItemFlags);
+        table->setItem(row, 3, value);
+
+        table->setRowHeight(row, rowHeight);
+    }
+}
+
+void MainWindow::on_btnNewRec_clicked()
+{
+    if (const DescriptorList *list = TarselSchema::descriptorsForIndex(tableIndex))
+        fillFieldTable(list->fields, list->count);
+    ui->lblBaseName->setText(tableCode(tableIndex));
+}
+
+void MainWindow::on_tableList_doubleClicked(const QModelIndex &index)
+{
+    if (resultModel == nullptr || !index.isValid() || index.model() != resultModel)
+        return;
+
+    if (const DescriptorList *list = TarselSchema::descriptorsForIndex(tableIndex))
+        fillFieldTable(list->fields, list->count);
+
+    const QSqlRecord record = resultModel->record(index.row());
+    QTableWidget *table = ui->tableEdit;
+    // A record wider than the field table (a database with extra columns)
+    // shows only the fields the table has rows for.
+    const int fields = qMin(record.count(), table->rowCount());
+    for (int i = 0; i < fields; ++i) {
+        auto *value = new QTableWidgetItem(record.value(i).toString());
+        if (i == 0)
+            value->setFlags(Qt::NoItemFlags);
+        else
+            value->setForeground(QBrush(Qt::blue));
+        table->setItem(i, 3, value);
+    }
+
+    ui->lblBaseName->setText(tableCode(tableIndex));
+}
+
+void MainWindow::on_tableEdit_cellClicked(int row, int column)
+{
+    using RecordEditor::CoordinateRow;
+    QTableWidget *table = ui->tableEdit;
+    if (column != 3)
+        return;
+    const QTableWidgetItem *title = table->item(row, 0);
+    if (title == nullptr || title->text().isEmpty())
+        return;
+
+    const CoordinateRow clicked = RecordEditor::coordinateRowOf(title->text());
+    int latRow = -1;
+    if (clicked == CoordinateRow::Latitude)
+        latRow = row;
+    else if (clicked == CoordinateRow::Longitude)
+        latRow = row - 1;
+    else
+        return;
+    const int lonRow = latRow + 1;
+    // The pair needs both rows; a lone coordinate at either end of the
+    // table has no partner to read.
+    if (latRow < 0 || lonRow >= table->rowCount())
+        return;
+
+    auto cellText = [table](int r) {
+        const QTableWidgetItem *item = table->item(r, 3);
+        return item != nullptr ? item->text() : QString();
+    };
+
+    CDialogLatLon dialog;
+    dialog.setLatLon(RecordEditor::cellNumber(cellText(latRow)),
+                     RecordEditor::cellNumber(cellText(lonRow)));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    auto writeBack = [table, clicked](int r, double value) {
+        const QString text = RecordEditor::coordinateText(value, clicked);
+        if (QTableWidgetItem *item = table->item(r, 3))
+            item->setText(text);
+        else
+            table->setItem(r, 3, new QTableWidgetItem(text));
+    };
+    writeBack(latRow, dialog.lat);
+    writeBack(lonRow, dialog.lon);
+}

@@ -1,0 +1,45 @@
+#include "recordeditor.h"
+
+namespace RecordEditor {
+
+QString defaultValue(char type)
+{
+    switch (type) {
+    case 'I':
+        return QStringLiteral("0");
+    case 'D':
+        return QStringLiteral("0.0");
+    default:
+        return QString();
+    }
+}
+
+bool defaultValueRightAligned(char type)
+{
+    return type == 'I' || type == 'D';
+}
+
+double cellNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+CoordinateRow coordinateRowOf(const QString &title)
+{
+    if (title == QLatin1String("Latitude"))
+        return CoordinateRow::Latitude;
+    if (title == QLatin1String("Longitude"))
+        return CoordinateRow::Longitude;
+    return CoordinateRow::None;
+}
+
+QString coordinateText(double arcsec, CoordinateRow clicked)
+{
+    if (clicked == CoordinateRow::Longitude)
+        return QStringLiteral("%1").arg(arcsec, 0, 'f', 2);
+    return QStringLiteral("%1").arg(arcsec, 0, 'g');
+}
+
+} // namespace RecordEditor
