@@ -1,0 +1,50 @@
+#include "converterframe.h"
+
+#include "exportlist.h"
+
+#include <QDebug>
+
+namespace ConverterFrame {
+
+Outcome convertLines(const QStringList &lines, QChar separator, const LineFunction &convert,
+                     int firstLineNumber)
+{
+    Outcome outcome;
+    outcome.lines.reserve(lines.size());
+    int number = firstLineNumber;
+    for (const QString &line : lines) {
+        const LineResult r = convert(line.split(separator));
+        switch (r.status) {
+        case LineResult::Line:
+            outcome.lines.append(r.text);
+            break;
+        case LineResult::Short:
+            outcome.problems.append(QStringLiteral("line %1: %2").arg(number).arg(r.text));
+            break;
+        case LineResult::Skipped:
+            break;
+        }
+        ++number;
+    }
+    return outcome;
+}
+
+bool convertFile(const QString &fileName, const Params &params, const LineFunction &convert,
+                 Outcome *outcome)
+{
+    QStringList lines;
+    if (!ExportList::loadLines(fileName, &lines))
+        return false;
+    const int header = qBound(0, params.headerLines, lines.size());
+    lines.erase(lines.begin(), lines.begin() + header);
+    *outcome = convertLines(lines, params.separator, convert, header + 1);
+    return true;
+}
+
+void logProblems(const Params &params, const QStringList &problems)
+{
+    for (const QString &problem : problems)
+        qWarning().noquote() << params.name << problem;
+}
+
+} // namespace ConverterFrame
