@@ -1,0 +1,306 @@
+// The exchange-line reader: trimming and decoding, splitting, classification
+// of codes, tables and operations, field-count checks, hex decoding.
+
+#include "exchangeline.h"
+#include "tarselschema.h"
+
+#include <QtTest>
+
+using Exchange::Line;
+
+Q_DECLARE_METATYPE(Exchange::Line::Kind)
+
+namespace {
+
+// "CODE;TABLE;+;v0;v1;...;v(n-1)" followed by `tail`.
+QString replaceLine(const QString &code, const QString &table, int n, const QString &tail = {})
+{
+    QStringList fields{code, table, QStringLiteral("+")};
+    for (int i = 0; i < n; ++i)
+        fields << QStringLiteral("v%1").arg(i);
+    return fields.join(QLatin1Char(';')) + tail;
+}
+
+} // namespace
+
+class TestExchangeLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void decodeLine_data();
+    void decodeLine();
+    void splitKeepsEmptyFields();
+    void parseLine_data();
+    void parseLine();
+    void replaceValuesAreExactlyTheTableColumns_data();
+    void replaceValuesAreExactlyTheTableColumns();
+    void decodeHex_data();
+    void decodeHex();
+    void everyCatalogueTableParses();
+};
+
+void TestExchangeLine::decodeLine_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("line feed") << QByteArray("GEN;NAV;-;ukey;;\n") << "GEN;NAV;-;ukey;;";
+    QTest::newRow("CR LF") << QByteArray("GEN;NAV;+;1\r\n") << "GEN;NAV;+;1";
+    QTest::newRow("all white space kinds")
+        << QByteArray(" \t\v\fWPT;WPT;+;x \t\r\n") << "WPT;WPT;+;x";
+    QTest::newRow("inner blanks kept") << QByteArray("a ; b\n") << "a ; b";
+    QTest::newRow("UTF-8") << QByteArray("GEN;APT;+;Orl\xc3\xa9"
+                                         "ans\n")
+                           << QString::fromUtf8("GEN;APT;+;Orl\xc3\xa9"
+                                                "ans");
+    QTest::newRow("stops at NUL") << QByteArray("GEN;NAV\0;-;ukey;;\n", 18) << "GEN;NAV";
+    QTest::newRow("NUL first") << QByteArray("\0GEN;NAV\n", 9) << "";
+    QTest::newRow("empty") << QByteArray("\n") << "";
+    QTest::newRow("invalid UTF-8 replaced")
+        << QByteArray("GEN;\xff\xfe;+")
+        << QString("GEN;") + QChar(QChar::ReplacementCharacter) +
+               QChar(QChar::ReplacementCharacter) + ";+";
+}
+
+void TestExchangeLine::decodeLine()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(QString, expected);
+    QCOMPARE(Exchange::decodeLine(raw), expected);
+}
+
+void TestExchangeLine::splitKeepsEmptyFields()
+{
+    QCOMPARE(Exchange::splitFields(";a;;b; ;"), (QStringList{"", "a", "", "b", " ", ""}));
+    QCOMPARE(Exchange::splitFields(""), QStringList{""});
+}
+
+void TestExchangeLine::parseLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Line::Kind>("kind");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("keyColumn");
+    QTest::addColumn<QString>("keyValue");
+    QTest::addColumn<int>("fieldsNeeded");
+
+    // Deletes
+    QTest::newRow("whole-table delete, export form")
+        << "GEN;NAV;-;ukey;;" << Line::TableDelete << "NAV"
+        << "ukey"
+        << "" << 0;
+    QTest::newRow("whole-table delete, blank key")
+        << "GEN;NAV;-;ukey; ;" << Line::TableDelete << "NAV"
+        << "ukey"
+        << "" << 0;
+    QTest::newRow("whole-table delete, five fields")
+        << "WPT;WPT;-;ukey;" << Line::TableDelete << "WPT"
+        << "ukey"
+        << "" << 0;
+    QTest::newRow("keyed delete, trimmed")
+        << "M3D;MOD;-; name ; house.smf ;" << Line::KeyedDelete << "MOD"
+        << "name"
+        << "house.smf" << 0;
+    QTest::newRow("keyed delete, no trailing ;, extra fields ignored")
+        << "GEN;COM;-;capt;LFPG;x;y" << Line::KeyedDelete << "COM"
+        << "capt"
+        << "LFPG" << 0;
+    QTest::newRow("delete with four fields") << "GEN;NAV;-;ukey" << Line::Malformed << "NAV"
+                                             << ""
+                                             << "" << 5;
+    QTest::newRow("delete with three fields") << "GEN;NAV;-" << Line::Malformed << "NAV"
+                                              << ""
+                                              << "" << 5;
+
+    // Codes, tables and operations are compared exactly
+    QTest::newRow("lower-case code") << "gen;NAV;-;ukey;;" << Line::UnknownDatabase << ""
+                                     << ""
+                                     << "" << 0;
+    QTest::newRow("lower-case table") << "GEN;nav;-;ukey;;" << Line::UnknownTable << ""
+                                      << ""
+                                      << "" << 0;
+    QTest::newRow("table of another code") << "WPT;NAV;-;ukey;;" << Line::UnknownTable << ""
+                                           << ""
+                                           << "" << 0;
+    QTest::newRow("table field not trimmed") << "GEN; NAV;-;ukey;;" << Line::UnknownTable << ""
+                                             << ""
+                                             << "" << 0;
+    QTest::newRow("code field not trimmed") << "GEN ;NAV;-;ukey;;" << Line::UnknownDatabase << ""
+                                            << ""
+                                            << "" << 0;
+    QTest::newRow("empty line") << "" << Line::UnknownDatabase << ""
+                                << ""
+                                << "" << 0;
+    QTest::newRow("unknown operation") << "GEN;NAV;*;ukey;X;" << Line::NoOp << "NAV"
+                                       << ""
+                                       << "" << 0;
+    QTest::newRow("operation not trimmed") << "GEN;NAV; -;ukey;X;" << Line::NoOp << "NAV"
+                                           << ""
+                                           << "" << 0;
+
+    // Short lines
+    QTest::newRow("code alone") << "GEN" << Line::Malformed << ""
+                                << ""
+                                << "" << 3;
+    QTest::newRow("no operation") << "GEN;NAV" << Line::Malformed << "NAV"
+                                  << ""
+                                  << "" << 3;
+    QTest::newRow("unknown table, no operation") << "GEN;FOO" << Line::UnknownTable << ""
+                                                 << ""
+                                                 << "" << 0;
+    QTest::newRow("replace one value short")
+        << replaceLine("GEN", "NAV", 16) << Line::Malformed << "NAV"
+        << ""
+        << "" << 20;
+    QTest::newRow("replace with no value") << "GEN;NAV;+" << Line::Malformed << "NAV"
+                                           << ""
+                                           << "" << 20;
+
+    // Replace lines
+    QTest::newRow("replace exact") << replaceLine("GEN", "NAV", 17) << Line::Replace << "NAV"
+                                   << ""
+                                   << "" << 0;
+    QTest::newRow("replace trailing ;")
+        << replaceLine("GEN", "NAV", 17, ";") << Line::Replace << "NAV"
+        << ""
+        << "" << 0;
+    QTest::newRow("replace extra fields")
+        << replaceLine("GEN", "NAV", 17, ";x;y;z") << Line::Replace << "NAV"
+        << ""
+        << "" << 0;
+    QTest::newRow("SIDSTAR carries eleven values")
+        << replaceLine("RTE", "SIDSTAR", 11) << Line::Replace << "SIDSTAR"
+        << ""
+        << "" << 0;
+    QTest::newRow("SIDSTAR with ten values")
+        << replaceLine("RTE", "SIDSTAR", 10) << Line::Malformed << "SIDSTAR"
+        << ""
+        << "" << 14;
+    QTest::newRow("ATSROUTE carries twenty-six values")
+        << replaceLine("RTE", "ATSROUTE", 26) << Line::Replace << "ATSROUTE"
+        << ""
+        << "" << 0;
+    QTest::newRow("ATSROUTE with twenty-five values")
+        << replaceLine("RTE", "ATSROUTE", 25) << Line::Malformed << "ATSROUTE"
+        << ""
+        << "" << 29;
+    QTest::newRow("OBJ Light has twelve values")
+        << replaceLine("OBJ", "Light", 12) << Line::Replace << "Light"
+        << ""
+        << "" << 0;
+    QTest::newRow("TXY Light has eight values")
+        << replaceLine("TXY", "Light", 8) << Line::Replace << "Light"
+        << ""
+        << "" << 0;
+    QTest::newRow("OBJ Light with TXY's eight values")
+        << replaceLine("OBJ", "Light", 8) << Line::Malformed << "Light"
+        << ""
+        << "" << 15;
+
+    // OSM identifier list
+    QTest::newRow("OSM alone") << "OSM" << Line::OsmStart << ""
+                               << ""
+                               << "" << 0;
+    QTest::newRow("OSM with fields") << "OSM;GEN;+;x" << Line::OsmStart << ""
+                                     << ""
+                                     << "" << 0;
+    QTest::newRow("osm lower case") << "osm" << Line::UnknownDatabase << ""
+                                    << ""
+                                    << "" << 0;
+}
+
+void TestExchangeLine::parseLine()
+{
+    QFETCH(QString, text);
+    QFETCH(Line::Kind, kind);
+    QFETCH(QString, table);
+    QFETCH(QString, keyColumn);
+    QFETCH(QString, keyValue);
+    QFETCH(int, fieldsNeeded);
+
+    const Line line = Exchange::parseLine(text);
+    QCOMPARE(line.kind, kind);
+    QCOMPARE(line.text, text);
+    QCOMPARE(line.table ? line.table->table : QString(), table);
+    QCOMPARE(line.keyColumn, keyColumn);
+    QCOMPARE(line.keyValue, keyValue);
+    QCOMPARE(line.fieldsNeeded, fieldsNeeded);
+    if (line.kind != Line::Replace)
+        QVERIFY(line.values().isEmpty());
+}
+
+void TestExchangeLine::replaceValuesAreExactlyTheTableColumns_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("values");
+
+    QTest::newRow("texture, hex kept as text") << "M3D;TEXTURE;+;roof;2;1;ff0000ff00ff00ff"
+                                               << QStringList{"roof", "2", "1", "ff0000ff00ff00ff"};
+    QTest::newRow("trailing ; and extra fields dropped")
+        << "M3D;TEXTURE;+;roof;2;1;00;;extra" << QStringList{"roof", "2", "1", "00"};
+    QTest::newRow("values used as written")
+        << "M3D;SCN;+; k ;1,5;" << QStringList{" k ", "1,5", ""};
+}
+
+void TestExchangeLine::replaceValuesAreExactlyTheTableColumns()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, values);
+    const Line line = Exchange::parseLine(text);
+    QCOMPARE(line.kind, Line::Replace);
+    QCOMPARE(line.values(), values);
+}
+
+void TestExchangeLine::decodeHex_data()
+{
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("mixed case") << "0A0b" << QByteArray("\x0a\x0b", 2);
+    QTest::newRow("odd count") << "abc" << QByteArray("\x0a\xbc", 2);
+    QTest::newRow("non-hex skipped") << "zz12" << QByteArray("\x12", 1);
+    QTest::newRow("texture") << "ff0000ff00ff00ff"
+                             << QByteArray("\xff\x00\x00\xff\x00\xff\x00\xff", 8);
+    QTest::newRow("separators skipped") << "de:ad be-ef" << QByteArray("\xde\xad\xbe\xef", 4);
+    QTest::newRow("outside Latin-1 skipped") << QString::fromUtf8("\xe2\x82\xac"
+                                                                  "12")
+                                             << QByteArray("\x12", 1);
+    QTest::newRow("empty") << "" << QByteArray("", 0);
+    QTest::newRow("no digit at all") << "xyz" << QByteArray("", 0);
+}
+
+void TestExchangeLine::decodeHex()
+{
+    QFETCH(QString, hex);
+    QFETCH(QByteArray, bytes);
+    const QByteArray decoded = Exchange::decodeHex(hex);
+    QCOMPARE(decoded, bytes);
+    QCOMPARE(decoded, QByteArray::fromHex(hex.toLatin1()));
+    // An empty value must still be a (zero-length) blob, not NULL.
+    QVERIFY(!decoded.isNull());
+}
+
+void TestExchangeLine::everyCatalogueTableParses()
+{
+    // Every table of every code accepts a replace line of exactly its column
+    // count and refuses one value fewer; this also checks the code/table map.
+    const QStringList expectedCodes{"GEN", "M3D", "OBJ", "TXY", "WPT", "RTE"};
+    QCOMPARE(TarselSchema::databaseCodes(), expectedCodes);
+    for (const QString &code : expectedCodes) {
+        const auto tables = TarselSchema::exchangeTables(code);
+        QVERIFY2(!tables.isEmpty(), qPrintable(code));
+        for (const TarselSchema::ExchangeTable *table : tables) {
+            const int n = table->valueCount();
+            QCOMPARE(table->isBlob.size(), n);
+            const Line full = Exchange::parseLine(replaceLine(code, table->table, n));
+            QCOMPARE(full.kind, Line::Replace);
+            QCOMPARE(full.table, table);
+            QCOMPARE(full.values().size(), n);
+            const Line shortLine = Exchange::parseLine(replaceLine(code, table->table, n - 1));
+            QCOMPARE(shortLine.kind, Line::Malformed);
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TestExchangeLine)
+#include "tst_exchangeline.moc"
