@@ -1,0 +1,92 @@
+#include "testinstall.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+TestInstall::TestInstall(const DemoInstall::Options &options)
+{
+    if (!m_dir.isValid()) {
+        m_error = m_dir.errorString();
+        return;
+    }
+    m_valid = DemoInstall::create(simDir(), options, &m_error);
+    if (m_valid)
+        m_valid = QDir().mkpath(workDir());
+}
+
+TestInstall::~TestInstall()
+{
+    m_settings.reset();
+    closeAllConnections();
+}
+
+QString TestInstall::simDir() const
+{
+    return m_dir.path() + QStringLiteral("/WendTarsel");
+}
+
+QString TestInstall::sqlDir() const
+{
+    return simDir() + QStringLiteral("/SQL");
+}
+
+QString TestInstall::workDir() const
+{
+    return simDir() + QStringLiteral("/work");
+}
+
+QString TestInstall::dbFile(const QString &dbCode) const
+{
+    return sqlDir() + QLatin1Char('/') + DemoInstall::fileName(dbCode);
+}
+
+QString TestInstall::startDir() const
+{
+    const QString dir = simDir() + QStringLiteral("/bin/x64");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+CGlobalVar *TestInstall::settings()
+{
+    if (!m_settings) {
+        m_settings = std::make_unique<CGlobalVar>();
+        m_settings->dirTarsel.setPath(simDir());
+        m_settings->dirWork.setPath(workDir());
+        m_settings->init();
+    }
+    return m_settings.get();
+}
+
+void TestInstall::closeAllConnections()
+{
+    const QStringList names = QSqlDatabase::connectionNames();
+    for (const QString &name : names) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
+bool TestInstall::writeDatabaseFile(const QString &path, int userVersion)
+{
+    QFile::remove(path);
+    const QString name = QStringLiteral("TestInstall::writeDatabaseFile");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)")) &&
+                 q.exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersion));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}

@@ -1,0 +1,60 @@
+#ifndef TESTINSTALL_H
+#define TESTINSTALL_H
+
+// A throw-away simulator installation for tests: a temporary directory filled
+// by DemoInstall::create (WendTarsel.exe, system/WendTarsel.ini, SQL/*.db),
+// and a settings object initialised on it.
+//
+// Qt's connection registry is process-wide and connections are named after
+// their files ("GEN.db"), so two installations in one test program would
+// collide: the destructor removes every registered connection. Keep at most
+// one TestInstall alive at a time.
+
+#include "cglobalvar.h"
+#include "demoinstall.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class TestInstall
+{
+public:
+    explicit TestInstall(const DemoInstall::Options &options = {});
+    ~TestInstall();
+
+    TestInstall(const TestInstall &) = delete;
+    TestInstall &operator=(const TestInstall &) = delete;
+
+    // False when the installation could not be written (see error()).
+    bool isValid() const { return m_valid; }
+    QString error() const { return m_error; }
+
+    QString simDir() const;  // the simulator directory (holds WendTarsel.exe)
+    QString sqlDir() const;  // simDir()/SQL
+    QString workDir() const; // simDir()/work, an empty directory
+    // Path of a database code's file in sqlDir(), e.g. dbFile("RTE") is .../ROUTE.db.
+    QString dbFile(const QString &dbCode) const;
+    // A directory two levels below simDir() (created on demand): a process
+    // started there finds the simulator at "../../".
+    QString startDir() const;
+
+    // A CGlobalVar with dirTarsel = simDir() and dirWork = workDir() on which
+    // init() has run; created on the first call and owned by the fixture.
+    CGlobalVar *settings();
+
+    // Removes every connection from Qt's registry (closing it first).
+    static void closeAllConnections();
+
+    // Writes a small SQLite file (one table "t") with the given user version,
+    // replacing any existing file. Leaves no connection registered.
+    static bool writeDatabaseFile(const QString &path, int userVersion);
+
+private:
+    QTemporaryDir m_dir;
+    bool m_valid = false;
+    QString m_error;
+    std::unique_ptr<CGlobalVar> m_settings;
+};
+
+#endif // TESTINSTALL_H
