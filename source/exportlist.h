@@ -1,0 +1,89 @@
+#ifndef EXPORTLIST_H
+#define EXPORTLIST_H
+
+// The export list's own logic, kept apart from the window so that it can be
+// used and checked without widgets: the exchange lines made from the field
+// table, from result rows and for deletes, the proposed save name, and the
+// writing and reading of export files.
+//
+// Table indexes are those of the window's table selector: 0 APT, 1 COM,
+// 2 RWY, 3 ILS, 4 NAV, 5 WPT. Any other index has no table: its prefixes and
+// key code are empty and its key column is 0.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+class QSqlQueryModel;
+
+namespace ExportList {
+
+// "APT" ... "WPT" for the indexes 0 to 5, otherwise empty.
+QString tableCode(int tableIndex);
+// "GEN" for the indexes 0 to 4, "WPT" for 5, otherwise empty.
+QString databaseCode(int tableIndex);
+// Index of a table code, compared exactly ("APT" gives 0, "apt" gives -1).
+int tableIndexOfCode(const QString &code);
+
+// Prefix of a replace line made from the field table: "GEN;APT;+" (no final
+// separator).
+QString fieldTablePrefix(int tableIndex);
+// Prefix of a replace line made from a result row: "GEN;APT;+;".
+QString resultRowPrefix(int tableIndex);
+// Prefix of a delete line: "GEN;APT;-".
+QString deletePrefix(int tableIndex);
+// Column name and position of the key that delete lines use: "ukey" and 1
+// for APT, "capt" and 2 for COM (an airport's key), and so on.
+QString keyCode(int tableIndex);
+int keyColumn(int tableIndex);
+
+// Replace line for a record of the field table: the prefix of the table
+// named tableCode (empty for an unknown code), then ";" and each value in
+// row order. No separator follows the last value.
+QString fieldTableLine(const QString &tableCode, const QStringList &values);
+
+// Replace line for one row of a search result: the result-row prefix, then
+// every column of the row, each followed by ";". The row must come from a
+// query over all the columns of the table.
+QString resultRowLine(int tableIndex, QSqlQueryModel *model, int row);
+
+// Delete line "prefix;keycode;value" for a table index. Empty for an index
+// with no table. The value is inserted as it is, even when it holds "%".
+QString deleteLine(int tableIndex, const QString &keyValue);
+
+// "<workDir>/Export_yyMMdd.CSV".
+QString proposedSaveName(const QString &workDirPath, const QDate &date);
+
+// The lines joined with single line feeds, without a line end after the last.
+QString joinLines(const QStringList &lines);
+
+// Writes the lines to fileName as UTF-8, joined as joinLines does. The old
+// file is replaced only once the new one is complete. False when the file
+// cannot be written; the old file is then left as it was.
+bool saveLines(const QString &fileName, const QStringList &lines);
+
+// Reads every physical line of the device: white space trimmed at both ends,
+// the bytes up to the first NUL decoded as UTF-8. An empty physical line
+// gives an empty line; a final line feed does not start another line.
+QStringList readLines(QIODevice &device);
+// Opens fileName read-only and reads it with readLines. False when the file
+// cannot be opened; lines is then left untouched.
+bool loadLines(const QString &fileName, QStringList *lines);
+
+// Table index of a line by its first characters, testing "APT", "COM",
+// "RWY", "ILS", "NAV" and "WPT" in this order; -1 when none matches.
+int tableIndexOfLine(const QString &line);
+
+// The values a line puts into the field table's value column: every double
+// quote removed, split at ";" keeping empty fields, without the first field.
+// Value i goes into row i.
+QStringList fieldTableValues(const QString &line);
+
+// The lines that hold "WPT" anywhere (case-sensitive), in order: executing the
+// export list runs them a second time.
+QStringList linesForSecondRun(const QStringList &lines);
+
+} // namespace ExportList
+
+#endif // EXPORTLIST_H
