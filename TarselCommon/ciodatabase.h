@@ -20,6 +20,7 @@
 #include <QStringList>
 
 class CGlobalVar;
+class ExchangeApplier;
 class QFile;
 class QSqlQuery;
 class QSqlQueryModel;
@@ -83,6 +84,20 @@ public:
     bool exportOBJ(QString connectionName, QDir directory, QString sceneName, QString fileName);
 
 private:
+    // Commits the applier's open transaction (before any box, and at the
+    // end); lines a failed commit lost go to the error list.
+    void flush(ExchangeApplier &applier);
+    // Records a line that did not apply; a failed statement gets the SQL
+    // error box.
+    void report(ExchangeApplier &applier, int result);
+    // Ends one file: the error box when the error list is not empty, else
+    // the end-of-import box when the end was reached. Returns the result of
+    // importDB.
+    bool finish(QFile &file, ExchangeApplier &applier, bool reachedEnd);
+    // The rest of a file after its "OSM" line.
+    bool importOsmList(QFile &file, CGlobalVar *globalVar, ExchangeApplier &applier,
+                       int &lineNumber);
+
     QStringList m_errors;
 };
 
