@@ -83,6 +83,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     for (int c = 0; c < 4; ++c)
         ui->tableEdit->setColumnWidth(c, fieldColumnWidths[c]);
     ui->tableEdit->setHorizontalHeaderLabels({tr("Nom"), tr("Type"), tr("Taille"), tr("Valeur")});
+    ui->tableEdit->verticalHeader()->setMinimumSectionSize(rowHeight);
 
     // Rows of a search result are fetched as the view needs them; a fixed
     // default height keeps the view from measuring every row.
@@ -169,11 +170,14 @@ void MainWindow::searchInTable(bool exact)
 
     // Communication, runway and ILS searches also accept an airport's
     // identifier or name: when the table's own search finds nothing, the
-    // airport found gives the key to search the table with.
+    // airport found gives the key to search the table with. The airport is
+    // looked up on a query of its own, so that a text matching nothing still
+    // leaves an (empty) result with the table's own columns.
     auto withAirportFallback = [&](bool (SqlMgr::*search)(QString, bool, QSqlQuery &)) {
         if (!(sql->*search)(searchText, exact, query)) {
-            if (sql->searchAPT(searchText, exact, query)) {
-                searchText = query.value(1).toString();
+            QSqlQuery airport(QSqlDatabase::database(globalVar->connGEN));
+            if (sql->searchAPT(searchText, exact, airport)) {
+                searchText = airport.value(1).toString();
                 (sql->*search)(searchText, exact, query);
             }
         }

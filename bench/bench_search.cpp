@@ -1,0 +1,155 @@
+// Typing into the search field of the record tab on a large waypoint table.
+//
+// Builds a demo installation with many generated waypoints, starts the main
+// window two levels below it and types prefixes into edSearch with the
+// waypoint table chosen, timing each keystroke until the result table has
+// painted. The reference, run in the same process on the same data, is the
+// eager way of showing a result: every matching row fetched into the model
+// and every row sized to its contents.
+//
+// Usage: bench_search [waypoints]   (default 200000; run offscreen)
+
+#include "ceditglobalvar.h"
+#include "demoinstall.h"
+#include "mainwindow.h"
+#include "sqlmgr.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+struct Figures
+{
+    double totalMs = 0;
+    double worstMs = 0;
+    int keystrokes = 0;
+    int rowsShown = 0;
+};
+
+void account(Figures &f, qint64 ns, int rows)
+{
+    const double ms = ns / 1e6;
+    f.totalMs += ms;
+    f.worstMs = qMax(f.worstMs, ms);
+    ++f.keystrokes;
+    f.rowsShown = rows;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 200000;
+
+    QTemporaryDir tmp;
+    const QString simDir = tmp.path() + QStringLiteral("/WendTarsel");
+    DemoInstall::Options options;
+    options.waypoints = count;
+    QString error;
+    QElapsedTimer clock;
+    clock.start();
+    if (!DemoInstall::create(simDir, options, &error)) {
+        std::fprintf(stderr, "demo installation failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("installation with %d generated waypoints written in %.1f s\n", count,
+                clock.elapsed() / 1000.0);
+
+    const QString startDir = simDir + QStringLiteral("/bin/x64");
+    QDir().mkpath(startDir);
+    QDir().mkpath(simDir + QStringLiteral("/work"));
+    QDir::setCurrent(startDir);
+    {
+        QSettings ini(QStringLiteral("editor.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("dir/dirWork"), simDir + QStringLiteral("/work"));
+    }
+
+    // Prefixes typed one after the other, as a user would.
+    const QStringList words = {QStringLiteral("BA"), QStringLiteral("LO"), QStringLiteral("TU"),
+                               QStringLiteral("OKIPA")};
+
+    Figures window, eager;
+    {
+        MainWindow w;
+        w.resize(1200, 600);
+        w.show();
+        app.processEvents();
+        auto *tables = w.findChild<QComboBox *>(QStringLiteral("cbTable"));
+        auto *edit = w.findChild<QLineEdit *>(QStringLiteral("edSearch"));
+        auto *view = w.findChild<QTableView *>(QStringLiteral("tableList"));
+        tables->setCurrentIndex(5);
+        app.processEvents();
+
+        // The reference view: the same kind of table, shown beside the window.
+        QTableView reference;
+        reference.resize(800, 500);
+        reference.show();
+        QSqlQueryModel *referenceModel = nullptr;
+        SqlMgr *sql = w.globalVar->sqlMgr;
+
+        for (const QString &word : words) {
+            edit->clear();
+            app.processEvents();
+            for (int n = 1; n <= word.size(); ++n) {
+                const QString text = word.left(n);
+
+                QElapsedTimer t;
+                t.start();
+                edit->setText(text.toLower());
+                view->viewport()->repaint();
+                app.processEvents();
+                account(window, t.nsecsElapsed(), w.resultModel->rowCount());
+
+                t.restart();
+                auto *model = new QSqlQueryModel;
+                QSqlQuery query(QSqlDatabase::database(w.globalVar->connWPT));
+                sql->searchWPT(text, false, query);
+                model->setQuery(query);
+                while (model->canFetchMore())
+                    model->fetchMore();
+                reference.setModel(model);
+                reference.resizeRowsToContents();
+                reference.viewport()->repaint();
+                app.processEvents();
+                delete referenceModel;
+                referenceModel = model;
+                account(eager, t.nsecsElapsed(), model->rowCount());
+            }
+        }
+        reference.setModel(nullptr);
+        delete referenceModel;
+    }
+
+    QTextStream out(stdout);
+    out << QStringLiteral("keystrokes: %1 on %2 waypoints\n").arg(window.keystrokes).arg(count);
+    out << QStringLiteral("%1 %2 %3\n")
+               .arg(QStringLiteral("per keystroke (ms)"), -22)
+               .arg(QStringLiteral("window"), 12)
+               .arg(QStringLiteral("eager ref."), 12);
+    out << QStringLiteral("%1 %2 %3\n")
+               .arg(QStringLiteral("mean"), -22)
+               .arg(window.totalMs / window.keystrokes, 12, 'f', 2)
+               .arg(eager.totalMs / eager.keystrokes, 12, 'f', 2);
+    out << QStringLiteral("%1 %2 %3\n")
+               .arg(QStringLiteral("worst"), -22)
+               .arg(window.worstMs, 12, 'f', 2)
+               .arg(eager.worstMs, 12, 'f', 2);
+    out << QStringLiteral("mean ratio window/eager: %1\n")
+               .arg(window.totalMs / eager.totalMs, 0, 'f', 3);
+    return 0;
+}

@@ -1,0 +1,610 @@
+// The main window on a real demo installation: start-up, tabs, About box,
+// table search with the airport fall-back, blank forms, loading a result row
+// and the coordinate dialog of the field table.
+
+#include "cdialoglatlon.h"
+#include "ceditglobalvar.h"
+#include "loghandler.h"
+#include "mainwindow.h"
+#include "modalanswerer.h"
+#include "recordeditor.h"
+#include "tarselschema.h"
+#include "testinstall.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSettings>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// One window on one installation. The settings singleton and the database
+// connections are process-wide, so a test holds at most one of these; the
+// window goes first (releasing the singleton), then the installation
+// (removing the connections).
+class WindowFixture
+{
+public:
+    struct Setup
+    {
+        bool besideSimulator = true; // start two levels below the simulator
+        bool savedWorkDir = true;    // "editor.ini" names the work directory
+        DemoInstall::Options demo;
+    };
+
+    explicit WindowFixture(const Setup &setup) : m_install(setup.demo)
+    {
+        m_previousDir = QDir::currentPath();
+        m_startDir = setup.besideSimulator ? m_install.startDir() : m_elsewhere.path();
+        QDir::setCurrent(m_startDir);
+        if (setup.savedWorkDir) {
+            QSettings ini(QStringLiteral("editor.ini"), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("dir/dirWork"), m_install.workDir());
+        }
+        m_previousHandler = qInstallMessageHandler(tarselMessageHandler);
+    }
+
+    ~WindowFixture()
+    {
+        window.reset();
+        qInstallMessageHandler(m_previousHandler);
+        QDir::setCurrent(m_previousDir);
+    }
+
+    void start()
+    {
+        window = std::make_unique<MainWindow>();
+        // The start-up records, before showing the window adds any of Qt's.
+        startLog = logMessages();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    bool valid() const { return m_install.isValid(); }
+    const TestInstall &install() const { return m_install; }
+    QString startDir() const { return m_startDir; }
+
+    // The messages of the debug log, one per record, without the record head
+    // "[debug   ] (function : line) - ".
+    QStringList logMessages() const
+    {
+        QFile file(QDir(m_startDir).filePath(QStringLiteral("editor_debug.log")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QString all = QString::fromUtf8(file.readAll());
+        QStringList messages;
+        const QRegularExpression head(QStringLiteral("^\\[(debug|warning|critical|fatal|info) *\\] "
+                                                     "\\([^\\n]*? : \\d+\\) - "),
+                                      QRegularExpression::MultilineOption);
+        QRegularExpressionMatchIterator it = head.globalMatch(all);
+        int start = -1;
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            if (start >= 0)
+                messages << all.mid(start, m.capturedStart() - start).trimmed();
+            start = m.capturedEnd();
+        }
+        if (start >= 0)
+            messages << all.mid(start).trimmed();
+        return messages;
+    }
+
+    template <typename T> T *find(const char *name) const
+    {
+        return window->findChild<T *>(QLatin1String(name));
+    }
+
+    std::unique_ptr<MainWindow> window;
+    QStringList startLog;
+
+private:
+    TestInstall m_install;
+    QTemporaryDir m_elsewhere;
+    QString m_previousDir;
+    QString m_startDir;
+    QtMessageHandler m_previousHandler = nullptr;
+};
+
+// Column values of a search result.
+QStringList column(QSqlQueryModel *model, int col)
+{
+    QStringList values;
+    if (model == nullptr)
+        return values;
+    for (int row = 0; row < model->rowCount(); ++row)
+        values << model->record(row).value(col).toString();
+    return values;
+}
+
+// Row of the field table whose label is `title`, or -1.
+int fieldRow(QTableWidget *table, const QString &title)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, 0) && table->item(row, 0)->text() == title)
+            return row;
+    }
+    return -1;
+}
+
+void clickCell(QTableWidget *table, int row, int col)
+{
+    table->scrollToItem(table->item(row, col));
+    const QRect rect = table->visualRect(table->model()->index(row, col));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startUpBesideSimulator();
+    void startUpElsewhere_data();
+    void startUpElsewhere();
+    void tabChangeResizes_data();
+    void tabChangeResizes();
+    void aboutBox();
+
+    void search_data();
+    void search();
+    void searchFetchesLazily();
+    void newRecord_data();
+    void newRecord();
+    void doubleClickLoadsRecord();
+    void coordinateDialog_data();
+    void coordinateDialog();
+    void coordinateWithoutPartner();
+};
+
+void TestMainWindow::startUpBesideSimulator()
+{
+    WindowFixture f({});
+    QVERIFY2(f.valid(), qPrintable(f.install().error()));
+    ModalAnswerer answerer;
+    f.start();
+    QCOMPARE(answerer.seen().size(), 0);
+
+    const QStringList log = f.startLog;
+    QVERIFY(!log.isEmpty());
+    QVERIFY2(QRegularExpression(QStringLiteral("^-------------------->\\nStarting TarselEditor "
+                                               "\"\\d\\d-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\"$"))
+                 .match(log.first())
+                 .hasMatch(),
+             qPrintable(log.first()));
+    QVERIFY(!log.contains(QStringLiteral("dirTarsel not found")));
+    QVERIFY(log.contains(QStringLiteral("dirTarsel \"../..\"")));
+    QVERIFY(!log.contains(QStringLiteral("dirWork not found")));
+    QVERIFY(log.contains(QStringLiteral("dirWork \"%1\"").arg(f.install().workDir())));
+    QCOMPARE(log.last(), QStringLiteral("Start ended"));
+    // init's own records come between the directories and the end.
+    QVERIFY(log.indexOf(QStringLiteral("WendTarsel.ini settings")) >
+            log.indexOf(QRegularExpression(QStringLiteral("^dirWork "))));
+
+    MainWindow *w = f.window.get();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Tarsel Editor - Version 0.12"));
+    QCOMPARE(w->size(), QSize(409, 641));
+    QCOMPARE(f.find<QTabWidget>("tabWidget")->currentIndex(), 0);
+    QCOMPARE(w->tableIndex, 0);
+    QCOMPARE(f.find<QLabel>("lblBaseName")->text(), QStringLiteral("Base non définie"));
+    QVERIFY(w->resultModel == nullptr);
+    QCOMPARE(f.find<QListView>("CSVText")->model(), w->exportModel);
+
+    auto *fields = f.find<QTableWidget>("tableEdit");
+    QCOMPARE(fields->columnCount(), 4);
+    const QStringList titles = {"Nom", "Type", "Taille", "Valeur"};
+    const int widths[] = {150, 35, 35, 150};
+    for (int c = 0; c < 4; ++c) {
+        QCOMPARE(fields->horizontalHeaderItem(c)->text(), titles[c]);
+        QCOMPARE(fields->columnWidth(c), widths[c]);
+    }
+
+    auto *countries = f.find<QComboBox>("cbCtry");
+    QStringList codes;
+    for (int i = 0; i < countries->count(); ++i)
+        codes << countries->itemText(i);
+    QCOMPARE(codes, QStringList({"BE", "CH", "DE", "ES", "FR", "GB", "IT", "NL", "US"}));
+
+    // The DAFIF buttons stay hidden, even with the import tab shown.
+    f.find<QTabWidget>("tabWidget")->setCurrentIndex(2);
+    const char *dafif[] = {"btnDafifApt", "btnDafifRwy", "btnDafifNav", "btnDafifIls",
+                           "btnDafifWpt", "btnDafifAts", "btnDafifCom"};
+    for (const char *name : dafif) {
+        QVERIFY2(f.find<QPushButton>(name) != nullptr, name);
+        QVERIFY2(!f.find<QPushButton>(name)->isVisible(), name);
+    }
+    QVERIFY(f.find<QPushButton>("btnImportRawData")->isVisible());
+
+    // Closing the window keeps the work directory for the next start.
+    f.window.reset();
+    QSettings ini(QDir(f.startDir()).filePath(QStringLiteral("editor.ini")), QSettings::IniFormat);
+    QCOMPARE(ini.value(QStringLiteral("dir/dirWork")).toString(), f.install().workDir());
+}
+
+void TestMainWindow::startUpElsewhere_data()
+{
+    QTest::addColumn<bool>("savedWorkDir");
+    QTest::newRow("work directory saved") << true;
+    QTest::newRow("first run") << false;
+}
+
+void TestMainWindow::startUpElsewhere()
+{
+    QFETCH(bool, savedWorkDir);
+    WindowFixture::Setup setup;
+    setup.besideSimulator = false;
+    setup.savedWorkDir = savedWorkDir;
+    WindowFixture f(setup);
+    QVERIFY(f.valid());
+
+    ModalAnswerer answerer;
+    answerer.reject();
+    if (!savedWorkDir)
+        answerer.reject();
+    f.start();
+
+    QStringList titles;
+    for (const SeenModal &seen : answerer.seen()) {
+        QCOMPARE(seen.className, QStringLiteral("QFileDialog"));
+        titles << seen.title;
+    }
+    QStringList expected = {QStringLiteral("Sélectionner le répertoire de Wend Tarsel")};
+    if (!savedWorkDir)
+        expected << QStringLiteral("Sélectionner le répertoire de travail");
+    QCOMPARE(titles, expected);
+
+    const QStringList log = f.startLog;
+    QVERIFY(log.contains(QStringLiteral("dirTarsel not found")));
+    QCOMPARE(log.contains(QStringLiteral("dirWork not found")), !savedWorkDir);
+    // A cancelled chooser leaves an empty simulator directory: no database is
+    // found, the window still opens and the country list stays empty.
+    QVERIFY(log.contains(QStringLiteral("dirTarsel \"\"")));
+    QCOMPARE(log.last(), QStringLiteral("Start ended"));
+    QVERIFY(f.window->globalVar->connGEN.isEmpty());
+    QCOMPARE(f.find<QComboBox>("cbCtry")->count(), 0);
+    QVERIFY(f.window->isVisible());
+}
+
+void TestMainWindow::tabChangeResizes_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("Modifications") << 1 << QSize(1200, 600);
+    QTest::newRow("Import") << 2 << QSize(800, 600);
+    QTest::newRow("Mises à jour") << 0 << QSize(400, 600);
+}
+
+void TestMainWindow::tabChangeResizes()
+{
+    QFETCH(int, tab);
+    QFETCH(QSize, size);
+    WindowFixture f({});
+    f.start();
+    MainWindow *w = f.window.get();
+    auto *tabs = f.find<QTabWidget>("tabWidget");
+    w->move(30, 40);
+    const QPoint corner = w->geometry().topLeft();
+
+    // Leave tab 0 first so that choosing it again is a change too.
+    tabs->setCurrentIndex(tab == 0 ? 2 : 0);
+    tabs->setCurrentIndex(tab);
+    QCOMPARE(w->size(), size);
+    QCOMPARE(w->geometry().topLeft(), corner);
+
+    w->on_tabWidget_currentChanged(7);
+    QCOMPARE(w->size(), size);
+}
+
+void TestMainWindow::aboutBox()
+{
+    WindowFixture f({});
+    f.start();
+    ModalAnswerer answerer;
+    answerer.press(QMessageBox::Ok);
+    f.window->on_actionAbout_triggered();
+    QCOMPARE(answerer.seen().size(), 1);
+    const SeenModal &about = answerer.seen().first();
+    QCOMPARE(about.title, QStringLiteral("A propos de Tarsel Editor"));
+    const QStringList lines = about.text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.first(), QStringLiteral("Tarsel Editor"));
+    QCOMPARE(lines.last(), QStringLiteral("version 0.12"));
+}
+
+void TestMainWindow::search_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("keyColumn");
+    QTest::addColumn<QStringList>("keys");
+
+    QTest::newRow("APT by key prefix") << 0 << "lfp" << 1 << QStringList{"LFPG", "LFPO"};
+    QTest::newRow("APT by name") << 0 << "heathrow" << 1 << QStringList{"EGLL"};
+    QTest::newRow("COM by airport key") << 1 << "lfpo" << 2 << QStringList{"LFPO", "LFPO"};
+    QTest::newRow("COM through airport name") << 1 << "orly" << 2 << QStringList{"LFPO", "LFPO"};
+    QTest::newRow("RWY through airport name")
+        << 2 << "heathrow" << 1 << QStringList{"EGLL", "EGLL"};
+    QTest::newRow("ILS through airport name") << 3 << "kennedy" << 2 << QStringList{"KJFK"};
+    QTest::newRow("NAV by name") << 4 << "pontoise" << 1 << QStringList{"FR1PON0"};
+    QTest::newRow("NAV has no airport fall-back") << 4 << "heathrow" << 1 << QStringList{};
+    QTest::newRow("WPT on its own database") << 5 << "oki" << 2 << QStringList{"OKIPAFR"};
+    QTest::newRow("nothing found") << 1 << "zzzz" << 2 << QStringList{};
+}
+
+void TestMainWindow::search()
+{
+    QFETCH(int, table);
+    QFETCH(QString, typed);
+    QFETCH(int, keyColumn);
+    QFETCH(QStringList, keys);
+
+    WindowFixture f({});
+    f.start();
+    ModalAnswerer answerer;
+    MainWindow *w = f.window.get();
+    f.find<QTabWidget>("tabWidget")->setCurrentIndex(1);
+    f.find<QComboBox>("cbTable")->setCurrentIndex(table);
+    QCOMPARE(w->tableIndex, table);
+
+    auto *edit = f.find<QLineEdit>("edSearch");
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), typed.toUpper());
+    QCOMPARE(answerer.unexpected(), 0);
+
+    QCOMPARE(f.find<QTableView>("tableList")->model(), w->resultModel);
+    QCOMPARE(column(w->resultModel, keyColumn), keys);
+    // The whole record is listed, as the field table needs it.
+    QCOMPARE(w->resultModel->columnCount(), TarselSchema::descriptorsForIndex(table)->count);
+    for (int row = 0; row < w->resultModel->rowCount(); ++row)
+        QCOMPARE(f.find<QTableView>("tableList")->rowHeight(row), 20);
+}
+
+void TestMainWindow::searchFetchesLazily()
+{
+    WindowFixture::Setup setup;
+    setup.demo.waypoints = 3000;
+    WindowFixture f(setup);
+    QVERIFY(f.valid());
+    f.start();
+    MainWindow *w = f.window.get();
+
+    // An empty text matches every waypoint; the view gets them in batches.
+    f.find<QComboBox>("cbTable")->setCurrentIndex(5);
+    QVERIFY(w->resultModel != nullptr);
+    QVERIFY(w->resultModel->rowCount() > 0);
+    QVERIFY(w->resultModel->rowCount() < 3000);
+    QVERIFY(w->resultModel->canFetchMore());
+    while (w->resultModel->canFetchMore())
+        w->resultModel->fetchMore();
+    QCOMPARE(w->resultModel->rowCount(), 3011);
+    QCOMPARE(f.find<QTableView>("tableList")->rowHeight(3010), 20);
+}
+
+void TestMainWindow::newRecord_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("rightAligned");
+
+    QTest::newRow("APT integer") << 0 << 50 << "Tile key"
+                                 << "I"
+                                 << "0"
+                                 << "0" << true;
+    QTest::newRow("APT double") << 0 << 50 << "Latitude"
+                                << "D"
+                                << "0"
+                                << "0.0" << true;
+    QTest::newRow("APT text") << 0 << 50 << "Name"
+                              << "C"
+                              << "40"
+                              << "" << false;
+    QTest::newRow("NAV float") << 4 << 17 << "Latitude"
+                               << "F"
+                               << "0"
+                               << "" << false;
+    QTest::newRow("COM") << 1 << 12 << "Tile key"
+                         << "I"
+                         << "0"
+                         << "0" << true;
+    QTest::newRow("RWY") << 2 << 71 << "Tile key"
+                         << "I"
+                         << "0"
+                         << "0" << true;
+    QTest::newRow("ILS") << 3 << 14 << "Tile key"
+                         << "I"
+                         << "0"
+                         << "0" << true;
+    QTest::newRow("WPT") << 5 << 16 << "Tile key"
+                         << "I"
+                         << "0"
+                         << "0" << true;
+}
+
+void TestMainWindow::newRecord()
+{
+    QFETCH(int, table);
+    QFETCH(int, rows);
+    QFETCH(QString, title);
+    QFETCH(QString, type);
+    QFETCH(QString, size);
+    QFETCH(QString, value);
+    QFETCH(bool, rightAligned);
+
+    WindowFixture f({});
+    f.start();
+    MainWindow *w = f.window.get();
+    f.find<QTabWidget>("tabWidget")->setCurrentIndex(1);
+    f.find<QComboBox>("cbTable")->setCurrentIndex(table);
+    QCOMPARE(w->tableIndex, table);
+    QTest::mouseClick(f.find<QPushButton>("btnNewRec"), Qt::LeftButton);
+
+    auto *fields = f.find<QTableWidget>("tableEdit");
+    QCOMPARE(fields->rowCount(), rows);
+    QCOMPARE(f.find<QLabel>("lblBaseName")->text(),
+             QString::fromLatin1(TarselSchema::tableList[table]));
+    const int row = fieldRow(fields, title);
+    QVERIFY(row >= 0);
+    QCOMPARE(fields->item(row, 1)->text(), type);
+    QCOMPARE(fields->item(row, 2)->text(), size);
+    QCOMPARE(fields->item(row, 3)->text(), value);
+    QCOMPARE(bool(fields->item(row, 3)->textAlignment() & Qt::AlignRight), rightAligned);
+    QCOMPARE(fields->rowHeight(row), 20);
+
+    // Labels, types and sizes are fixed; of the values only the first field's is.
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(fields->item(r, c)->flags(), Qt::NoItemFlags);
+        QCOMPARE(bool(fields->item(r, 3)->flags() & Qt::ItemIsEditable), r != 0);
+    }
+}
+
+void TestMainWindow::doubleClickLoadsRecord()
+{
+    WindowFixture f({});
+    f.start();
+    MainWindow *w = f.window.get();
+    f.find<QTabWidget>("tabWidget")->setCurrentIndex(1);
+    auto *tables = f.find<QComboBox>("cbTable");
+    tables->setCurrentIndex(1);
+    QTest::keyClicks(f.find<QLineEdit>("edSearch"), "egll");
+    QCOMPARE(w->resultModel->rowCount(), 3);
+
+    auto *list = f.find<QTableView>("tableList");
+    const QModelIndex second = w->resultModel->index(1, 2);
+    list->scrollTo(second);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(second).center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       list->visualRect(second).center());
+
+    auto *fields = f.find<QTableWidget>("tableEdit");
+    const QSqlRecord record = w->resultModel->record(1);
+    QCOMPARE(fields->rowCount(), 12);
+    QCOMPARE(f.find<QLabel>("lblBaseName")->text(), QStringLiteral("COM"));
+    for (int i = 0; i < record.count(); ++i) {
+        QTableWidgetItem *value = fields->item(i, 3);
+        QCOMPARE(value->text(), record.value(i).toString());
+        if (i == 0) {
+            QCOMPARE(value->flags(), Qt::NoItemFlags);
+        } else {
+            QCOMPARE(value->foreground().color(), QColor(Qt::blue));
+            QVERIFY(value->flags() & Qt::ItemIsEditable);
+        }
+    }
+    QCOMPARE(fields->item(fieldRow(fields, QStringLiteral("Name")), 3)->text(),
+             QStringLiteral("TOWER"));
+
+    // Choosing another table searches again but keeps the loaded record.
+    tables->setCurrentIndex(0);
+    QCOMPARE(w->tableIndex, 0);
+    QCOMPARE(f.find<QLabel>("lblBaseName")->text(), QStringLiteral("COM"));
+    QCOMPARE(fields->rowCount(), 12);
+    QCOMPARE(fields->item(2, 3)->text(), QStringLiteral("EGLL"));
+    QCOMPARE(column(w->resultModel, 1), QStringList{"EGLL"});
+}
+
+void TestMainWindow::coordinateDialog_data()
+{
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<QString>("longitude");
+
+    QTest::newRow("latitude, general format") << "Latitude" << true << "174385"
+                                              << "1.29501e+06";
+    QTest::newRow("longitude, two decimals") << "Longitude" << true << "174385.23"
+                                             << "1295012.34";
+    QTest::newRow("cancelled") << "Latitude" << false << "174385.23"
+                               << "1295012.34";
+}
+
+void TestMainWindow::coordinateDialog()
+{
+    QFETCH(QString, clicked);
+    QFETCH(bool, accept);
+    QFETCH(QString, latitude);
+    QFETCH(QString, longitude);
+
+    WindowFixture f({});
+    f.start();
+    f.find<QTabWidget>("tabWidget")->setCurrentIndex(1);
+    QTest::mouseClick(f.find<QPushButton>("btnNewRec"), Qt::LeftButton);
+    auto *fields = f.find<QTableWidget>("tableEdit");
+    const int latRow = fieldRow(fields, QStringLiteral("Latitude"));
+    QVERIFY(latRow > 0);
+    QCOMPARE(fields->item(latRow + 1, 0)->text(), QStringLiteral("Longitude"));
+    fields->item(latRow, 3)->setText(QStringLiteral("174385.23"));
+    fields->item(latRow + 1, 3)->setText(QStringLiteral("1295012.34"));
+
+    ModalAnswerer answerer;
+    double shownLat = 0, shownLon = 0;
+    answerer.answer([&](QWidget *dialog) {
+        auto *d = qobject_cast<CDialogLatLon *>(dialog);
+        QVERIFY(d != nullptr);
+        shownLat = d->lat;
+        shownLon = d->lon;
+        if (accept)
+            d->accept();
+        else
+            d->reject();
+    });
+    clickCell(fields, clicked == QLatin1String("Latitude") ? latRow : latRow + 1, 3);
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().first().className, QStringLiteral("CDialogLatLon"));
+    QCOMPARE(shownLat, 174385.23);
+    QCOMPARE(shownLon, 1295012.34);
+    QCOMPARE(fields->item(latRow, 3)->text(), latitude);
+    QCOMPARE(fields->item(latRow + 1, 3)->text(), longitude);
+
+    // Other value cells, and the labels of the coordinates, open nothing.
+    clickCell(fields, fieldRow(fields, QStringLiteral("Name")), 3);
+    clickCell(fields, latRow, 0);
+    QTest::qWait(100);
+    QCOMPARE(answerer.seen().size(), 1);
+}
+
+void TestMainWindow::coordinateWithoutPartner()
+{
+    WindowFixture f({});
+    f.start();
+    // A latitude in the last row has no longitude after it, a longitude in
+    // the first row no latitude before it: nothing to edit as a pair.
+    static const FieldDescriptor fields[] = {
+        {"lon", 'D', 0, "Longitude", 0},
+        {"name", 'C', 8, "Name", 1},
+        {"lat", 'D', 0, "Latitude", 2},
+    };
+    MainWindow *w = f.window.get();
+    w->fillFieldTable(fields, 3);
+    auto *table = f.find<QTableWidget>("tableEdit");
+    QCOMPARE(table->rowCount(), 3);
+
+    ModalAnswerer answerer;
+    w->on_tableEdit_cellClicked(2, 3);
+    w->on_tableEdit_cellClicked(0, 3);
+    QTest::qWait(100);
+    QCOMPARE(answerer.seen().size(), 0);
+    QCOMPARE(table->item(2, 3)->text(), QStringLiteral("0.0"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
