@@ -122,7 +122,7 @@ bool readRawPoint(const QString &line, CoordModel model, RawPoint *point)
         const QStringList t = cleaned.split(space);
         // "NAME 443630.1N - 0030944.7E": the dash of the written form is
         // passed over.
-        const int lonIndex = (t.size() > 3 && t[2] == QLatin1String("-")) ? 3 : 2;
+        const int lonIndex = (t.size() > 2 && t[2] == QLatin1String("-")) ? 3 : 2;
         if (t.size() <= lonIndex)
             return false;
         p.name = t[0];

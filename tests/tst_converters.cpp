@@ -1,0 +1,544 @@
+// The raw point list import, the Wend2 waypoint file conversion and the
+// converter frame: per-line conversions on their own, then the two slots on
+// a window opened on a demo installation.
+
+#include "cglobalvar.h"
+#include "converterframe.h"
+#include "converters.h"
+#include "mainwindow.h"
+#include "modalanswerer.h"
+#include "testinstall.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStringListModel>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Converters;
+using ConverterFrame::LineResult;
+
+Q_DECLARE_METATYPE(Converters::CoordModel)
+Q_DECLARE_METATYPE(Converters::RawDataType)
+
+namespace {
+
+// The waypoint replace line the raw import writes for one point.
+QString rawWpt(int tile, const QString &name, const QString &country, int usage, const QString &lat,
+               const QString &lon)
+{
+    return QStringLiteral("WPT;WPT;+;%1;%2;%2%3;%2;%3;;78;4;%4;%5;%6;0;0;0;0;")
+        .arg(tile)
+        .arg(name, country)
+        .arg(usage)
+        .arg(lat, lon);
+}
+
+// A Wend2 line of `count` fields: fields 2..14 filled with a waypoint.
+QStringList wendLine(int count = 15)
+{
+    QStringList f = {"1", "x",      "ABBEY", "ABBEY POINT", "GB", "EN", "a",  "b",
+                     "c", "155410", "7771",  "0.5",         "12", "3",  "LON"};
+    while (f.size() < count)
+        f << QStringLiteral("extra%1").arg(f.size());
+    return f.mid(0, count);
+}
+
+} // namespace
+
+class TestConverters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void rawWaypoint_data();
+    void rawWaypoint();
+    void usageCodes();
+    void rawListRun();
+    void rawNavaid_data();
+    void rawNavaid();
+    void rawNavaidNeedsModel2();
+
+    void wend2_data();
+    void wend2();
+
+    void frameLines();
+    void frameFile_data();
+    void frameFile();
+
+    void rawImportSlot();
+    void rawImportSlotNavAndCom();
+    void wendSlot();
+    void wendSlotQuestionAndCancel();
+
+    void cleanupTestCase();
+
+private:
+    MainWindow *window();
+    template <typename T> T *child(const char *name)
+    {
+        T *w = window()->findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("missing widget %s", name);
+        return w;
+    }
+    QString writeFile(const QByteArray &content);
+    QStringList exportLines() { return window()->exportModel->stringList(); }
+
+    CGlobalVar gv;
+    QTemporaryDir m_files;
+    QString m_oldCurrent;
+    std::unique_ptr<TestInstall> m_install;
+    MainWindow *m_window = nullptr;
+};
+
+void TestConverters::initTestCase()
+{
+    gv.initLatitudeBands();
+    gv.initLatitudeHalfBands();
+}
+
+// ---- Raw point list ---------------------------------------------------------
+
+void TestConverters::rawWaypoint_data()
+{
+    QTest::addColumn<CoordModel>("model");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected"); // empty: the line is an error
+
+    const auto m1 = CoordModel::Model1;
+    const auto m2 = CoordModel::Model2;
+    const auto m3 = CoordModel::Model3;
+    const QString tulni =
+        "WPT;WPT;+;131241;TULNI;TULNIFR;TULNI;FR;;78;4;1;182007.00;11816.00;0;0;0;0;";
+
+    QTest::newRow("m1 with dash") << m1 << "TULNI 50 33 27 N - 003 16 56 E" << tulni;
+    QTest::newRow("m1 without dash") << m1 << "TULNI 50 33 27 N 003 16 56 E" << tulni;
+    QTest::newRow("m1 extra blanks") << m1 << "  TULNI\t50  33 27 N -003 16 56 E  " << tulni;
+    QTest::newRow("m1 south west")
+        << m1 << "TULNI 50 33 27 S - 003 16 56 W"
+        << rawWpt(16580694, "TULNI", "FR", 1, "-182007.00", "1284184.00");
+    QTest::newRow("m1 degree marks")
+        << m1 << QString::fromUtf8("POINT 49° 26’ 10.9” N - 002° 09’ 11.5” E")
+        << rawWpt(65704, "POINT", "FR", 1, "177970.90", "7751.50");
+    QTest::newRow("m1 ascii marks") << m1 << "POINT 49°26'10.9\" N - 002°09'11.5\" E"
+                                    << rawWpt(65704, "POINT", "FR", 1, "177970.90", "7751.50");
+    QTest::newRow("m1 lowercase letters are north and east")
+        << m1 << "TULNI 50 33 27 s - 003 16 56 w" << tulni;
+    QTest::newRow("m1 terminal mark") << m1 << "TULNI* 50 33 27 N - 003 16 56 E"
+                                      << rawWpt(131241, "TULNI", "FR", 4, "182007.00", "11816.00");
+    QTest::newRow("m1 not numbers read as 0")
+        << m1 << "ZERO aa 0 0 N - bb 0 0 E" << rawWpt(127, "ZERO", "FR", 1, "0.00", "0.00");
+    QTest::newRow("m1 decimal comma reads as 0")
+        << m1 << "ZERO 0 0 1,5 N - 0 0 0 E" << rawWpt(127, "ZERO", "FR", 1, "0.00", "0.00");
+    QTest::newRow("m1 south zero has no minus sign")
+        << m1 << "ZERO 0 0 0 S - 0 0 0 E" << rawWpt(127, "ZERO", "FR", 1, "0.00", "0.00");
+    QTest::newRow("m1 west of 0 is the full turn")
+        << m1 << "ZERO 0 0 0 N - 0 0 0 W" << rawWpt(127, "ZERO", "FR", 1, "0.00", "1296000.00");
+    QTest::newRow("m1 180 east") << m1 << "HALF 0 0 0 N - 180 0 0 E"
+                                 << rawWpt(8388735, "HALF", "FR", 1, "0.00", "648000.00");
+    QTest::newRow("m1 just below 360") << m1 << "LAST 0 0 0 N - 359 59 59 E"
+                                       << rawWpt(16711807, "LAST", "FR", 1, "0.00", "1295999.00");
+    QTest::newRow("m1 past a full turn")
+        << m1 << "OVER 50 33 27 N - 360 0 1 E" << rawWpt(169, "OVER", "FR", 1, "182007.00", "1.00");
+    QTest::newRow("m1 west beyond a full turn")
+        << m1 << "OVER 0 0 0 N - 360 30 0 W"
+        << rawWpt(16711807, "OVER", "FR", 1, "0.00", "1294200.00");
+    QTest::newRow("m1 eight tokens") << m1 << "TULNI 50 33 27 N - 003 16 56" << QString();
+    QTest::newRow("m1 only marks") << m1 << "*** - ***" << QString();
+
+    QTest::newRow("m2") << m2 << "X 443630.1N 0030944.7E"
+                        << rawWpt(131235, "X", "FR", 1, "160590.10", "11384.70");
+    QTest::newRow("m2 with dash") << m2 << "X 443630.1N - 0030944.7E"
+                                  << rawWpt(131235, "X", "FR", 1, "160590.10", "11384.70");
+    QTest::newRow("m2 south west") << m2 << "X 443630.1S 0030944.7W"
+                                   << rawWpt(16580700, "X", "FR", 1, "-160590.10", "1284615.30");
+    QTest::newRow("m2 short tokens are read as far as they go")
+        << m2 << "X N E" << rawWpt(127, "X", "FR", 1, "0.00", "0.00");
+    QTest::newRow("m2 two tokens") << m2 << "X 443630.1N" << QString();
+    QTest::newRow("m2 dash without longitude") << m2 << "X 443630.1N -" << QString();
+
+    QTest::newRow("m3") << m3 << "NAME N 48 32 19 E 012 56 52"
+                        << rawWpt(589991, "NAME", "FR", 1, "174739.00", "46612.00");
+    QTest::newRow("m3 south west") << m3 << "NAME S 48 32 19 W 012 56 52"
+                                   << rawWpt(16121944, "NAME", "FR", 1, "-174739.00", "1249388.00");
+    QTest::newRow("m3 eight tokens") << m3 << "NAME N 48 32 19 E 012 56" << QString();
+    QTest::newRow("m3 double blank counts as a token")
+        << m3 << "NAME  N 48 32 19 E 012 56" << rawWpt(128, "NAME", "FR", 1, "2912.00", "776.00");
+}
+
+void TestConverters::rawWaypoint()
+{
+    QFETCH(CoordModel, model);
+    QFETCH(QString, line);
+    QFETCH(QString, expected);
+
+    const RawImport r = convertRawList(line, RawDataType::WptHigh, model, "FR", gv);
+    if (expected.isEmpty()) {
+        QCOMPARE(r.lines, QStringList());
+        QCOMPARE(r.errors.size(), 1);
+        QCOMPARE(r.errors.first(), rawLineError(cleanRawLine(line, model)));
+        QVERIFY(
+            r.errors.first().startsWith("MainWindow::on_btnImportRawData_clicked error in line "));
+    } else {
+        QCOMPARE(r.errors, QStringList());
+        QCOMPARE(r.lines, QStringList(expected));
+    }
+}
+
+void TestConverters::usageCodes()
+{
+    const QString line = "TULNI 50 33 27 N - 003 16 56 E";
+    const struct
+    {
+        RawDataType type;
+        int usage;
+    } cases[] = {{RawDataType::WptHigh, 1},
+                 {RawDataType::WptLow, 2},
+                 {RawDataType::WptBoth, 3},
+                 {RawDataType::WptTerminal, 4}};
+    for (const auto &c : cases) {
+        const RawImport r = convertRawList(line, c.type, CoordModel::Model1, QString(), gv);
+        // With no country the key is the name alone.
+        QCOMPARE(r.lines,
+                 QStringList(rawWpt(131241, "TULNI", "", c.usage, "182007.00", "11816.00")));
+    }
+    for (RawDataType t : {RawDataType::Com, RawDataType::Ils}) {
+        for (CoordModel m : {CoordModel::Model1, CoordModel::Model2, CoordModel::Model3}) {
+            const RawImport r = convertRawList(line, t, m, "FR", gv);
+            QVERIFY(r.lines.isEmpty() && r.errors.isEmpty());
+        }
+    }
+}
+
+// A whole paste: blank lines give nothing, a "*" marks its own line only and
+// an unreadable line is reported without stopping the run.
+void TestConverters::rawListRun()
+{
+    const QString text = "AAAAA 50 33 27 N - 003 16 56 E\n"
+                         "\n"
+                         "   \n"
+                         "BBBBB* 50 33 27 N - 003 16 56 E\n"
+                         "BAD 50 33 27 N\n"
+                         "CCCCC 50 33 27 N - 003 16 56 E";
+    const RawImport r = convertRawList(text, RawDataType::WptLow, CoordModel::Model1, "FR", gv);
+    QCOMPARE(r.lines, QStringList({rawWpt(131241, "AAAAA", "FR", 2, "182007.00", "11816.00"),
+                                   rawWpt(131241, "BBBBB", "FR", 4, "182007.00", "11816.00"),
+                                   rawWpt(131241, "CCCCC", "FR", 2, "182007.00", "11816.00")}));
+    QCOMPARE(r.errors, QStringList(rawLineError("BAD 50 33 27 N")));
+    QVERIFY(r.lines.first().endsWith(";0;0;0;0;"));
+}
+
+void TestConverters::rawNavaid_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected"); // empty: a short line
+
+    QTest::newRow("north east") << "CGN\t49\t0\t0\tN\t2\t30\t0\tE"
+                                << "0;CGNFR;CGN;CGN;30;0;0;FR;0;0;0;0;176400;9000;0;0;0";
+    QTest::newRow("south west, six digits")
+        << "SW\t45\t30\t12.34\tS\t3\t0\t0\tW"
+        << "0;SWFR;SW;SW;0;0;0;FR;0;0;0;0;-163812;1.2852e+06;0;0;0";
+    QTest::newRow("not numbers and blanks") << "X\tn\t\t\tN\t\tfreq\t\tE"
+                                            << "0;XFR;X;X;freq;0;0;FR;0;0;0;0;0;0;0;0;0";
+    QTest::newRow("extra fields ignored") << "CGN\t49\t0\t0\tN\t2\t30\t0\tE\tmore"
+                                          << "0;CGNFR;CGN;CGN;30;0;0;FR;0;0;0;0;176400;9000;0;0;0";
+    QTest::newRow("eight fields") << "CGN\t49\t0\t0\tN\t2\t30\t0" << QString();
+    QTest::newRow("spaces, not tabs") << "CGN 49 0 0 N 2 30 0 E" << QString();
+}
+
+void TestConverters::rawNavaid()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, expected);
+    const RawImport r =
+        convertRawList(line + "\n\n", RawDataType::Nav, CoordModel::Model2, "FR", gv);
+    if (expected.isEmpty()) {
+        QCOMPARE(r.lines, QStringList());
+        QCOMPARE(r.errors.size(), 1); // the blank line after it says nothing
+    } else {
+        QCOMPARE(r.errors, QStringList());
+        QCOMPARE(r.lines, QStringList(expected));
+    }
+}
+
+void TestConverters::rawNavaidNeedsModel2()
+{
+    const QString line = "CGN\t49\t0\t0\tN\t2\t30\t0\tE";
+    for (CoordModel m : {CoordModel::Model1, CoordModel::Model3}) {
+        const RawImport r = convertRawList(line + "\nBAD", RawDataType::Nav, m, "FR", gv);
+        QVERIFY(r.lines.isEmpty() && r.errors.isEmpty());
+    }
+}
+
+// ---- Wend2 ------------------------------------------------------------------
+
+void TestConverters::wend2_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("expected");
+
+    const int line = LineResult::Line;
+    QTest::newRow("fifteen fields")
+        << wendLine() << line
+        << "WPT;WPT;+;65697;ABBEY;ABBEYGB;ABBEY POINT;GB;EN;78;10;6;155410;7771;;0.5;12;3;LON";
+    QTest::newRow("extra fields carried")
+        << wendLine(17) << line
+        << "WPT;WPT;+;65697;ABBEY;ABBEYGB;ABBEY POINT;GB;EN;78;10;6;155410;7771;;0.5;12;3;LON;"
+           "extra15;extra16";
+
+    QStringList comma = wendLine();
+    comma[9] = "163800,5";
+    comma[10] = "163800,5";
+    comma[2] = "AB,CD";
+    comma[11] = "0,5";
+    QTest::newRow("decimal commas")
+        << comma << line
+        << "WPT;WPT;+;2097316;AB.CD;AB.CDGB;ABBEY POINT;GB;EN;78;10;6;163800.5;163800.5;;0.5;12;"
+           "3;LON";
+
+    QStringList text = wendLine();
+    text[9] = "north";
+    text[10] = "";
+    QTest::newRow("coordinates not numbers")
+        << text << line
+        << "WPT;WPT;+;127;ABBEY;ABBEYGB;ABBEY POINT;GB;EN;78;10;6;north;;;0.5;12;3;LON";
+
+    QStringList west = wendLine();
+    west[10] = "1295999";
+    QTest::newRow("just below 360") << west << line
+                                    << "WPT;WPT;+;16711841;ABBEY;ABBEYGB;ABBEY "
+                                       "POINT;GB;EN;78;10;6;155410;1295999;;0.5;12;3;LON";
+
+    QTest::newRow("fourteen fields") << wendLine(14) << int(LineResult::Short) << QString();
+    QTest::newRow("eleven fields") << wendLine(11) << int(LineResult::Short) << QString();
+    QTest::newRow("blank line") << QStringList({""}) << int(LineResult::Skipped) << QString();
+}
+
+void TestConverters::wend2()
+{
+    QFETCH(QStringList, fields);
+    const LineResult r = wend2Line(fields, gv);
+    QTEST(int(r.status), "status");
+    if (r.status == LineResult::Line)
+        QTEST(r.text, "expected");
+    else if (r.status == LineResult::Short)
+        QVERIFY(r.text.contains(QString::number(fields.size())));
+}
+
+// ---- Frame ------------------------------------------------------------------
+
+void TestConverters::frameLines()
+{
+    // Every line is split at the separator with empty fields kept; results
+    // keep file order; short lines are numbered by their place in the file.
+    QList<QStringList> seen;
+    const ConverterFrame::LineFunction convert = [&](const QStringList &f) {
+        seen << f;
+        if (f.value(0) == "skip")
+            return LineResult::skipped();
+        if (f.size() < 3)
+            return LineResult::tooShort("too short");
+        return LineResult::line(f.join('|'));
+    };
+    const ConverterFrame::Outcome o =
+        ConverterFrame::convertLines({"a;;c", "skip", "x;y", "1;2;3;"}, ';', convert, 3);
+    QCOMPARE(seen.size(), 4);
+    QCOMPARE(seen.first(), QStringList({"a", "", "c"}));
+    QCOMPARE(o.lines, QStringList({"a||c", "1|2|3|"}));
+    QCOMPARE(o.problems, QStringList("line 5: too short"));
+}
+
+void TestConverters::frameFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("header");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("empty file") << QByteArray() << 1 << QStringList();
+    QTest::newRow("header only") << QByteArray("H1\tH2\n") << 1 << QStringList();
+    QTest::newRow("two header lines only") << QByteArray("h1\nh2\n") << 2 << QStringList();
+    QTest::newRow("fewer lines than headers") << QByteArray("h1") << 2 << QStringList();
+    QTest::newRow("crlf, blanks and NUL")
+        << QByteArray("h\r\n  a\tb  \r\nc\0junk\r\n\xc3\xa9t\xc3\xa9\n", 26) << 1
+        << QStringList({"a,b", "c", QString::fromUtf8("été")});
+    QTest::newRow("no final line feed") << QByteArray("h\nx\ty") << 1 << QStringList("x,y");
+}
+
+void TestConverters::frameFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, header);
+
+    ConverterFrame::Params p;
+    p.headerLines = header;
+    p.separator = '\t';
+    const QString name = writeFile(content);
+    ConverterFrame::Outcome o;
+    const bool ok = ConverterFrame::convertFile(
+        name, p, [](const QStringList &f) { return LineResult::line(f.join(',')); }, &o);
+    QVERIFY(ok);
+    QTEST(o.lines, "expected");
+
+    o.lines = QStringList("untouched");
+    QVERIFY(!ConverterFrame::convertFile(
+        m_files.filePath("missing.txt"), p,
+        [](const QStringList &) { return LineResult::line("x"); }, &o));
+    QCOMPARE(o.lines, QStringList("untouched"));
+}
+
+// ---- The slots on a real window ---------------------------------------------
+
+MainWindow *TestConverters::window()
+{
+    if (m_window)
+        return m_window;
+    m_install = std::make_unique<TestInstall>();
+    if (!m_install->isValid())
+        qFatal("demo installation: %s", qPrintable(m_install->error()));
+    // Started two levels below the simulator, with a work directory saved.
+    m_oldCurrent = QDir::currentPath();
+    QDir::setCurrent(m_install->startDir());
+    {
+        QSettings ini(QStringLiteral("editor.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("dir/dirWork"), m_install->workDir());
+    }
+    m_window = new MainWindow;
+    return m_window;
+}
+
+void TestConverters::cleanupTestCase()
+{
+    delete m_window;
+    m_window = nullptr;
+    m_install.reset();
+    if (!m_oldCurrent.isEmpty())
+        QDir::setCurrent(m_oldCurrent);
+}
+
+QString TestConverters::writeFile(const QByteArray &content)
+{
+    static int serial = 0;
+    const QString name = m_files.filePath(QStringLiteral("file%1.txt").arg(++serial));
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(name));
+    file.write(content);
+    return name;
+}
+
+void TestConverters::rawImportSlot()
+{
+    window()->exportModel->setStringList({"GEN;APT;+;old"});
+    child<QRadioButton>("rbWptBoth")->setChecked(true);
+    child<QRadioButton>("btnModele3")->setChecked(true);
+    child<QComboBox>("cbCtry")->setEditText("DE");
+    child<QTextEdit>("errorMsg")->setPlainText("old error");
+    child<QTextEdit>("textEdit")
+        ->setPlainText("NAME N 48 32 19 E 012 56 52\n\n"
+                       "SHORT N 48\n"
+                       "OTHER S 48 32 19 W 012 56 52\n");
+
+    ModalAnswerer answers; // nothing may be asked
+    QVERIFY(QMetaObject::invokeMethod(window(), "on_btnImportRawData_clicked"));
+    QCoreApplication::processEvents();
+    QCOMPARE(answers.seen().size(), 0);
+
+    const QStringList expected = {rawWpt(589991, "NAME", "DE", 3, "174739.00", "46612.00"),
+                                  rawWpt(16121944, "OTHER", "DE", 3, "-174739.00", "1249388.00")};
+    QCOMPARE(exportLines(), expected);
+    QCOMPARE(child<QTextEdit>("textEdit_2")->toPlainText(), expected.join('\n'));
+    const QString errors = child<QTextEdit>("errorMsg")->toPlainText();
+    QVERIFY2(errors.startsWith("MainWindow::on_btnImportRawData_clicked error in line SHORT N 48."),
+             qPrintable(errors));
+    QVERIFY(!errors.contains("old error"));
+}
+
+void TestConverters::rawImportSlotNavAndCom()
+{
+    child<QComboBox>("cbCtry")->setEditText("FR");
+    child<QTextEdit>("textEdit")->setPlainText("CGN\t49\t0\t0\tN\t2\t30\t0\tE\nSHORT\t1");
+    child<QRadioButton>("btnNavType")->setChecked(true);
+
+    child<QRadioButton>("btnModele2")->setChecked(true);
+    QVERIFY(QMetaObject::invokeMethod(window(), "on_btnImportRawData_clicked"));
+    QCOMPARE(exportLines(), QStringList("0;CGNFR;CGN;CGN;30;0;0;FR;0;0;0;0;176400;9000;0;0;0"));
+    QVERIFY(child<QTextEdit>("errorMsg")->toPlainText().contains("SHORT"));
+
+    // Another model, or a COM list: nothing at all, and the list is emptied.
+    child<QRadioButton>("btnModele3")->setChecked(true);
+    QVERIFY(QMetaObject::invokeMethod(window(), "on_btnImportRawData_clicked"));
+    QCOMPARE(exportLines(), QStringList());
+    QCOMPARE(child<QTextEdit>("textEdit_2")->toPlainText(), QString());
+
+    window()->exportModel->setStringList({"GEN;APT;+;old"});
+    child<QRadioButton>("btnComType")->setChecked(true);
+    QVERIFY(QMetaObject::invokeMethod(window(), "on_btnImportRawData_clicked"));
+    QCOMPARE(exportLines(), QStringList());
+    QCOMPARE(child<QTextEdit>("errorMsg")->toPlainText(), QString());
+}
+
+void TestConverters::wendSlot()
+{
+    const QString wptLine = wendLine().join(';');
+    const QString expected =
+        "WPT;WPT;+;65697;ABBEY;ABBEYGB;ABBEY POINT;GB;EN;78;10;6;155410;7771;;0.5;12;3;LON";
+    const QString file = writeFile(
+        ("Header one\r\nHeader;two\r\n" + wptLine + "\r\n1;2;SHORT\r\n\r\n" + wptLine + "\r\n")
+            .toUtf8());
+
+    // Empty list: no question, the produced lines make the list.
+    window()->exportModel->setStringList({});
+    ModalAnswerer answers;
+    answers.chooseFiles({file});
+    QVERIFY(QMetaObject::invokeMethod(window(), "on_btnCSVWend_clicked"));
+    QCOMPARE(answers.pending(), 0);
+    QCOMPARE(answers.unexpected(), 0);
+    QCOMPARE(answers.seen().size(), 1);
+    QCOMPARE(answers.seen().at(0).className, QString("QFileDialog"));
+    QCOMPARE(answers.seen().at(0).title, QString("Charger un fichier de données CSV"));
+    QCOMPARE(exportLines(), QStringList({expected, expected}));
+
+    // No keeps the existing lines in front; a file of two lines adds nothing.
+    answers.clearSeen();
+    answers.press(QMessageBox::No);
+    answers.chooseFiles({file});
+    QVERIFY(QMetaObject::invokeMethod(window(), "on_btnCSVWend_clicked"));
+    QCOMPARE(answers.seen().at(0).title, QString("Import de données CSV"));
+    QCOMPARE(answers.seen().at(0).text, QString("Voulez vous effacer les données existantes ?"));
+    QCOMPARE(exportLines(), QStringList({expected, expected, expected, expected}));
+
+    answers.press(QMessageBox::Ok);
+    answers.chooseFiles({writeFile("Header one\nHeader;two\n")});
+    QVERIFY(QMetaObject::invokeMethod(window(), "on_btnCSVWend_clicked"));
+    QCOMPARE(answers.pending(), 0);
+    QCOMPARE(exportLines(), QStringList());
+}
+
+void TestConverters::wendSlotQuestionAndCancel()
+{
+    // OK empties the list at once; cancelling the file dialog then leaves it
+    // empty. No keeps it, and a cancelled dialog adds nothing.
+    window()->exportModel->setStringList({"GEN;APT;+;old"});
+    ModalAnswerer answers;
+    answers.press(QMessageBox::No);
+    answers.chooseFiles({});
+    QVERIFY(QMetaObject::invokeMethod(window(), "on_btnCSVWend_clicked"));
+    QCOMPARE(exportLines(), QStringList("GEN;APT;+;old"));
+
+    answers.press(QMessageBox::Ok);
+    answers.chooseFiles({});
+    QVERIFY(QMetaObject::invokeMethod(window(), "on_btnCSVWend_clicked"));
+    QCOMPARE(answers.pending(), 0);
+    QCOMPARE(answers.unexpected(), 0);
+    QCOMPARE(exportLines(), QStringList());
+}
+
+QTEST_MAIN(TestConverters)
+#include "tst_converters.moc"
