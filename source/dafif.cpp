@@ -32,15 +32,14 @@ bool isBlankLine(const QStringList &fields)
     return fields.isEmpty() || (fields.size() == 1 && fields.first().isEmpty());
 }
 
-Result shortLine(const char *converter, int have, int need)
+// A line that lacks columns: nothing is read from it; the frame reports it
+// with its line number and the converter's name.
+Result shortLine(int have, int need)
 {
     Result r;
     r.status = Result::Short;
-    r.text = QCoreApplication::translate("MainWindow",
-                                         "DAFIF %1 : ligne de %2 colonnes ignorée (%3 attendues)")
-                 .arg(QLatin1String(converter))
-                 .arg(have)
-                 .arg(need);
+    r.text =
+        QCoreApplication::translate("MainWindow", "%1 colonnes au lieu de %2").arg(have).arg(need);
     return r;
 }
 
@@ -203,12 +202,12 @@ Result convertNav(const QStringList &fields, NavState &state, const CGlobalVar &
     if (isBlankLine(fields))
         return {};
     if (fields.size() < navTypeColumns)
-        return shortLine("NAV", fields.size(), navColumns);
+        return shortLine(fields.size(), navColumns);
     const int type = readInteger(fields.at(1));
     if (type == 3 || type == 9)
         return {};
     if (fields.size() < navColumns)
-        return shortLine("NAV", fields.size(), navColumns);
+        return shortLine(fields.size(), navColumns);
 
     const double lat = readNumber(fields.at(18));
     const double lon = readNumber(fields.at(20));
@@ -236,11 +235,11 @@ Result convertWpt(const QStringList &fields, const CGlobalVar &globalVar)
     if (isBlankLine(fields))
         return {};
     if (fields.size() < wptFilterColumns)
-        return shortLine("WPT", fields.size(), wptColumns);
+        return shortLine(fields.size(), wptColumns);
     if (fields.at(3) == QLatin1String("Y"))
         return {};
     if (fields.size() < wptColumns)
-        return shortLine("WPT", fields.size(), wptColumns);
+        return shortLine(fields.size(), wptColumns);
 
     const double lat = readNumber(fields.at(14));
     const double lon = readNumber(fields.at(16));
@@ -256,7 +255,7 @@ Result convertIls(const QStringList &fields, IlsState &state)
     if (isBlankLine(fields))
         return {};
     if (fields.size() < ilsColumns)
-        return shortLine("ILS", fields.size(), ilsColumns);
+        return shortLine(fields.size(), ilsColumns);
 
     const QString &airport = fields.at(0);
     const QString &letter = fields.at(2);
@@ -281,7 +280,7 @@ Result convertCom(const QStringList &fields)
     if (isBlankLine(fields))
         return {};
     if (fields.size() < comColumns)
-        return shortLine("COM", fields.size(), comColumns);
+        return shortLine(fields.size(), comColumns);
 
     QStringList values;
     values.reserve(8 + comFrequencyCount);
@@ -298,7 +297,7 @@ Result convertKeyLine(const QStringList &fields)
     if (isBlankLine(fields))
         return {};
     if (fields.size() < keyLineColumns)
-        return shortLine("NAV", fields.size(), keyLineColumns);
+        return shortLine(fields.size(), keyLineColumns);
     return line({QStringLiteral("NAV"), QStringLiteral("0"), fields.at(3) + fields.at(1)});
 }
 

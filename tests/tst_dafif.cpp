@@ -3,10 +3,16 @@
 
 #include "cglobalvar.h"
 #include "dafif.h"
+#include "mainwindow.h"
+#include "modalanswerer.h"
+#include "testinstall.h"
 
+#include <QSettings>
+#include <QStringListModel>
 #include <QtTest>
 
 #include <map>
+#include <memory>
 
 using Dafif::Result;
 
@@ -97,8 +103,27 @@ private slots:
     void shortLines_data();
     void shortLines();
 
+    void converterSlots_data();
+    void converterSlots();
+    void slotsWithoutData_data();
+    void slotsWithoutData();
+    void slotReportsShortLines();
+
+    void cleanupTestCase();
+
 private:
+    MainWindow *window();
+    // Runs a converter slot on a file holding content; answers are queued
+    // on `answers` beforehand.
+    void runSlot(const QByteArray &slot, const QByteArray &content, ModalAnswerer &answers,
+                 bool withQuestion, QMessageBox::StandardButton button);
+    QStringList exportLines() const { return m_window->exportModel->stringList(); }
+
     CGlobalVar gv;
+    QTemporaryDir m_files;
+    QString m_oldCurrent;
+    std::unique_ptr<TestInstall> m_install;
+    MainWindow *m_window = nullptr;
 };
 
 void TestDafif::initTestCase()
@@ -419,7 +444,7 @@ void TestDafif::comLine()
     // trailing columns) is reported.
     const Result cut = Dafif::convertCom(split("LFPG\tTWR\tTOWER\t\t118700K"));
     QCOMPARE(cut.status, Result::Short);
-    QVERIFY(cut.text.contains("COM"));
+    QVERIFY(cut.text.contains("5") && cut.text.contains("9"));
 }
 
 void TestDafif::keyLine()
@@ -474,6 +499,161 @@ void TestDafif::shortLines()
     QCOMPARE(r.status, status);
     if (status == Result::Short)
         QVERIFY(r.text.contains(QString::number(columns)));
+}
+
+// ---- The converter slots on a real window -----------------------------------
+
+MainWindow *TestDafif::window()
+{
+    if (m_window)
+        return m_window;
+    m_install = std::make_unique<TestInstall>();
+    if (!m_install->isValid())
+        qFatal("demo installation: %s", qPrintable(m_install->error()));
+    // Started two levels below the simulator, with a work directory saved.
+    m_oldCurrent = QDir::currentPath();
+    QDir::setCurrent(m_install->startDir());
+    {
+        QSettings ini(QStringLiteral("editor.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("dir/dirWork"), m_install->workDir());
+    }
+    m_window = new MainWindow;
+    return m_window;
+}
+
+void TestDafif::cleanupTestCase()
+{
+    delete m_window;
+    m_window = nullptr;
+    m_install.reset();
+    if (!m_oldCurrent.isEmpty())
+        QDir::setCurrent(m_oldCurrent);
+}
+
+void TestDafif::runSlot(const QByteArray &slot, const QByteArray &content, ModalAnswerer &answers,
+                        bool withQuestion, QMessageBox::StandardButton button)
+{
+    static int serial = 0;
+    const QString fileName = m_files.filePath(QStringLiteral("dafif%1.txt").arg(++serial));
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    if (withQuestion)
+        answers.press(button);
+    answers.chooseFiles({fileName});
+    QVERIFY(QMetaObject::invokeMethod(window(), slot.constData()));
+    QCOMPARE(answers.pending(), 0);
+    QCOMPARE(answers.unexpected(), 0);
+}
+
+void TestDafif::converterSlots_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QString>("kind"); // the file kind named by the titles
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("expected");
+
+    const QByteArray navLine = navFields().join('\t').toUtf8();
+    const QByteArray tacan = navFields({{1, "3"}}).join('\t').toUtf8();
+    QTest::newRow("NAV")
+        << QByteArray("on_btnDafifNav_clicked") << "NAV"
+        << QByteArray("NAV_IDENT\tTYPE\tCTRY\n" + navLine + "\r\n" + tacan + "\n" + navLine + "\n")
+        << QStringList({"16711809;FR1PGS0;PGS;PERIGUEUX;115.500;0.0;0.0;FR;24;1;6;1;"
+                        "5400.00;1294200.00;328;0.0;0.0",
+                        "16711809;FR1PGS1;PGS;PERIGUEUX;115.500;0.0;0.0;FR;24;1;6;1;"
+                        "5400.00;1294200.00;328;0.0;0.0"});
+    QTest::newRow("WPT") << QByteArray("on_btnDafifWpt_clicked") << "WPT"
+                         << QByteArray("WPT_IDENT\tCTRY\n" +
+                                       wptFields({{3, "Y"}}).join('\t').toUtf8() + "\n" +
+                                       wptFields().join('\t').toUtf8())
+                         << QStringList(
+                                {"8388734;ABBEY;ABBEYUK;ABBEY;UK;EN;N;6;2;-5400.00;648000.00;"
+                                 "0;0.0;123.4;12.5;LON"});
+    QTest::newRow("ILS") << QByteArray("on_btnDafifIls_clicked") << "ILS"
+                         << QByteArray("ARPT_IDENT\tRWY_IDENT\tCOMP_TYPE\n" +
+                                       ilsFields("LFPG", "L").join('\t').toUtf8() + "\n" +
+                                       ilsFields("LFPG", "L").join('\t').toUtf8() + "\n")
+                         << QStringList(
+                                {"ILS;0;LFPGL1;LFPG;27L;IPGS;CHARLES;32;1800.00;1290600.00;392;"
+                                 "110.100;3.00;0.0;0.0",
+                                 "ILS;0;LFPGL2;LFPG;27L;IPGS;CHARLES;32;1800.00;1290600.00;392;"
+                                 "110.100;3.00;0.0;0.0"});
+    QTest::newRow("COM") << QByteArray("on_btnDafifCom_clicked") << "COM"
+                         << QByteArray("ARPT_IDENT\tCOMM_TYPE\n"
+                                       "LFPG\tTWR\tTOUR\t\t118700K\tU\tU\tU\tU\tU\n")
+                         << QStringList({"COM;0;0;LFPG;TOUR;TWR;118.700;0.0;0.0;0.0;0.0;0.0;0.0"});
+    const QByteArray keyFile("ARPT_IDENT\tNAME\tSTATE\tICAO\n"
+                             "FR12345\tCHARLES DE GAULLE\t\tLFPG\n");
+    const QStringList keyLine({"NAV;0;LFPGCHARLES DE GAULLE"});
+    QTest::newRow("Airport") << QByteArray("on_btnDafifApt_clicked") << "NAV" << keyFile << keyLine;
+    QTest::newRow("Runway") << QByteArray("on_btnDafifRwy_clicked") << "NAV" << keyFile << keyLine;
+    QTest::newRow("ATS") << QByteArray("on_btnDafifAts_clicked") << "ATS" << keyFile << keyLine;
+}
+
+// Each slot asks with its titles, keeps the existing lines on No, and starts
+// its numbering afresh on the next click (where OK empties the list first).
+void TestDafif::converterSlots()
+{
+    QFETCH(QByteArray, slot);
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, expected);
+
+    window()->exportModel->setStringList({"GEN;APT;+;kept"});
+    ModalAnswerer answers;
+    runSlot(slot, content, answers, true, QMessageBox::No);
+    QCOMPARE(exportLines(), QStringList({"GEN;APT;+;kept"}) + expected);
+
+    QCOMPARE(answers.seen().size(), 2);
+    QCOMPARE(answers.seen().at(0).title, "Import de données DAFIF : " + kind);
+    QCOMPARE(answers.seen().at(0).text, QString("Voulez vous effacer les données existantes ?"));
+    QCOMPARE(answers.seen().at(1).className, QString("QFileDialog"));
+    QCOMPARE(answers.seen().at(1).title, "Charger un fichier DAFIF : " + kind);
+
+    runSlot(slot, content, answers, true, QMessageBox::Ok);
+    QCOMPARE(exportLines(), expected);
+}
+
+void TestDafif::slotsWithoutData_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QByteArray>("content");
+    for (const char *slot :
+         {"on_btnDafifNav_clicked", "on_btnDafifWpt_clicked", "on_btnDafifIls_clicked",
+          "on_btnDafifCom_clicked", "on_btnDafifApt_clicked", "on_btnDafifRwy_clicked",
+          "on_btnDafifAts_clicked"}) {
+        QTest::addRow("%s header only", slot) << QByteArray(slot) << QByteArray("A\tB\tC\tD\n");
+        QTest::addRow("%s empty file", slot) << QByteArray(slot) << QByteArray();
+    }
+}
+
+// A file holding no data line appends nothing; with an empty export list no
+// question is asked.
+void TestDafif::slotsWithoutData()
+{
+    QFETCH(QByteArray, slot);
+    QFETCH(QByteArray, content);
+    window()->exportModel->setStringList({});
+    ModalAnswerer answers;
+    runSlot(slot, content, answers, false, QMessageBox::NoButton);
+    QCOMPARE(answers.seen().size(), 1);
+    QCOMPARE(exportLines(), QStringList());
+}
+
+// Lines that lack columns are left out and reported; the others are kept.
+void TestDafif::slotReportsShortLines()
+{
+    window()->exportModel->setStringList({});
+    ModalAnswerer answers;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DAFIF WPT.*3.*19"));
+    runSlot("on_btnDafifWpt_clicked",
+            "WPT_IDENT\tCTRY\n"
+            "CUT\tUK\tEN\n" +
+                wptFields().join('\t').toUtf8() + "\n",
+            answers, false, QMessageBox::NoButton);
+    QCOMPARE(exportLines(), QStringList({"8388734;ABBEY;ABBEYUK;ABBEY;UK;EN;N;6;2;-5400.00;"
+                                         "648000.00;0;0.0;123.4;12.5;LON"}));
 }
 
 QTEST_MAIN(TestDafif)
