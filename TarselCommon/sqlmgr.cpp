@@ -12,9 +12,14 @@ void SqlMgr::addDB(const QString &name, const QString &path)
     {
         // A connection registered earlier (even one whose open failed) is
         // reused as it is: no second open message, no pragmas run again.
-        QSqlDatabase existing = QSqlDatabase::database(name, true);
-        if (existing.isValid())
+        // Opened here rather than by QSqlDatabase::database(name, true), which
+        // would log Qt's own warning for a file that still cannot be opened.
+        QSqlDatabase existing = QSqlDatabase::database(name, false);
+        if (existing.isValid()) {
+            if (!existing.isOpen())
+                existing.open();
             return;
+        }
     }
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
