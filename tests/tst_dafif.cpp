@@ -250,6 +250,11 @@ void TestDafif::navMappings_data()
     QTest::newRow("altitude decimal") << 24 << "12.7" << 14 << "12";
     QTest::newRow("altitude negative") << 24 << "-20" << 14 << "-20";
     QTest::newRow("altitude u is not U") << 24 << "u" << 14 << "0";
+    // Numbers that are not finite or do not fit read as 0.
+    QTest::newRow("latitude nan") << 18 << "nan" << 12 << "0.00";
+    QTest::newRow("longitude -inf") << 20 << "-inf" << 13 << "0.00";
+    QTest::newRow("longitude overflow") << 20 << "1e999" << 13 << "0.00";
+    QTest::newRow("altitude beyond int") << 24 << "1e12" << 14 << "0";
     // Columns copied as they are keep inner blanks.
     QTest::newRow("name kept") << 5 << " SAINT  YAN " << 3 << " SAINT  YAN ";
     QTest::newRow("state kept") << 4 << "" << 8 << "";
