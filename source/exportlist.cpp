@@ -187,14 +187,4 @@ QStringList fieldTableValues(const QString &line)
     return fields;
 }
 
-QStringList linesForSecondRun(const QStringList &lines)
-{
-    QStringList result;
-    for (const QString &line : lines) {
-        if (line.contains(QLatin1String("WPT")))
-            result.append(line);
-    }
-    return result;
-}
-
 } // namespace ExportList

@@ -80,10 +80,6 @@ int tableIndexOfLine(const QString &line);
 // Value i goes into row i.
 QStringList fieldTableValues(const QString &line);
 
-// The lines that hold "WPT" anywhere (case-sensitive), in order: executing the
-// export list runs them a second time.
-QStringList linesForSecondRun(const QStringList &lines);
-
 } // namespace ExportList
 
 #endif // EXPORTLIST_H

@@ -106,8 +106,9 @@ public slots:
 
 private:
     // Helpers of the export list (mainwindow_exportlist.cpp).
-    // Applies lines to the GEN and WPT databases, in order.
-    void executeLines(const QStringList &lines);
+    // Executes lines against the GEN and WPT databases (each line once, the
+    // lines holding "WPT" a second time) and reports the lines not executed.
+    void executeExportList(const QStringList &lines);
     // Adds lines at the end of the export list in one model change.
     void appendExportLines(const QStringList &lines);
 

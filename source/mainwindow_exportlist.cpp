@@ -7,6 +7,8 @@
 
 #include "ceditglobalvar.h"
 #include "exportlist.h"
+#include "exportlistexecutor.h"
+#include "sqlmgr.h"
 #include "tarselschema.h"
 
 #include <QDate>
@@ -185,9 +187,32 @@ void MainWindow::on_btnCSVExecute_clicked()
         QMessageBox::Ok | QMessageBox::Cancel);
     if (answer != QMessageBox::Ok)
         return;
-    const QStringList lines = exportModel->stringList();
-    executeLines(lines);
-    executeLines(ExportList::linesForSecondRun(lines));
+    executeExportList(exportModel->stringList());
+}
+
+void MainWindow::executeExportList(const QStringList &lines)
+{
+    ExportListExecutor executor(globalVar->connGEN, globalVar->connWPT);
+    executor.confirmTableDelete = [this](const QString &table) {
+        return QMessageBox::warning(this, tr("Attention"),
+                                    tr("Vous allez effacer la totalité des données de la table "
+                                       "%1.\nVoulez vous continuer ?")
+                                        .arg(table),
+                                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    };
+    executor.onFailure = [](QSqlQuery &failed) { SqlMgr::showSqlError(failed); };
+    executor.executeList(lines);
+
+    // Lines skipped without touching anything are reported once, at the end.
+    const QStringList problems = executor.problems();
+    if (problems.isEmpty())
+        return;
+    constexpr int shown = 20;
+    QString text = tr("Certaines lignes n'ont pas été exécutées :\n\n%1")
+                       .arg(problems.mid(0, shown).join(QLatin1Char('\n')));
+    if (problems.size() > shown)
+        text += QLatin1Char('\n') + tr("... et %1 autres lignes.").arg(problems.size() - shown);
+    QMessageBox::warning(this, tr("Tarsel Editor"), text, QMessageBox::Ok);
 }
 
 void MainWindow::on_btnExtractAirportToCSV_clicked()
@@ -221,9 +246,4 @@ void MainWindow::on_btnExtractAirportToCSV_clicked()
             CSVDelAll();
         on_btnCSVAddSelected_clicked();
     }
-}
-
-void MainWindow::executeLines(const QStringList &lines)
-{
-    Q_UNUSED(lines);
 }

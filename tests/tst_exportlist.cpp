@@ -33,7 +33,6 @@ private slots:
     void tableIndexOfLine();
     void fieldTableValues_data();
     void fieldTableValues();
-    void linesForSecondRun();
 };
 
 void TestExportList::prefixesAndKeys_data()
@@ -287,14 +286,6 @@ void TestExportList::fieldTableValues()
     QFETCH(QString, line);
     QFETCH(QStringList, values);
     QCOMPARE(ExportList::fieldTableValues(line), values);
-}
-
-void TestExportList::linesForSecondRun()
-{
-    const QStringList lines{"WPT;WPT;-;ukey;X", "GEN;NAV;+;1;WPTX", "GEN;APT;+;1", "wpt;WPT;+",
-                            "gen;wpt"};
-    QCOMPARE(ExportList::linesForSecondRun(lines),
-             (QStringList{"WPT;WPT;-;ukey;X", "GEN;NAV;+;1;WPTX", "wpt;WPT;+"}));
 }
 
 QTEST_GUILESS_MAIN(TestExportList)
