@@ -55,7 +55,7 @@ public:
 
     // batchSize: lines per transaction at most (a transaction is also ended
     // by commit() and by a line for another connection).
-    explicit ExchangeApplier(int batchSize = 10000);
+    explicit ExchangeApplier(int batchSize = 2000);
     ~ExchangeApplier();
 
     ExchangeApplier(const ExchangeApplier &) = delete;
