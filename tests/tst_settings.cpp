@@ -164,9 +164,9 @@ private slots:
         gv.dirTarsel.setPath(sim);
         LogCapture log;
         gv.initDBPath();
-        QCOMPARE(gv.GENDB.path(), gen.arg(sim));
-        QCOMPARE(gv.RTEDB.path(), rte.arg(sim));
-        QCOMPARE(gv.OSMDB.path(), osm.arg(sim));
+        QCOMPARE(gv.GENDB.path(), QString(gen).replace("%1", sim));
+        QCOMPARE(gv.RTEDB.path(), QString(rte).replace("%1", sim));
+        QCOMPARE(gv.OSMDB.path(), QString(osm).replace("%1", sim));
         for (const QDir *d : {&gv.M3DDB, &gv.OBJDB, &gv.TXYDB, &gv.WPTDB})
             QCOMPARE(d->path(), sim + "/../../SQL");
 
