@@ -140,7 +140,7 @@ void answerFileDialog(const QString &fileName)
             timer->stop();
             timer->deleteLater();
             dialog->selectFile(fileName);
-            dialog->accept();
+            static_cast<QDialog *>(dialog)->accept(); // runs QFileDialog::accept
         }
     });
     timer->start();
