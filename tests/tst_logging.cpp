@@ -1,0 +1,258 @@
+// The debug log: record format, the handler's file, fatal messages, and the
+// start-up records of the real program.
+
+#include "loghandler.h"
+#include "testinstall.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace {
+
+QString readLog(const QString &dir)
+{
+    QFile f(dir + "/editor_debug.log");
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLocal8Bit(f.readAll());
+}
+
+// Child process: a few records, then a fatal one.
+int runFatalChild()
+{
+    qInstallMessageHandler(tarselMessageHandler);
+    qDebug() << "before";
+    qFatal("stopping here");
+    printf("SURVIVED\n");
+    return 0;
+}
+
+// Runs the editor in `dir` with the given locale until its main window has
+// logged the start banner, then ends it. Returns the log.
+QString runEditor(const QString &dir, const QString &locale)
+{
+    QProcess editor;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *var : {"LANGUAGE", "LC_MESSAGES", "LC_NUMERIC"})
+        env.remove(var);
+    env.insert("LC_ALL", locale);
+    env.insert("LANG", locale);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    editor.setProcessEnvironment(env);
+    editor.setWorkingDirectory(dir);
+    editor.start(QStringLiteral(TARSEL_EDITOR_EXE), QStringList());
+    if (!editor.waitForStarted())
+        return QString();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 90000 && editor.state() == QProcess::Running &&
+           !readLog(dir).contains("Starting TarselEditor"))
+        editor.waitForFinished(100);
+    // Leave the window a moment to finish its constructor.
+    editor.waitForFinished(300);
+    editor.kill();
+    editor.waitForFinished();
+    return readLog(dir);
+}
+
+// A place to start the editor: two levels below a demo simulator, with the
+// work directory already saved so that no dialog opens.
+void prepareStartDir(const TestInstall &install)
+{
+    QSettings ini(install.startDir() + "/editor.ini", QSettings::IniFormat);
+    ini.setValue("dir/dirWork", install.workDir());
+}
+
+} // namespace
+
+class TstLogging : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formatRecord_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("function"); // empty: no context
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("record");
+
+        const QByteArray qmain("int qMain(int, char**)");
+        QTest::newRow("debug") << int(QtDebugMsg) << qmain << 17 << "locale \"fr_FR\""
+                               << "[debug   ] (int qMain(int, char**) : 17) - locale \"fr_FR\"";
+        QTest::newRow("warning") << int(QtWarningMsg) << QByteArray("f()") << 3 << "w"
+                                 << "[warning ] (f() : 3) - w";
+        QTest::newRow("critical") << int(QtCriticalMsg) << QByteArray("f()") << 1024 << "c"
+                                  << "[critical] (f() : 1024) - c";
+        QTest::newRow("fatal") << int(QtFatalMsg) << QByteArray("f()") << 9 << "x"
+                               << "[fatal   ] (f() : 9) - x";
+        QTest::newRow("no context") << int(QtDebugMsg) << QByteArray() << 0 << "bare"
+                                    << "[debug   ] ( : 0) - bare";
+        QTest::newRow("line breaks") << int(QtDebugMsg) << QByteArray("f()") << 2 << "\n\nA\nB"
+                                     << "[debug   ] (f() : 2) - \n\nA\nB";
+        // Placeholders in the message or the signature stay as they are.
+        QTest::newRow("percent signs")
+            << int(QtDebugMsg) << QByteArray("T<%1> g()") << 5 << "100%1 of %2 %3"
+            << "[debug   ] (T<%1> g() : 5) - 100%1 of %2 %3";
+        QTest::newRow("empty message") << int(QtWarningMsg) << QByteArray("f()") << 1 << ""
+                                       << "[warning ] (f() : 1) - ";
+    }
+    void formatRecord()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, function);
+        QFETCH(int, line);
+        QFETCH(QString, message);
+        QFETCH(QString, record);
+        const QMessageLogContext context(
+            nullptr, line, function.isEmpty() ? nullptr : function.constData(), nullptr);
+        QCOMPARE(formatLogRecord(QtMsgType(type), context, message), record);
+    }
+
+    void handlerAppendsRecords()
+    {
+        QTemporaryDir dir;
+        const QString previousDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        {
+            QFile old("editor_debug.log");
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("earlier\n");
+        }
+
+        const QtMessageHandler previous = qInstallMessageHandler(tarselMessageHandler);
+        // clang-format off
+        qDebug() << "file" << QString("GEN.db") << 3; const int line1 = __LINE__;
+        qWarning("two\nlines"); const int line2 = __LINE__;
+        // clang-format on
+        qInstallMessageHandler(previous);
+        QDir::setCurrent(previousDir);
+
+        QFile f(dir.filePath("editor_debug.log"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(!bytes.contains('\r'));
+        const QString fn = Q_FUNC_INFO;
+        QCOMPARE(QString::fromLocal8Bit(bytes),
+                 QStringLiteral("earlier\n"
+                                "[debug   ] (%1 : %2) - file \"GEN.db\" 3\n"
+                                "[warning ] (%1 : %3) - two\nlines\n")
+                     .arg(fn)
+                     .arg(line1)
+                     .arg(line2));
+    }
+
+    // A log that cannot be written loses the message, nothing more.
+    void unwritableLog()
+    {
+        QTemporaryDir dir;
+        const QString previousDir = QDir::currentPath();
+        QVERIFY(QDir(dir.path()).mkdir("editor_debug.log"));
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QtMessageHandler previous = qInstallMessageHandler(tarselMessageHandler);
+        qDebug() << "lost";
+        qInstallMessageHandler(previous);
+        QDir::setCurrent(previousDir);
+        QVERIFY(QFileInfo(dir.filePath("editor_debug.log")).isDir());
+    }
+
+    void fatalRecordIsLast()
+    {
+        QTemporaryDir dir;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TARSEL_TEST_CHILD", "fatal");
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        child.setProcessEnvironment(env);
+        child.setWorkingDirectory(dir.path());
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(!child.readAllStandardOutput().contains("SURVIVED"));
+
+        const QStringList lines = readLog(dir.path()).split('\n');
+        QCOMPARE(lines.size(), 3); // two records and the final line feed
+        QVERIFY(lines[0].startsWith("[debug   ] (int {anonymous}::runFatalChild() : "));
+        QVERIFY(lines[0].endsWith(") - before"));
+        QVERIFY(lines[1].startsWith("[fatal   ] (int {anonymous}::runFatalChild() : "));
+        QVERIFY(lines[1].endsWith(") - stopping here"));
+        QVERIFY(lines[2].isEmpty());
+    }
+
+    void editorLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("en_US") << "en_US.UTF-8" << true;
+        QTest::newRow("de_DE") << "de_DE.UTF-8" << true;
+        QTest::newRow("fr_CA") << "fr_CA.UTF-8" << false;
+    }
+    void editorLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, english);
+        TestInstall install;
+        QVERIFY2(install.isValid(), qPrintable(install.error()));
+        prepareStartDir(install);
+        QFile::copy(TARSEL_QM_FILE, install.startDir() + "/tarseleditor_en.qm");
+
+        const QString log = runEditor(install.startDir(), locale);
+        const QStringList lines = log.split('\n');
+        QVERIFY2(log.contains("Starting TarselEditor"), qPrintable(log));
+        const QString name = locale.section('.', 0, 0);
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral(
+                         "^\\[debug   \\] \\(int qMain\\(int, char\\*\\*\\) : [1-9][0-9]*\\) - "
+                         "locale \"%1\"$")
+                         .arg(name))
+                     .match(lines.first())
+                     .hasMatch(),
+                 qPrintable(lines.first()));
+        if (english) {
+            QVERIFY(lines[1].startsWith("[debug   ] (int qMain(int, char**) : "));
+            QVERIFY(lines[1].endsWith(") - english version loaded"));
+        } else {
+            QVERIFY(!log.contains("english version loaded"));
+        }
+        // The window's banner comes after the language records.
+        const int banner = lines.indexOf(QRegularExpression("^\\[debug   \\] \\(MainWindow::.*"));
+        QCOMPARE(banner, english ? 2 : 1);
+    }
+
+    void secondStartReplacesTheLog()
+    {
+        TestInstall install;
+        QVERIFY2(install.isValid(), qPrintable(install.error()));
+        prepareStartDir(install);
+        const QString first = runEditor(install.startDir(), "fr_BE.UTF-8");
+        QCOMPARE(first.count("Starting TarselEditor"), 1);
+        const QString second = runEditor(install.startDir(), "fr_BE.UTF-8");
+        QCOMPARE(second.count("Starting TarselEditor"), 1);
+        QCOMPARE(second.count("- locale \"fr_BE\""), 1);
+        QVERIFY(!second.contains("english version loaded"));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariable("TARSEL_TEST_CHILD") == QLatin1String("fatal")) {
+        QCoreApplication app(argc, argv);
+        return runFatalChild();
+    }
+    QCoreApplication app(argc, argv);
+    TstLogging test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_logging.moc"
