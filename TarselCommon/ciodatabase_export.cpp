@@ -177,8 +177,14 @@ bool exportWholeTable(const QString &connection, const QString &fileName, const 
     QTextStream out(&file);
     out.setCodec("UTF-8");
     out << spec.deleteLine << '\n';
+    // The same text as formatRow, written value by value: the column count
+    // is read once instead of building a record for every row.
+    const int columns = rows.record().count();
     do {
-        out << spec.recordPrefix << rowText(rows) << '\n';
+        out << spec.recordPrefix;
+        for (int i = 0; i < columns; ++i)
+            out << valueText(rows.value(i)) << ';';
+        out << '\n';
     } while (rows.next());
     rows.finish();
     if (!finishWriting(out, file, spec.logTag))
