@@ -48,7 +48,12 @@ bool SqlMgr::checkDBVersion(QDir dir, const QString &name, int version)
 
     int found = 0;
     {
-        QSqlQuery query(QSqlDatabase::database(name, true));
+        // A file that could not be opened has no version to read (addDB has
+        // already said so); asking anyway would only add Qt's own warnings.
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (!db.isOpen())
+            return false;
+        QSqlQuery query(db);
         query.exec(QStringLiteral("PRAGMA user_version;"));
         if (!query.next())
             return false;

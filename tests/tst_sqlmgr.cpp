@@ -83,6 +83,12 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(answerer.seen().size(), 1);
         QCOMPARE(log.messages(), QStringList());
+
+        // Its version cannot be read: false, quietly.
+        QVERIFY(!mgr.checkDBVersion(QDir(missing), "GEN.db", 0));
+        QTest::qWait(50);
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(log.messages(), QStringList());
     }
 
     void checkDBVersion_data()
