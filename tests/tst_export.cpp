@@ -82,6 +82,7 @@ private slots:
     void modelExport();
     void modelWithoutDot();
     void sceneExport();
+    void sceneFolderStaysInside();
 
 private:
     QSqlDatabase db(const QString &connection) { return QSqlDatabase::database(connection); }
@@ -529,6 +530,20 @@ void TestExport::sceneExport()
         objectLines += line.startsWith(QLatin1String("OBJ;OBJ;+;")) ? 1 : 0;
     QCOMPARE(objectLines, 2 * objects);
     QCOMPARE(lines.size(), 4 + 2 * (1 + objects));
+}
+
+void TestExport::sceneFolderStaysInside()
+{
+    // A scene name that is a path does not make a folder outside the directory.
+    exec("OBJ", "INSERT INTO FNM (key, file, scene, scnno) VALUES ('X', 'x.scf', '../outside', 5)");
+    QDir work(m_install->workDir());
+    ModalAnswerer answerer;
+    answerer.press(QMessageBox::Ok);
+    QVERIFY(m_io.exportOBJ(connection("OBJ"), work, QStringLiteral("../outside"),
+                           work.filePath("outside.CSV")));
+    QVERIFY(!QFileInfo::exists(work.filePath("../outside")));
+    QCOMPARE(fileLines(work.filePath("outside.CSV")),
+             (QStringList{"OBJ;FNM;-;scene;../outside;", "OBJ;FNM;+;X;x.scf;../outside;5;"}));
 }
 
 QTEST_MAIN(TestExport)
