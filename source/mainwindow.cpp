@@ -80,6 +80,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     ui->lblBaseName->setText(tr("Base non définie"));
 
     ui->tableEdit->setColumnCount(4);
+    ui->tableEdit->horizontalHeader()->setMinimumSectionSize(fieldColumnWidths[1]);
     for (int c = 0; c < 4; ++c)
         ui->tableEdit->setColumnWidth(c, fieldColumnWidths[c]);
     ui->tableEdit->setHorizontalHeaderLabels({tr("Nom"), tr("Type"), tr("Taille"), tr("Valeur")});

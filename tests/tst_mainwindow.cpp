@@ -405,38 +405,27 @@ void TestMainWindow::newRecord_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("rightAligned");
 
-    QTest::newRow("APT integer") << 0 << 50 << "Tile key"
-                                 << "I"
-                                 << "0"
-                                 << "0" << true;
-    QTest::newRow("APT double") << 0 << 50 << "Latitude"
-                                << "D"
-                                << "0"
-                                << "0.0" << true;
-    QTest::newRow("APT text") << 0 << 50 << "Name"
-                              << "C"
-                              << "40"
-                              << "" << false;
-    QTest::newRow("NAV float") << 4 << 17 << "Latitude"
-                               << "F"
-                               << "0"
-                               << "" << false;
-    QTest::newRow("COM") << 1 << 12 << "Tile key"
-                         << "I"
-                         << "0"
-                         << "0" << true;
-    QTest::newRow("RWY") << 2 << 71 << "Tile key"
-                         << "I"
-                         << "0"
-                         << "0" << true;
-    QTest::newRow("ILS") << 3 << 14 << "Tile key"
-                         << "I"
-                         << "0"
-                         << "0" << true;
-    QTest::newRow("WPT") << 5 << 16 << "Tile key"
-                         << "I"
-                         << "0"
-                         << "0" << true;
+    struct Case
+    {
+        const char *tag;
+        int table, rows;
+        const char *title, *type, *size, *value;
+        bool rightAligned;
+    };
+    const Case cases[] = {
+        {"APT integer", 0, 50, "Tile key", "I", "0", "0", true},
+        {"APT double", 0, 50, "Latitude", "D", "0", "0.0", true},
+        {"APT text", 0, 50, "Name", "C", "40", "", false},
+        {"NAV float", 4, 17, "Latitude", "F", "0", "", false},
+        {"COM", 1, 12, "Tile key", "I", "0", "0", true},
+        {"RWY", 2, 71, "Airport key", "C", "10", "", false},
+        {"ILS", 3, 14, "Tile key", "I", "0", "0", true},
+        {"WPT", 5, 16, "Tile key", "I", "0", "0", true},
+    };
+    for (const Case &c : cases) {
+        QTest::newRow(c.tag) << c.table << c.rows << QString(c.title) << QString(c.type)
+                             << QString(c.size) << QString(c.value) << c.rightAligned;
+    }
 }
 
 void TestMainWindow::newRecord()
@@ -510,7 +499,7 @@ void TestMainWindow::doubleClickLoadsRecord()
             QVERIFY(value->flags() & Qt::ItemIsEditable);
         }
     }
-    QCOMPARE(fields->item(fieldRow(fields, QStringLiteral("Name")), 3)->text(),
+    QCOMPARE(fields->item(fieldRow(fields, QStringLiteral("COM name")), 3)->text(),
              QStringLiteral("TOWER"));
 
     // Choosing another table searches again but keeps the loaded record.
