@@ -1,0 +1,357 @@
+// The main window on a large demo installation (200,000 waypoints, 20,000
+// extra navaids), driven offscreen, each figure printed beside the same work
+// done directly, without the window:
+//  - typing into edSearch on the WPT table, per keystroke, beside the same
+//    search statements run through QtSql and the first rows read;
+//  - loading a 100,000-line export file into the export list, beside a
+//    plain loop that reads and decodes the same lines;
+//  - executing that list (every line once, the WPT lines again), beside a
+//    loop that applies the same lines with one prepared statement per table
+//    in one transaction per connection, logging each statement as the
+//    window does.
+//
+// Run it from a Release build; it works in a temporary directory.
+
+#include "ceditglobalvar.h"
+#include "ciodatabase.h"
+#include "demoinstall.h"
+#include "loghandler.h"
+#include "mainwindow.h"
+#include "sqlmgr.h"
+#include "tarselschema.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringListModel>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <limits>
+
+namespace {
+
+// Answers the modal dialogs of the window, one queued answer each, and
+// notes when the last answer was given (the work timed starts there).
+class Answerer : public QObject
+{
+public:
+    Answerer()
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, &Answerer::poll);
+        m_timer.start();
+    }
+    void queue(std::function<void(QWidget *)> answer) { m_queue.append(std::move(answer)); }
+    qint64 answeredAt() const { return m_answeredAt; }
+    int unexpected() const { return m_unexpected; }
+    QElapsedTimer clock;
+
+private:
+    void poll()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || w == m_last || !w->isVisible())
+            return;
+        m_last = w;
+        if (m_queue.isEmpty()) {
+            ++m_unexpected;
+            fprintf(stderr, "unexpected dialog: %s\n", qPrintable(w->windowTitle()));
+            if (auto *box = qobject_cast<QMessageBox *>(w))
+                qDebug() << box->text().left(2000);
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+            return;
+        }
+        auto answer = m_queue.takeFirst();
+        m_answeredAt = clock.nsecsElapsed();
+        answer(w);
+    }
+
+    QTimer m_timer;
+    QList<std::function<void(QWidget *)>> m_queue;
+    QWidget *m_last = nullptr;
+    qint64 m_answeredAt = 0;
+    int m_unexpected = 0;
+};
+
+void pressOk(QWidget *w)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(w))
+        box->button(QMessageBox::Ok)->click();
+}
+
+std::function<void(QWidget *)> chooseFile(const QString &file)
+{
+    return [file](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        dialog->selectFile(file);
+        static_cast<QDialog *>(dialog)->accept();
+    };
+}
+
+double ms(qint64 ns)
+{
+    return ns / 1e6;
+}
+
+// The search of the window for one text, done directly: the same statements,
+// then the rows a result view fetches first.
+qint64 directSearch(SqlMgr *sql, const QString &connection, const QString &text)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery query(QSqlDatabase::database(connection));
+    query.setForwardOnly(true);
+    int rows = 0;
+    if (sql->searchWPT(text, false, query)) {
+        do {
+            const int columns = query.record().count();
+            for (int c = 0; c < columns; ++c)
+                query.value(c).toString();
+        } while (++rows < 256 && query.next());
+    }
+    return t.nsecsElapsed();
+}
+
+struct Stats
+{
+    double mean = 0;
+    double max = 0;
+};
+
+Stats stats(const QList<qint64> &times)
+{
+    Stats s;
+    for (qint64 t : times) {
+        s.mean += ms(t);
+        s.max = std::max(s.max, ms(t));
+    }
+    if (!times.isEmpty())
+        s.mean /= times.size();
+    return s;
+}
+
+// Applies the lines directly: one prepared REPLACE per table, one
+// transaction per connection, each statement logged like the window's.
+qint64 directExecute(const QStringList &lines, const QString &connGEN, const QString &connWPT)
+{
+    QElapsedTimer t;
+    t.start();
+    struct Prepared
+    {
+        QSqlDatabase db;
+        QHash<QString, QSqlQuery *> statements;
+    };
+    QHash<QString, Prepared> dbs;
+    dbs["GEN"].db = QSqlDatabase::database(connGEN);
+    dbs["WPT"].db = QSqlDatabase::database(connWPT);
+    QString open;
+    auto run = [&](const QStringList &batch) {
+        for (const QString &line : batch) {
+            const QStringList fields = line.split(QLatin1Char(';'));
+            if (fields.size() < 3 || fields[2] != QLatin1String("+"))
+                continue;
+            Prepared &p = dbs[fields[0]];
+            if (open != fields[0]) {
+                if (!open.isEmpty())
+                    dbs[open].db.commit();
+                p.db.transaction();
+                open = fields[0];
+            }
+            const TarselSchema::ExchangeTable *table =
+                TarselSchema::findExchangeTable(fields[0], fields[1]);
+            QSqlQuery *&q = p.statements[fields[1]];
+            if (!q) {
+                q = new QSqlQuery(p.db);
+                QStringList marks;
+                for (int i = 0; i < table->valueCount(); ++i)
+                    marks << QStringLiteral("?");
+                q->prepare(QStringLiteral("REPLACE INTO \"%1\" VALUES (%2)")
+                               .arg(fields[1], marks.join(QLatin1Char(','))));
+            }
+            for (int i = 0; i < table->valueCount(); ++i)
+                q->bindValue(i, fields[3 + i]);
+            if (q->exec())
+                qDebug() << q->lastQuery();
+        }
+    };
+    run(lines);
+    QStringList again;
+    for (const QString &line : lines) {
+        if (line.contains(QLatin1String("WPT")))
+            again << line;
+    }
+    run(again);
+    if (!open.isEmpty())
+        dbs[open].db.commit();
+    for (Prepared &p : dbs)
+        qDeleteAll(p.statements);
+    return t.nsecsElapsed();
+}
+
+qint64 directLoad(const QString &file, int *count)
+{
+    QElapsedTimer t;
+    t.start();
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    QStringList lines;
+    while (!f.atEnd()) {
+        const QByteArray raw = f.readLine().trimmed();
+        const int nul = raw.indexOf('\0');
+        lines << QString::fromUtf8(nul < 0 ? raw : raw.left(nul));
+    }
+    QStringListModel model;
+    model.setStringList(lines);
+    *count = model.rowCount();
+    return t.nsecsElapsed();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QTemporaryDir tmp;
+    const QString simDir = tmp.filePath(QStringLiteral("WendTarsel"));
+    DemoInstall::Options options;
+    options.waypoints = 200000;
+    options.navaids = 20000;
+    QString error;
+    fprintf(stdout, "Writing the demo installation (%d waypoints, %d navaids)...\n",
+            options.waypoints, options.navaids);
+    fflush(stdout);
+    if (!DemoInstall::create(simDir, options, &error)) {
+        fprintf(stderr, "demo installation failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    const QString startDir = simDir + QStringLiteral("/bin/x64");
+    QDir().mkpath(startDir);
+    QDir().mkpath(simDir + QStringLiteral("/work"));
+    QDir::setCurrent(startDir);
+    {
+        QSettings ini(QStringLiteral("editor.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("dir/dirWork"), simDir + QStringLiteral("/work"));
+    }
+    qInstallMessageHandler(tarselMessageHandler);
+
+    auto *window = new MainWindow;
+    window->show();
+    app.processEvents();
+    const QString connGEN = window->globalVar->connGEN;
+    const QString connWPT = window->globalVar->connWPT;
+    Answerer answerer;
+    answerer.clock.start();
+
+    // ---- Typing into the search field on the WPT table -------------------
+    auto *table = window->findChild<QComboBox *>(QStringLiteral("cbTable"));
+    auto *edit = window->findChild<QLineEdit *>(QStringLiteral("edSearch"));
+    table->setCurrentIndex(TarselSchema::WPT);
+    app.processEvents();
+
+    const QStringList words{QStringLiteral("OKIPA"), QStringLiteral("QZXWV"),
+                            QStringLiteral("MONTE"), QStringLiteral("BAKA")};
+    QList<qint64> windowKeys, directKeys;
+    for (int round = 0; round < 2; ++round) {
+        for (const QString &word : words) {
+            edit->setText(QString::fromLatin1("X")); // out of the timing
+            edit->clear();
+            app.processEvents();
+            for (int i = 0; i < word.size(); ++i) {
+                QElapsedTimer t;
+                t.start();
+                edit->insert(word.mid(i, 1)); // a keystroke, as typed
+                app.processEvents();          // the result shown
+                const qint64 w = t.nsecsElapsed();
+                const qint64 d = directSearch(window->globalVar->sqlMgr, connWPT, word.left(i + 1));
+                if (round > 0) { // the first round warms the caches
+                    windowKeys << w;
+                    directKeys << d;
+                }
+            }
+        }
+    }
+    const Stats ws = stats(windowKeys), ds = stats(directKeys);
+
+    // ---- An export file of 100,000 lines ---------------------------------
+    const QString file = simDir + QStringLiteral("/work/big.CSV");
+    {
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        QSqlQuery wpt(QSqlDatabase::database(connWPT));
+        wpt.setForwardOnly(true);
+        wpt.exec(QStringLiteral("SELECT * FROM WPT LIMIT 80000"));
+        while (wpt.next())
+            out.write((QStringLiteral("WPT;WPT;+;") + CIODataBase::formatRow(wpt) + '\n').toUtf8());
+        QSqlQuery nav(QSqlDatabase::database(connGEN));
+        nav.setForwardOnly(true);
+        nav.exec(QStringLiteral("SELECT * FROM NAV LIMIT 20000"));
+        while (nav.next())
+            out.write((QStringLiteral("GEN;NAV;+;") + CIODataBase::formatRow(nav) + '\n').toUtf8());
+    }
+    // Empty search result: the table is not read while the list works.
+    edit->setText(QStringLiteral("#"));
+    app.processEvents();
+
+    auto *exportModel = window->exportModel;
+    qint64 windowLoad = 0;
+    {
+        answerer.queue(chooseFile(file));
+        window->findChild<QPushButton *>(QStringLiteral("btnCSVLoad"))->click();
+        app.processEvents();
+        windowLoad = answerer.clock.nsecsElapsed() - answerer.answeredAt();
+    }
+    int directCount = 0;
+    const qint64 directLoadTime = directLoad(file, &directCount);
+    const QStringList lines = exportModel->stringList();
+    const int again = static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [](const QString &l) { return l.contains("WPT"); }));
+
+    // ---- Executing the list, best of two each -----------------------------
+    qint64 windowExec = std::numeric_limits<qint64>::max();
+    qint64 directExec = std::numeric_limits<qint64>::max();
+    for (int round = 0; round < 2; ++round) {
+        answerer.queue(pressOk);
+        window->findChild<QPushButton *>(QStringLiteral("btnCSVExecute"))->click();
+        app.processEvents();
+        windowExec = std::min(windowExec, answerer.clock.nsecsElapsed() - answerer.answeredAt());
+        directExec = std::min(directExec, directExecute(lines, connGEN, connWPT));
+    }
+
+    printf("\nWindow on 200,000 waypoints                 window      direct     ratio\n");
+    printf("search WPT, per keystroke, mean (ms)   %10.2f  %10.2f  %8.2f\n", ws.mean, ds.mean,
+           ws.mean / ds.mean);
+    printf("search WPT, per keystroke, worst (ms)  %10.2f  %10.2f  %8.2f\n", ws.max, ds.max,
+           ws.max / ds.max);
+    printf("load %d lines (ms)                 %10.1f  %10.1f  %8.2f\n",
+           static_cast<int>(lines.size()), ms(windowLoad), ms(directLoadTime),
+           double(windowLoad) / directLoadTime);
+    printf("execute %d lines + %d again (ms)  %10.1f  %10.1f  %8.2f\n",
+           static_cast<int>(lines.size()), again, ms(windowExec), ms(directExec),
+           double(windowExec) / directExec);
+    printf("(keystrokes timed: %d; direct load read %d lines; unexpected dialogs: %d)\n",
+           static_cast<int>(windowKeys.size()), directCount, answerer.unexpected());
+
+    delete window;
+    qInstallMessageHandler(nullptr);
+    return answerer.unexpected() == 0 ? 0 : 1;
+}
