@@ -62,6 +62,20 @@ constexpr char lightLayout[] = "TIIIIIIH";
 constexpr char paveLayout[] = "TIIIH";
 constexpr char arcsLayout[] = "TIHIHIHIH";
 
+// A layout agrees with the catalogue's exchange layout of its table: one
+// letter per column, hex exactly at the blob columns.
+[[maybe_unused]] bool matchesCatalogue(const char *layout, const char *dbCode, const char *table)
+{
+    const TarselSchema::ExchangeTable *t =
+        TarselSchema::findExchangeTable(QLatin1String(dbCode), QLatin1String(table));
+    if (!t || t->valueCount() != int(qstrlen(layout)))
+        return false;
+    for (int i = 0; i < t->valueCount(); ++i)
+        if ((layout[i] == 'H') != t->isBlob.at(i))
+            return false;
+    return true;
+}
+
 // Formats the row the query stands on after a layout, values separated by
 // ";". The values are joined rather than substituted into a "%1;%2..."
 // template one after the other, so a value that itself contains "%2" is
@@ -250,26 +264,31 @@ QString CIODataBase::formatModelRow(QSqlQueryModel *model, int row)
 
 QString CIODataBase::formatMOD(QSqlQuery &query)
 {
+    Q_ASSERT(matchesCatalogue(modLayout, "M3D", "MOD"));
     return formatLayout(query, modLayout);
 }
 
 QString CIODataBase::formatTEXTURE(QSqlQuery &query)
 {
+    Q_ASSERT(matchesCatalogue(textureLayout, "M3D", "TEXTURE"));
     return formatLayout(query, textureLayout);
 }
 
 QString CIODataBase::formatLight(QSqlQuery &query)
 {
+    Q_ASSERT(matchesCatalogue(lightLayout, "TXY", "Light"));
     return formatLayout(query, lightLayout);
 }
 
 QString CIODataBase::formatPave(QSqlQuery &query)
 {
+    Q_ASSERT(matchesCatalogue(paveLayout, "TXY", "Pave"));
     return formatLayout(query, paveLayout);
 }
 
 QString CIODataBase::formatArcs(QSqlQuery &query)
 {
+    Q_ASSERT(matchesCatalogue(arcsLayout, "TXY", "Arcs"));
     return formatLayout(query, arcsLayout);
 }
 
