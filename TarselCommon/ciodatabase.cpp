@@ -53,6 +53,14 @@ bool isFileNameInside(const QString &name, const QDir &dir)
     return true;
 }
 
+// A line as quoted in the error list: long lines are cut, so that a file of
+// huge lines still gives a readable box.
+QString elided(const QString &text)
+{
+    const int limit = 200;
+    return text.size() <= limit ? text : text.left(limit) + QStringLiteral("...");
+}
+
 } // namespace
 
 CIODataBase::CIODataBase(QObject *parent) : QObject(parent) {}
@@ -174,7 +182,7 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *globalVar)
                     .arg(lineNumber)
                     .arg(line.fields.size())
                     .arg(line.fieldsNeeded)
-                    .arg(line.text);
+                    .arg(elided(line.text));
             qWarning() << "CIODataBase::importDB" << message;
             m_errors << message;
             break;
