@@ -35,6 +35,10 @@ int runFatalChild()
     return 0;
 }
 
+// Appended to a log between two runs, so that a run is known to have
+// started only once this record is gone.
+const char *const staleRecord = "stale record of an earlier run";
+
 // Runs the editor in `dir` with the given locale until its main window has
 // logged the start banner, then ends it. Returns the log.
 QString runEditor(const QString &dir, const QString &locale)
@@ -54,8 +58,11 @@ QString runEditor(const QString &dir, const QString &locale)
         return QString();
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 90000 && editor.state() == QProcess::Running &&
-           !readLog(dir).contains("Starting TarselEditor"))
+    auto started = [&dir] {
+        const QString log = readLog(dir);
+        return log.contains("Starting TarselEditor") && !log.contains(staleRecord);
+    };
+    while (clock.elapsed() < 60000 && editor.state() == QProcess::Running && !started())
         editor.waitForFinished(100);
     // Leave the window a moment to finish its constructor.
     editor.waitForFinished(300);
@@ -236,10 +243,17 @@ private slots:
         prepareStartDir(install);
         const QString first = runEditor(install.startDir(), "fr_BE.UTF-8");
         QCOMPARE(first.count("Starting TarselEditor"), 1);
+        {
+            QFile log(install.startDir() + "/editor_debug.log");
+            QVERIFY(log.open(QIODevice::Append));
+            log.write(QByteArray(staleRecord) + '\n');
+        }
         const QString second = runEditor(install.startDir(), "fr_BE.UTF-8");
         QCOMPARE(second.count("Starting TarselEditor"), 1);
         QCOMPARE(second.count("- locale \"fr_BE\""), 1);
         QVERIFY(!second.contains("english version loaded"));
+        QVERIFY(!second.contains(staleRecord));
+        QVERIFY(second.startsWith("[debug   ] (int qMain(int, char**) : "));
     }
 };
 
