@@ -42,8 +42,16 @@ QString tableCode(int index)
 
 } // namespace
 
+// The images of the help texts are compiled into the editor's static library,
+// whose resource data the linker keeps only when something refers to it.
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
 {
+    initResources();
     qDebug() << "\n\n-------------------->\nStarting TarselEditor"
              << QDateTime::currentDateTime().toString(QStringLiteral("yy-MM-dd hh:mm:ss"));
 

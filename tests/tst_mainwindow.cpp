@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSettings>
 #include <QSqlQueryModel>
@@ -197,6 +198,9 @@ void TestMainWindow::startUpBesideSimulator()
             log.indexOf(QRegularExpression(QStringLiteral("^dirWork "))));
 
     MainWindow *w = f.window.get();
+    // The help texts show images from the editor's resources.
+    QVERIFY(!QPixmap(QStringLiteral(":/images/paste.png")).isNull());
+    QVERIFY(!QPixmap(QStringLiteral(":/images/new.png")).isNull());
     QCOMPARE(w->windowTitle(), QStringLiteral("Tarsel Editor - Version 0.12"));
     QCOMPARE(w->size(), QSize(409, 641));
     QCOMPARE(f.find<QTabWidget>("tabWidget")->currentIndex(), 0);
