@@ -161,6 +161,7 @@ private slots:
     void tabChangeResizes_data();
     void tabChangeResizes();
     void aboutBox();
+    void updateImportsChosenFile();
 
     void search_data();
     void search();
@@ -330,6 +331,29 @@ void TestMainWindow::aboutBox()
     QCOMPARE(lines.last(), QStringLiteral("version 0.12"));
 }
 
+void TestMainWindow::updateImportsChosenFile()
+{
+    WindowFixture f({});
+    f.start();
+    const QString exchange = QDir(f.install().workDir()).filePath(QStringLiteral("drop.CSV"));
+    QFile file(exchange);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("GEN;APT;-;ukey;EGLL\n");
+    file.close();
+
+    ModalAnswerer answerer;
+    answerer.chooseFiles({exchange});
+    answerer.press(QMessageBox::Ok);
+    QTest::mouseClick(f.find<QPushButton>("btnUpdate"), Qt::LeftButton);
+    QCOMPARE(answerer.unexpected(), 0);
+    QCOMPARE(answerer.seen().size(), 2);
+    QCOMPARE(answerer.seen().last().title, QStringLiteral("Importation"));
+
+    f.find<QComboBox>("cbTable")->setCurrentIndex(0);
+    QTest::keyClicks(f.find<QLineEdit>("edSearch"), "egll");
+    QCOMPARE(f.window->resultModel->rowCount(), 0);
+}
+
 void TestMainWindow::search_data()
 {
     QTest::addColumn<int>("table");
@@ -488,6 +512,10 @@ void TestMainWindow::doubleClickLoadsRecord()
                       list->visualRect(second).center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                        list->visualRect(second).center());
+
+    QCOMPARE(list->selectionModel()->selectedRows().size(), 1);
+    QTest::mouseClick(f.find<QPushButton>("btnClearSel"), Qt::LeftButton);
+    QVERIFY(!list->selectionModel()->hasSelection());
 
     auto *fields = f.find<QTableWidget>("tableEdit");
     const QSqlRecord record = w->resultModel->record(1);
