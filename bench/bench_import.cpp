@@ -1,0 +1,287 @@
+// Exchange file import: lines per second of CIODataBase::importDB beside two
+// plain QtSql loops over the same file, in the same process:
+//  - reference: every line in its own autocommit statement, prepared again
+//    per line (synchronous = OFF, journal_mode = MEMORY);
+//  - limit: one prepared statement reused inside a single transaction.
+// All three read and split the file the same way and log every statement
+// through the editor's debug log handler.
+//
+//   bench_import [waypoints] [navaids]      (default 200000 and 20000)
+//
+// Each run starts from a fresh demo installation in a temporary directory;
+// whole-table delete questions and the end box are answered OK by a timer.
+
+#include "cglobalvar.h"
+#include "ciodatabase.h"
+#include "demoinstall.h"
+#include "exchangeline.h"
+#include "loghandler.h"
+#include "tarselschema.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Clicks OK on every message box.
+class BoxCloser : public QObject
+{
+public:
+    BoxCloser()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && box->isVisible()) {
+                if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+                    ok->click();
+            }
+        });
+        m_timer.start(1);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+QString writeExchangeFile(const QString &path, const QString &code, const QString &table, int n)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    const TarselSchema::ExchangeTable *t = TarselSchema::findExchangeTable(code, table);
+    QByteArray out = QStringLiteral("%1;%2;-;ukey;;\n").arg(code, table).toUtf8();
+    for (int i = 0; i < n; ++i) {
+        QStringList fields{code, table, QStringLiteral("+")};
+        const QString key = QStringLiteral("B%1").arg(i, 7, 10, QLatin1Char('0'));
+        for (const QString &column : t->columns) {
+            if (column == QLatin1String("ukey"))
+                fields << key;
+            else if (column == QLatin1String("iden"))
+                fields << key.right(5);
+            else if (column == QLatin1String("name"))
+                fields << QStringLiteral("POINT ") + key;
+            else if (column == QLatin1String("ctry"))
+                fields << QStringLiteral("FR");
+            else if (column.endsWith(QLatin1String("lat")))
+                fields << QString::number(160000 + i % 20000 * 1.5, 'g', 10);
+            else if (column.endsWith(QLatin1String("lon")))
+                fields << QString::number(1290000 - i % 30000 * 2.25, 'g', 10);
+            else
+                fields << QString::number(i % 97);
+        }
+        out += fields.join(QLatin1Char(';')).toUtf8() + ";\n";
+        if (out.size() > (1 << 20)) {
+            f.write(out);
+            out.clear();
+        }
+    }
+    f.write(out);
+    return path;
+}
+
+void closeAllConnections()
+{
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
+// A fresh demo installation in `dir`.
+bool freshInstall(const QString &dir)
+{
+    QDir(dir).removeRecursively();
+    QString error;
+    if (!DemoInstall::create(dir, {}, &error)) {
+        std::fprintf(stderr, "demo installation: %s\n", qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+// The two plain loops. Returns the number of lines applied.
+int plainLoop(const QString &dbFile, const QString &exchange, bool limit)
+{
+    int applied = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "bench");
+        db.setDatabaseName(dbFile);
+        if (!db.open())
+            return -1;
+        {
+            QSqlQuery pragma(db);
+            pragma.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+            pragma.exec(limit ? QStringLiteral("PRAGMA journal_mode = DELETE")
+                              : QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        }
+        QFile f(exchange);
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        if (limit)
+            db.transaction();
+        QSqlQuery reused(db);
+        const TarselSchema::ExchangeTable *prepared = nullptr;
+        while (!f.atEnd()) {
+            const QStringList fields = Exchange::splitFields(Exchange::decodeLine(f.readLine()));
+            if (fields.size() < 3)
+                continue;
+            const TarselSchema::ExchangeTable *t =
+                TarselSchema::findExchangeTable(fields.at(0), fields.at(1));
+            if (!t)
+                continue;
+            if (fields.at(2) == QLatin1String("-")) {
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("DELETE FROM %1").arg(t->table));
+                continue;
+            }
+            // The reference prepares a new statement for every line; the limit
+            // prepares once and binds again.
+            std::unique_ptr<QSqlQuery> fresh;
+            if (!limit)
+                fresh = std::make_unique<QSqlQuery>(db);
+            QSqlQuery &q = limit ? reused : *fresh;
+            if (!limit || prepared != t) {
+                QStringList marks;
+                for (const QString &c : t->columns)
+                    marks << QLatin1Char(':') + c;
+                const QString sql = QStringLiteral("REPLACE INTO %1 (%2) VALUES (%3)")
+                                        .arg(t->table, t->columns.join(QLatin1Char(',')),
+                                             marks.join(QLatin1Char(',')));
+                q.prepare(sql);
+                prepared = t;
+            }
+            const int last = 2 + t->valueCount();
+            if (limit) {
+                for (int i = 3; i <= last; ++i)
+                    q.bindValue(i - 3, fields.at(i));
+            } else {
+                for (int i = 3; i <= last; ++i)
+                    q.addBindValue(fields.at(i));
+            }
+            if (q.exec()) {
+                qDebug() << q.lastQuery();
+                ++applied;
+            }
+        }
+        if (limit) {
+            reused.finish(); // a statement not reset keeps COMMIT from ending
+            if (!db.commit())
+                std::fprintf(stderr, "limit: COMMIT failed: %s\n",
+                             qPrintable(db.lastError().text()));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    return applied;
+}
+
+int rowCount(const QString &dbFile, const QString &table)
+{
+    int n = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "count");
+        db.setDatabaseName(dbFile);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) && q.next())
+                n = q.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("count"));
+    return n;
+}
+
+struct Figures
+{
+    double reference = 0, limit = 0, importer = 0; // lines per second
+};
+
+Figures measure(const QString &work, const QString &code, const QString &table, int n)
+{
+    Figures fig;
+    const QString exchange =
+        writeExchangeFile(work + QStringLiteral("/%1.CSV").arg(table), code, table, n);
+    const QString sim = work + QStringLiteral("/sim");
+    const QString dbFile = sim + QStringLiteral("/SQL/") + DemoInstall::fileName(code);
+    const int lines = n + 1;
+    QElapsedTimer timer;
+
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool limit = pass == 1;
+        if (!freshInstall(sim))
+            return fig;
+        QFile::remove(debugLogFileName());
+        timer.start();
+        const int applied = plainLoop(dbFile, exchange, limit);
+        const double secs = timer.nsecsElapsed() / 1e9;
+        (limit ? fig.limit : fig.reference) = lines / secs;
+        if (applied != n || rowCount(dbFile, table) != n)
+            std::fprintf(stderr, "%s: %d lines applied, %d rows\n", limit ? "limit" : "reference",
+                         applied, rowCount(dbFile, table));
+    }
+
+    if (!freshInstall(sim))
+        return fig;
+    QFile::remove(debugLogFileName());
+    {
+        CGlobalVar settings;
+        settings.dirTarsel.setPath(sim);
+        settings.init();
+        QFile f(exchange);
+        f.open(QIODevice::ReadOnly);
+        BoxCloser closer;
+        CIODataBase io;
+        timer.start();
+        const bool ok = io.importDB(f, &settings);
+        fig.importer = lines / (timer.nsecsElapsed() / 1e9);
+        if (!ok)
+            std::fprintf(stderr, "importer: %s\n", qPrintable(io.errors().join('\n')));
+    }
+    closeAllConnections();
+    if (rowCount(dbFile, table) != n)
+        std::fprintf(stderr, "importer: %d rows\n", rowCount(dbFile, table));
+    return fig;
+}
+
+void print(const char *what, int n, const Figures &f)
+{
+    std::printf("%-9s %7d lines  reference %9.0f lines/s  limit %9.0f lines/s  importer %9.0f "
+                "lines/s  importer/reference %.2fx (goal >= 2.5)  limit/importer %.2fx (goal <= "
+                "1.3)\n",
+                what, n, f.reference, f.limit, f.importer, f.importer / f.reference,
+                f.limit / f.importer);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int waypoints = argc > 1 ? QByteArray(argv[1]).toInt() : 200000;
+    const int navaids = argc > 2 ? QByteArray(argv[2]).toInt() : 20000;
+
+    QTemporaryDir work;
+    if (!work.isValid())
+        return 1;
+    QDir::setCurrent(work.path());
+    qInstallMessageHandler(tarselMessageHandler);
+
+    const Figures wpt =
+        measure(work.path(), QStringLiteral("WPT"), QStringLiteral("WPT"), waypoints);
+    const Figures nav = measure(work.path(), QStringLiteral("GEN"), QStringLiteral("NAV"), navaids);
+    print("WPT", waypoints, wpt);
+    print("NAV", navaids, nav);
+    return 0;
+}
