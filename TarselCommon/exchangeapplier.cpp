@@ -268,8 +268,9 @@ bool ExchangeApplier::commit()
     if (isNoTransactionError(c->control.lastError())) {
         // SQLite already undid the transaction: apply its lines again, each
         // on its own.
-        qWarning() << "ExchangeApplier: transaction rolled back by SQLite, applying"
-                   << pending.size() << "lines again";
+        if (!pending.isEmpty())
+            qWarning() << "ExchangeApplier: transaction rolled back by SQLite, applying"
+                       << pending.size() << "lines again";
         const int before = m_failures.size();
         replayPending(c, pending);
         return m_failures.size() == before;

@@ -94,6 +94,7 @@ private slots:
     void failingStatementsAreReportedAndTheRestApplies();
     void databaseNotFoundAtStart();
     void lockedDatabase();
+    void fullDatabaseLosesNothingUntold();
     void osmIdentifierList();
     void osmDatabaseNameOutsideItsDirectory_data();
     void osmDatabaseNameOutsideItsDirectory();
@@ -492,6 +493,44 @@ void TestImport::lockedDatabase()
     QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'LOCKED1'"), 0);
     QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'LOCKED2'"), 1);
     QCOMPARE(count(file("GEN"), "NAV WHERE ukey IN ('XX1LCK0','XX1END0')"), 2);
+}
+
+void TestImport::fullDatabaseLosesNothingUntold()
+{
+    // The WPT database may grow by a few pages only: some lines fit, the rest
+    // fail with "database or disk is full". Every line is then either in the
+    // table or in the error list, never neither.
+    {
+        QSqlQuery q(QSqlDatabase::database(m_settings->connWPT));
+        QVERIFY(q.exec("PRAGMA page_count") && q.next());
+        const int pages = q.value(0).toInt();
+        QVERIFY(q.exec(QString("PRAGMA max_page_count = %1").arg(pages + 4)));
+    }
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i) {
+        const QString key = QString("FULL%1").arg(i, 2, 10, QLatin1Char('0'));
+        lines << replaceLine("WPT", "WPT", {{"ukey", key}, {"name", QString(3000, 'x')}});
+    }
+    const QString path = writeFile("full.CSV", lines);
+    for (int i = 0; i < 14; ++i)
+        m_answerer->press(QMessageBox::Ok);
+    QVERIFY(!import(path));
+
+    const QString report = m_answerer->seen().last().text;
+    QVERIFY2(report.startsWith("Il y a eu des erreurs"), qPrintable(report));
+    int applied = 0;
+    for (int i = 1; i <= 12; ++i) {
+        const QString key = QString("FULL%1").arg(i, 2, 10, QLatin1Char('0'));
+        const bool present = count(file("WPT"), "WPT WHERE ukey = '" + key + "'") == 1;
+        const bool listed = report.contains(QString("Ligne %1 : ").arg(i));
+        QVERIFY2(present != listed, qPrintable(QString("line %1: present %2, listed %3\n%4")
+                                                   .arg(i)
+                                                   .arg(present)
+                                                   .arg(listed)
+                                                   .arg(report)));
+        applied += present ? 1 : 0;
+    }
+    QVERIFY(applied > 0 && applied < 12);
 }
 
 void TestImport::osmIdentifierList()
