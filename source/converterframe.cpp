@@ -33,7 +33,10 @@ bool convertFile(const QString &fileName, const Params &params, const LineFuncti
                  Outcome *outcome)
 {
     QStringList lines;
-    if (!ExportList::loadLines(fileName, &lines))
+    // In tab-separated files a line whose last columns are empty ends in
+    // tabs; they are kept so that those columns still count.
+    const char keep = params.separator == QLatin1Char('\t') ? '\t' : 0;
+    if (!ExportList::loadLines(fileName, &lines, keep))
         return false;
     const int header = qBound(0, params.headerLines, lines.size());
     lines.erase(lines.begin(), lines.begin() + header);

@@ -66,10 +66,13 @@ bool saveLines(const QString &fileName, const QStringList &lines);
 // Reads every physical line of the device: white space trimmed at both ends,
 // the bytes up to the first NUL decoded as UTF-8. An empty physical line
 // gives an empty line; a final line feed does not start another line.
-QStringList readLines(QIODevice &device);
+// keepSeparator names a white-space field separator (a tab) that trimming
+// leaves in place, so that empty columns at either end of a line keep their
+// positions.
+QStringList readLines(QIODevice &device, char keepSeparator = 0);
 // Opens fileName read-only and reads it with readLines. False when the file
 // cannot be opened; lines is then left untouched.
-bool loadLines(const QString &fileName, QStringList *lines);
+bool loadLines(const QString &fileName, QStringList *lines, char keepSeparator = 0);
 
 // Table index of a line by its first characters, testing "APT", "COM",
 // "RWY", "ILS", "NAV" and "WPT" in this order; -1 when none matches.

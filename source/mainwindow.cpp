@@ -58,15 +58,17 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     globalVar = CEditGlobalVar::getInstance();
 
     // The editor normally lives two levels below the simulator's directory.
-    globalVar->dirTarsel.setPath(QStringLiteral("../../"));
+    // The path is logged as it was set: QDir drops the trailing slash.
+    QString tarselPath = QStringLiteral("../../");
+    globalVar->dirTarsel.setPath(tarselPath);
     if (!globalVar->dirTarsel.exists(QStringLiteral("WendTarsel.exe"))) {
         qDebug() << "dirTarsel not found";
-        const QString dir = QFileDialog::getExistingDirectory(
+        tarselPath = QFileDialog::getExistingDirectory(
             nullptr, tr("Sélectionner le répertoire de Wend Tarsel"), QStringLiteral("c:/"),
             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-        globalVar->dirTarsel.setPath(dir);
+        globalVar->dirTarsel.setPath(tarselPath);
     }
-    qDebug() << "dirTarsel" << globalVar->dirTarsel.path();
+    qDebug() << "dirTarsel" << tarselPath;
 
     if (globalVar->dirWork.path().isEmpty()) {
         qDebug() << "dirWork not found";

@@ -588,6 +588,13 @@ void TestDafif::converterSlots_data()
                          << QByteArray("ARPT_IDENT\tCOMM_TYPE\n"
                                        "LFPG\tTWR\tTOUR\t\t118700K\tU\tU\tU\tU\tU\n")
                          << QStringList({"COM;0;0;LFPG;TOUR;TWR;118.700;0.0;0.0;0.0;0.0;0.0;0.0"});
+    // Empty columns at the end of a line are still columns: the tabs that
+    // separate them survive the trimming of the line.
+    QTest::newRow("COM empty last columns")
+        << QByteArray("on_btnDafifCom_clicked") << "COM"
+        << QByteArray("ARPT_IDENT\tCOMM_TYPE\n"
+                      "LFPG\tTWR\tTOUR\t\t118700K\t\t\t\t\t\r\n")
+        << QStringList({"COM;0;0;LFPG;TOUR;TWR;118.700;0.000;0.000;0.000;0.000;0.0;0.0"});
     const QByteArray keyFile("ARPT_IDENT\tNAME\tSTATE\tICAO\n"
                              "FR12345\tCHARLES DE GAULLE\t\tLFPG\n");
     const QStringList keyLine({"NAV;0;LFPGCHARLES DE GAULLE"});

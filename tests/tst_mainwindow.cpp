@@ -190,7 +190,7 @@ void TestMainWindow::startUpBesideSimulator()
                  .hasMatch(),
              qPrintable(log.first()));
     QVERIFY(!log.contains(QStringLiteral("dirTarsel not found")));
-    QVERIFY(log.contains(QStringLiteral("dirTarsel \"../..\"")));
+    QVERIFY(log.contains(QStringLiteral("dirTarsel \"../../\"")));
     QVERIFY(!log.contains(QStringLiteral("dirWork not found")));
     QVERIFY(log.contains(QStringLiteral("dirWork \"%1\"").arg(f.install().workDir())));
     QCOMPARE(log.last(), QStringLiteral("Start ended"));
