@@ -30,6 +30,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -85,7 +86,8 @@ private:
 
     QTimer m_timer;
     QList<std::function<void(QWidget *)>> m_queue;
-    QWidget *m_last = nullptr;
+    QPointer<QWidget>
+        m_last; // cleared when the dialog goes, so a new one at the same address counts
     qint64 m_answeredAt = 0;
     int m_unexpected = 0;
 };
