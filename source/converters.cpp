@@ -5,7 +5,6 @@
 #include "dafif.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 namespace Converters {
 
@@ -188,12 +187,16 @@ ConverterFrame::LineResult rawNavaidLine(const QStringList &f, const QString &co
     if (f[8] == QLatin1String("W"))
         lon = LatLon::fullTurn - lon;
     const QString zero = QStringLiteral("0");
+    // The nine fields hold no frequency; a tenth one, when the list has it,
+    // does. Without it the frequency is unknown, written 0 like the other
+    // values the list does not give.
+    const QString frequency = f.value(rawNavaidFields);
     const QStringList out = {
         zero,                                      // tile
         QStringLiteral("%1%2").arg(f[0], country), // ukey
         f[0],                                      // iden
         f[0],                                      // name
-        f[6],                                      // nfrq
+        frequency.isEmpty() ? zero : frequency,    // nfrq
         zero,
         zero,    // nmdv, nsvr
         country, // ctry

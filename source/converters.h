@@ -80,8 +80,9 @@ constexpr int rawNavaidFields = 9;
 
 // The 17 navaid field values of a raw navaid line (fields split at tabs):
 // name in field 0, latitude d/m/s in 1-3 and hemisphere in 4, longitude
-// d/m/s in 5-7 and hemisphere in 8; field 6 is also copied as frequency.
-// Short when the line has fewer than 9 fields.
+// d/m/s in 5-7 and hemisphere in 8, and optionally the frequency in field 9,
+// copied as it is ("0" when the line has none). Short when the line has
+// fewer than 9 fields.
 ConverterFrame::LineResult rawNavaidLine(const QStringList &fields, const QString &country);
 
 // Result of converting a whole pasted text.

@@ -239,15 +239,17 @@ void TestConverters::rawNavaid_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("expected"); // empty: a short line
 
+    // Without a tenth field the frequency is 0, not the longitude minutes.
     QTest::newRow("north east") << "CGN\t49\t0\t0\tN\t2\t30\t0\tE"
-                                << "0;CGNFR;CGN;CGN;30;0;0;FR;0;0;0;0;176400;9000;0;0;0";
+                                << "0;CGNFR;CGN;CGN;0;0;0;FR;0;0;0;0;176400;9000;0;0;0";
     QTest::newRow("south west, six digits")
         << "SW\t45\t30\t12.34\tS\t3\t0\t0\tW"
         << "0;SWFR;SW;SW;0;0;0;FR;0;0;0;0;-163812;1.2852e+06;0;0;0";
-    QTest::newRow("not numbers and blanks") << "X\tn\t\t\tN\t\tfreq\t\tE"
-                                            << "0;XFR;X;X;freq;0;0;FR;0;0;0;0;0;0;0;0;0";
-    QTest::newRow("extra fields ignored") << "CGN\t49\t0\t0\tN\t2\t30\t0\tE\tmore"
-                                          << "0;CGNFR;CGN;CGN;30;0;0;FR;0;0;0;0;176400;9000;0;0;0";
+    QTest::newRow("not numbers and blanks") << "X\tn\t\t\tN\t\tfreq\t\tE\t"
+                                            << "0;XFR;X;X;0;0;0;FR;0;0;0;0;0;0;0;0;0";
+    QTest::newRow("frequency in a tenth field")
+        << "CGN\t49\t0\t0\tN\t2\t30\t0\tE\t115.40\tmore"
+        << "0;CGNFR;CGN;CGN;115.40;0;0;FR;0;0;0;0;176400;9000;0;0;0";
     QTest::newRow("eight fields") << "CGN\t49\t0\t0\tN\t2\t30\t0" << QString();
     QTest::newRow("spaces, not tabs") << "CGN 49 0 0 N 2 30 0 E" << QString();
 }
@@ -468,7 +470,7 @@ void TestConverters::rawImportSlotNavAndCom()
 
     child<QRadioButton>("btnModele2")->setChecked(true);
     QVERIFY(QMetaObject::invokeMethod(window(), "on_btnImportRawData_clicked"));
-    QCOMPARE(exportLines(), QStringList("0;CGNFR;CGN;CGN;30;0;0;FR;0;0;0;0;176400;9000;0;0;0"));
+    QCOMPARE(exportLines(), QStringList("0;CGNFR;CGN;CGN;0;0;0;FR;0;0;0;0;176400;9000;0;0;0"));
     QVERIFY(child<QTextEdit>("errorMsg")->toPlainText().contains("SHORT"));
 
     // Another model, or a COM list: nothing at all, and the list is emptied.
