@@ -103,6 +103,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     exportModel = new QStringListModel(this);
     ui->CSVText->setModel(exportModel);
+    // Lines all have the same height: the view then lays out a list of a
+    // hundred thousand lines without measuring each one.
+    ui->CSVText->setUniformItemSizes(true);
 
     countryModel = new QSqlQueryModel(this);
     countryModel->setQuery(QStringLiteral("SELECT cuid FROM CTY"),
