@@ -294,12 +294,29 @@ private slots:
 
     // A database of the wrong version stops the program: the version box,
     // then a fatal record as the last line of the log, and the codes after
-    // it are never looked at.
+    // it are never looked at. Box and record name M3D whatever the database.
+    void wrongVersionEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("found");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<QStringList>("later");
+        QTest::newRow("M3D") << "M3D" << 2 << 3 << QStringList{"GEN.db", "M3D.db"}
+                             << QStringList{"OBJ.db", "TXY.db", "WPT.db", "ROUTE.db"};
+        QTest::newRow("GEN") << "GEN" << 5 << 0 << QStringList{"GEN.db"}
+                             << QStringList{"M3D.db", "OBJ.db", "TXY.db", "WPT.db", "ROUTE.db"};
+    }
     void wrongVersionEndsTheProgram()
     {
+        QFETCH(QString, code);
+        QFETCH(int, found);
+        QFETCH(int, expected);
+        QFETCH(QStringList, opened);
+        QFETCH(QStringList, later);
         TestInstall install;
         QVERIFY2(install.isValid(), qPrintable(install.error()));
-        QVERIFY(setUserVersion(install.dbFile("M3D"), 2));
+        QVERIFY(setUserVersion(install.dbFile(code), found));
         QTemporaryDir logDir;
 
         QProcess child;
@@ -317,8 +334,10 @@ private slots:
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         QVERIFY2(!out.contains("SURVIVED"), qPrintable(out));
         QCOMPARE(out, QString::fromUtf8("BOX|Erreur de version de base de données|M3D : La version "
-                                        "attendue est 3.\nLa version trouvée est 2.\nLe programme "
-                                        "va s'arréter.|\n"));
+                                        "attendue est %1.\nLa version trouvée est %2.\nLe "
+                                        "programme va s'arréter.|\n")
+                          .arg(expected)
+                          .arg(found));
 
         QFile logFile(logDir.filePath("editor_debug.log"));
         QVERIFY(logFile.open(QIODevice::ReadOnly));
@@ -327,10 +346,10 @@ private slots:
         const QStringList lines = log.trimmed().split('\n');
         QVERIFY(lines.last().startsWith("[fatal   ] (bool SqlMgr::checkDBVersion("));
         QVERIFY(lines.last().endsWith(") - CGlobalVar::initDB M3D : erreur de version"));
-        QVERIFY(log.contains("/GEN.db\" is open"));
-        QVERIFY(log.contains("/M3D.db\" is open"));
-        for (const char *later : {"OBJ.db", "TXY.db", "WPT.db", "ROUTE.db"})
-            QVERIFY2(!log.contains(later), later);
+        for (const QString &name : opened)
+            QVERIFY2(log.contains("/" + name + "\" is open"), qPrintable(name));
+        for (const QString &name : later)
+            QVERIFY2(!log.contains(name), qPrintable(name));
     }
 };
 
