@@ -5,6 +5,7 @@
 
 #include "ciodatabase.h"
 #include "exchangeapplier.h"
+#include "logcapture.h"
 #include "modalanswerer.h"
 #include "sqlmgr.h"
 #include "tarselschema.h"
@@ -89,6 +90,8 @@ private slots:
     void routeTablesCarryTheFullColumnList();
     void shortLinesAreRejectedAndTheRestApplies();
     void keyedDeleteMatchesTheValue();
+    void statementsAreLogged();
+    void lineOperationsOnTheirOwn();
     void namesFromTheFileDeleteNothing_data();
     void namesFromTheFileDeleteNothing();
     void failingStatementsAreReportedAndTheRestApplies();
@@ -367,6 +370,64 @@ void TestImport::keyedDeleteMatchesTheValue()
     QCOMPARE(count(file("M3D"), "MOD WHERE name = 'houseN.smf'") > 0, true);
 }
 
+void TestImport::statementsAreLogged()
+{
+    const QString path = writeFile("log.CSV", {"GEN;NAV;-;ukey;;", navLine("XX1LOG0"),
+                                               "GEN;NAV;-;ukey;XX1LOG0;", "GEN;nav;+;1"});
+    m_answerer->press(QMessageBox::Ok);
+    m_answerer->press(QMessageBox::Ok);
+    LogCapture log;
+    QVERIFY(!import(path));
+
+    // Replace lines and keyed deletes log their statement, quoted; the
+    // whole-table delete does not.
+    const QStringList replaces = log.matching("REPLACE INTO");
+    QCOMPARE(replaces.size(), 1);
+    QVERIFY2(replaces[0].startsWith("\"REPLACE INTO \\\"NAV\\\""), qPrintable(replaces[0]));
+    const QStringList deletes = log.matching("DELETE FROM");
+    QCOMPARE(deletes.size(), 1);
+    QVERIFY2(deletes[0].contains("WHERE"), qPrintable(deletes[0]));
+    QCOMPARE(log.matching("CIODataBase::importDB GEN \"La table nav est inconnue").size(), 1);
+}
+
+void TestImport::lineOperationsOnTheirOwn()
+{
+    const int navBefore = count(file("GEN"), "NAV");
+    QSqlDatabase gen = QSqlDatabase::database(m_settings->connGEN);
+    CIODataBase io;
+
+    // Fewer fields than the last index: nothing is bound or run.
+    QSqlQuery q(gen);
+    QVERIFY(q.prepare("REPLACE INTO NAV (ukey, name) VALUES (?, ?)"));
+    QStringList fields{"GEN", "NAV", "+", "XX1OWN0"};
+    io.addAll(q, fields, 4);
+    QCOMPARE(count(file("GEN"), "NAV WHERE ukey = 'XX1OWN0'"), 0);
+    fields << "OWN";
+    io.addAll(q, fields, 4);
+    QCOMPARE(scalar(file("GEN"), "SELECT name FROM NAV WHERE ukey = 'XX1OWN0'").toString(),
+             QString("OWN"));
+
+    // A key column that is not the table's deletes nothing; a short line is
+    // refused; a real key deletes its row.
+    QStringList inject{"GEN", "NAV", "-", "ukey\" OR 1=1 OR \"ukey", "x"};
+    io.deleteAll(gen, inject);
+    QStringList shortLine{"GEN", "NAV", "-", "ukey"};
+    io.deleteAll(gen, shortLine);
+    QCOMPARE(count(file("GEN"), "NAV"), navBefore + 1);
+    QStringList keyed{"GEN", "NAV", "-", "ukey", "XX1OWN0"};
+    io.deleteAll(gen, keyed);
+    QCOMPARE(count(file("GEN"), "NAV"), navBefore);
+
+    // A whole-table delete asks first; Cancel leaves the table as it was.
+    m_answerer->press(QMessageBox::Cancel);
+    m_answerer->press(QMessageBox::Ok);
+    QStringList whole{"GEN", "NAV", "-", "ukey", " "};
+    io.deleteAll(gen, whole);
+    QCOMPARE(m_answerer->seen().size(), 2);
+    QCOMPARE(m_answerer->seen()[1].text, QString("L'import a été annulé."));
+    QCOMPARE(count(file("GEN"), "NAV"), navBefore);
+}
+
 void TestImport::namesFromTheFileDeleteNothing_data()
 {
     QTest::addColumn<QString>("line");
@@ -542,7 +603,10 @@ void TestImport::osmIdentifierList()
         writeFile("osm.CSV", {wptLine("BEFOREX"), "OSM;anything;+", " osm1.db ", "N123",
                               "GEN;NAV;-;ukey;;", "X999", wptLine("W200")});
     m_answerer->press(QMessageBox::Ok);
+    LogCapture log;
     QVERIFY(import(path));
+    // Every identifier's delete is logged, whether it matched or not.
+    QCOMPARE(log.matching("DELETE FROM OSM_OBJ").size(), 4);
 
     // No whole-table question: every line after the name is an identifier.
     QCOMPARE(m_answerer->seen().size(), 1);
