@@ -245,6 +245,9 @@ void MainWindow::on_edSearch_textChanged(const QString &text)
         ui->edSearch->setText(upper);
         return;
     }
+    // Setting the same text again signals nothing, but leaves the cursor at
+    // the end after every keystroke, as an upper-cased text does.
+    ui->edSearch->setText(upper);
     searchInTable(false);
 }
 

@@ -165,6 +165,8 @@ private slots:
 
     void search_data();
     void search();
+    void typingInsideTheText_data();
+    void typingInsideTheText();
     void searchFetchesLazily();
     void newRecord_data();
     void newRecord();
@@ -400,6 +402,30 @@ void TestMainWindow::search()
     QCOMPARE(w->resultModel->columnCount(), TarselSchema::descriptorsForIndex(table)->count);
     for (int row = 0; row < w->resultModel->rowCount(); ++row)
         QCOMPARE(f.find<QTableView>("tableList")->rowHeight(row), 20);
+}
+
+void TestMainWindow::typingInsideTheText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("lower case") << "p";
+    QTest::newRow("already upper case") << "P";
+}
+
+void TestMainWindow::typingInsideTheText()
+{
+    QFETCH(QString, typed);
+    WindowFixture f({});
+    f.start();
+    auto *edit = f.find<QLineEdit>("edSearch");
+    edit->setText(QStringLiteral("LFG"));
+    edit->setCursorPosition(2);
+    QTest::keyClicks(edit, typed);
+
+    // Every keystroke leaves the upper-cased text with the cursor at its end.
+    QCOMPARE(edit->text(), QStringLiteral("LFPG"));
+    QCOMPARE(edit->cursorPosition(), 4);
+    QCOMPARE(f.window->searchText, QStringLiteral("LFPG"));
+    QCOMPARE(column(f.window->resultModel, 1), QStringList{"LFPG"});
 }
 
 void TestMainWindow::searchFetchesLazily()
