@@ -363,8 +363,8 @@ void MainWindow::on_tableEdit_cellClicked(int row, int column)
     if (dialog.exec() != QDialog::Accepted)
         return;
 
-    auto writeBack = [table, clicked](int r, double value) {
-        const QString text = RecordEditor::coordinateText(value, clicked);
+    auto writeBack = [table](int r, double value) {
+        const QString text = RecordEditor::coordinateText(value);
         if (QTableWidgetItem *item = table->item(r, 3))
             item->setText(text);
         else

@@ -35,11 +35,9 @@ CoordinateRow coordinateRowOf(const QString &title)
     return CoordinateRow::None;
 }
 
-QString coordinateText(double arcsec, CoordinateRow clicked)
+QString coordinateText(double arcsec)
 {
-    if (clicked == CoordinateRow::Longitude)
-        return QStringLiteral("%1").arg(arcsec, 0, 'f', 2);
-    return QStringLiteral("%1").arg(arcsec, 0, 'g');
+    return QStringLiteral("%1").arg(arcsec, 0, 'f', 2);
 }
 
 } // namespace RecordEditor

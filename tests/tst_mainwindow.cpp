@@ -572,21 +572,28 @@ void TestMainWindow::doubleClickLoadsRecord()
 void TestMainWindow::coordinateDialog_data()
 {
     QTest::addColumn<QString>("clicked");
+    QTest::addColumn<bool>("toSouth"); // the dialog's latitude changes hemisphere
     QTest::addColumn<bool>("accept");
     QTest::addColumn<QString>("latitude");
     QTest::addColumn<QString>("longitude");
 
-    QTest::newRow("latitude, general format") << "Latitude" << true << "174385"
-                                              << "1.29501e+06";
-    QTest::newRow("longitude, two decimals") << "Longitude" << true << "174385.23"
-                                             << "1295012.34";
-    QTest::newRow("cancelled") << "Latitude" << false << "174385.23"
-                               << "1295012.34";
+    // Both cells hold "174385.230" and "1295012.340" before the click.
+    QTest::newRow("latitude clicked, accepted unchanged")
+        << "Latitude" << false << true << "174385.23"
+        << "1295012.34";
+    QTest::newRow("longitude clicked, accepted unchanged")
+        << "Longitude" << false << true << "174385.23"
+        << "1295012.34";
+    QTest::newRow("changed in the dialog") << "Longitude" << true << true << "-174385.23"
+                                           << "1295012.34";
+    QTest::newRow("cancelled") << "Latitude" << true << false << "174385.230"
+                               << "1295012.340";
 }
 
 void TestMainWindow::coordinateDialog()
 {
     QFETCH(QString, clicked);
+    QFETCH(bool, toSouth);
     QFETCH(bool, accept);
     QFETCH(QString, latitude);
     QFETCH(QString, longitude);
@@ -599,8 +606,8 @@ void TestMainWindow::coordinateDialog()
     const int latRow = fieldRow(fields, QStringLiteral("Latitude"));
     QVERIFY(latRow > 0);
     QCOMPARE(fields->item(latRow + 1, 0)->text(), QStringLiteral("Longitude"));
-    fields->item(latRow, 3)->setText(QStringLiteral("174385.23"));
-    fields->item(latRow + 1, 3)->setText(QStringLiteral("1295012.34"));
+    fields->item(latRow, 3)->setText(QStringLiteral("174385.230"));
+    fields->item(latRow + 1, 3)->setText(QStringLiteral("1295012.340"));
 
     ModalAnswerer answerer;
     double shownLat = 0, shownLon = 0;
@@ -609,6 +616,8 @@ void TestMainWindow::coordinateDialog()
         QVERIFY(d != nullptr);
         shownLat = d->lat;
         shownLon = d->lon;
+        if (toSouth)
+            d->lat = -d->lat;
         if (accept)
             d->accept();
         else
