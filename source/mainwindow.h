@@ -119,9 +119,6 @@ private:
     // with convert and appends the results. See converterframe.h.
     void runConverter(const ConverterFrame::Params &params,
                       const ConverterFrame::LineFunction &convert);
-
-private:
-    // Helpers of the DAFIF converters (mainwindow_dafif.cpp).
 };
 
 #endif // MAINWINDOW_H
