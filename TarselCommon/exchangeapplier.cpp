@@ -1,5 +1,6 @@
 #include "exchangeapplier.h"
 
+#include "sqlnames.h"
 #include "tarselschema.h"
 
 #include <QDebug>
@@ -7,26 +8,6 @@
 #include <QVariant>
 
 namespace {
-
-// A name as an SQL identifier: in double quotes, inner quotes doubled.
-QString quoted(const QString &name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-QString replaceStatement(const TarselSchema::ExchangeTable &table)
-{
-    QStringList columns;
-    QStringList marks;
-    for (const QString &column : table.columns) {
-        columns << quoted(column);
-        marks << QStringLiteral("?");
-    }
-    return QStringLiteral("REPLACE INTO %1 (%2) VALUES (%3)")
-        .arg(quoted(table.table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-}
 
 // SQLite returns this when COMMIT finds that it already rolled back the
 // transaction itself (after SQLITE_FULL, SQLITE_IOERR, some SQLITE_BUSY...).
@@ -149,7 +130,8 @@ ExchangeApplier::Result ExchangeApplier::run(Connection *c, const Exchange::Line
         std::shared_ptr<QSqlQuery> &q = c->replace[&table];
         if (!q) {
             auto prepared = std::make_shared<QSqlQuery>(c->db);
-            if (!prepared->prepare(replaceStatement(table)))
+            if (!prepared->prepare(
+                    insertStatement(QStringLiteral("REPLACE"), table.table, table.columns)))
                 return failPrepare(c, *prepared, lineNumber); // prepared again next line
             q = prepared;
         }
@@ -168,7 +150,7 @@ ExchangeApplier::Result ExchangeApplier::run(Connection *c, const Exchange::Line
     }
 
     if (line.kind == Line::TableDelete) {
-        if (!c->scratch.exec(QStringLiteral("DELETE FROM %1").arg(quoted(table.table))))
+        if (!c->scratch.exec(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(table.table))))
             return fail(c->scratch, lineNumber);
         return Applied;
     }
@@ -179,7 +161,8 @@ ExchangeApplier::Result ExchangeApplier::run(Connection *c, const Exchange::Line
     const QStringList columns = tableColumns(c->name, table.table);
     if (columns.isEmpty()) {
         // No such table (or no usable connection): let SQLite say which.
-        if (!c->scratch.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(quoted(table.table))))
+        if (!c->scratch.exec(
+                QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(quoteIdentifier(table.table))))
             return fail(c->scratch, lineNumber);
     }
     QString column;
@@ -200,7 +183,7 @@ ExchangeApplier::Result ExchangeApplier::run(Connection *c, const Exchange::Line
     if (!q) {
         auto prepared = std::make_shared<QSqlQuery>(c->db);
         if (!prepared->prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                   .arg(quoted(table.table), quoted(column))))
+                                   .arg(quoteIdentifier(table.table), quoteIdentifier(column))))
             return failPrepare(c, *prepared, lineNumber);
         q = prepared;
     }
@@ -323,7 +306,7 @@ QStringList ExchangeApplier::tableColumns(const QString &connectionName, const Q
         return it.value();
     QStringList columns;
     QSqlQuery q(c->db);
-    if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)))) {
+    if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)))) {
         while (q.next())
             columns << q.value(1).toString();
     }

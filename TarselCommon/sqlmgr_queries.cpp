@@ -8,6 +8,7 @@
 // fixed table and column names are quoted as SQL identifiers.
 
 #include "sqlmgr.h"
+#include "sqlnames.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -29,14 +30,6 @@ struct SearchColumn
     const char *name;
     Prefix prefix;
 };
-
-// Quotes a name as an SQL identifier: "name", embedded quotes doubled.
-QString quoteIdentifier(const QString &name)
-{
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 // Prepares and runs one statement with one bound value. A failure (at
 // prepare or at exec) is shown once in the SQL error box.

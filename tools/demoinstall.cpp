@@ -1,5 +1,6 @@
 #include "demoinstall.h"
 
+#include "sqlnames.h"
 #include "tarselschema.h"
 
 #include <QByteArray>
@@ -156,37 +157,19 @@ const TableDef *findDef(const QList<TableDef> &defs, const QString &table)
     return nullptr;
 }
 
-QString quoted(const QString &identifier)
-{
-    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-           QLatin1Char('"');
-}
-
 QString createStatement(const TableDef &def)
 {
     QStringList parts;
     for (int i = 0; i < def.columns.size(); ++i)
-        parts << quoted(def.columns[i]) + QLatin1Char(' ') + def.types[i];
+        parts << quoteIdentifier(def.columns[i]) + QLatin1Char(' ') + def.types[i];
     if (!def.key.isEmpty()) {
         QStringList keyCols;
         for (const QString &k : def.key)
-            keyCols << quoted(k);
+            keyCols << quoteIdentifier(k);
         parts << QStringLiteral("PRIMARY KEY (%1)").arg(keyCols.join(QLatin1String(", ")));
     }
     return QStringLiteral("CREATE TABLE %1 (%2)")
-        .arg(quoted(def.name), parts.join(QLatin1String(", ")));
-}
-
-QString insertStatement(const TableDef &def)
-{
-    QStringList cols;
-    QStringList marks;
-    for (const QString &c : def.columns) {
-        cols << quoted(c);
-        marks << QStringLiteral("?");
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(quoted(def.name), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        .arg(quoteIdentifier(def.name), parts.join(QLatin1String(", ")));
 }
 
 // ---- Connections -----------------------------------------------------------
@@ -307,7 +290,7 @@ bool insertRow(QSqlDatabase &db, const QList<TableDef> &defs, const QString &tab
             return fail(error, QStringLiteral("no column %1 in %2").arg(it.key(), table));
     }
     QSqlQuery q(db);
-    if (!q.prepare(insertStatement(*def)))
+    if (!q.prepare(insertStatement(QStringLiteral("INSERT"), def->name, def->columns)))
         return fail(error, q.lastError().text());
     for (int i = 0; i < def->columns.size(); ++i)
         q.addBindValue(values.value(def->columns[i], defaultFor(def->types[i])));
@@ -994,7 +977,7 @@ bool bulkInsert(const QString &filePath, const QString &dbCode, const QString &t
             return false;
         if (!db.transaction())
             return fail(error, db.lastError().text());
-        if (!q.prepare(insertStatement(*def)))
+        if (!q.prepare(insertStatement(QStringLiteral("INSERT"), def->name, def->columns)))
             ok = fail(error, q.lastError().text());
         QVariantList values;
         for (int i = 0; ok && i < count; ++i) {
