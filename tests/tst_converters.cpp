@@ -7,11 +7,10 @@
 #include "converters.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
-#include "testinstall.h"
+#include "windowfixture.h"
 
 #include <QComboBox>
 #include <QRadioButton>
-#include <QSettings>
 #include <QStringListModel>
 #include <QTextEdit>
 #include <QtTest>
@@ -92,9 +91,7 @@ private:
 
     CGlobalVar gv;
     QTemporaryDir m_files;
-    QString m_oldCurrent;
-    std::unique_ptr<TestInstall> m_install;
-    MainWindow *m_window = nullptr;
+    std::unique_ptr<WindowFixture> m_fixture;
 };
 
 void TestConverters::initTestCase()
@@ -399,29 +396,18 @@ void TestConverters::frameFile()
 
 MainWindow *TestConverters::window()
 {
-    if (m_window)
-        return m_window;
-    m_install = std::make_unique<TestInstall>();
-    if (!m_install->isValid())
-        qFatal("demo installation: %s", qPrintable(m_install->error()));
-    // Started two levels below the simulator, with a work directory saved.
-    m_oldCurrent = QDir::currentPath();
-    QDir::setCurrent(m_install->startDir());
-    {
-        QSettings ini(QStringLiteral("editor.ini"), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("dir/dirWork"), m_install->workDir());
+    if (!m_fixture) {
+        m_fixture = std::make_unique<WindowFixture>();
+        if (!m_fixture->valid())
+            qFatal("demo installation: %s", qPrintable(m_fixture->install().error()));
+        m_fixture->start();
     }
-    m_window = new MainWindow;
-    return m_window;
+    return m_fixture->window.get();
 }
 
 void TestConverters::cleanupTestCase()
 {
-    delete m_window;
-    m_window = nullptr;
-    m_install.reset();
-    if (!m_oldCurrent.isEmpty())
-        QDir::setCurrent(m_oldCurrent);
+    m_fixture.reset();
 }
 
 QString TestConverters::writeFile(const QByteArray &content)

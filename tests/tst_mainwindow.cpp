@@ -10,6 +10,7 @@
 #include "recordeditor.h"
 #include "tarselschema.h"
 #include "testinstall.h"
+#include "windowfixture.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -33,57 +34,36 @@
 
 namespace {
 
-// One window on one installation. The settings singleton and the database
-// connections are process-wide, so a test holds at most one of these; the
-// window goes first (releasing the singleton), then the installation
-// (removing the connections).
-class WindowFixture
+// The shared window fixture with the program's log handler installed, so the
+// start-up writes "editor_debug.log" in the start directory.
+class LoggedWindow : public WindowFixture
 {
 public:
-    struct Setup
+    explicit LoggedWindow(const Setup &setup) : WindowFixture(setup)
     {
-        bool besideSimulator = true; // start two levels below the simulator
-        bool savedWorkDir = true;    // "editor.ini" names the work directory
-        DemoInstall::Options demo;
-    };
-
-    explicit WindowFixture(const Setup &setup) : m_install(setup.demo)
-    {
-        m_previousDir = QDir::currentPath();
-        m_startDir = setup.besideSimulator ? m_install.startDir() : m_elsewhere.path();
-        QDir::setCurrent(m_startDir);
-        if (setup.savedWorkDir) {
-            QSettings ini(QStringLiteral("editor.ini"), QSettings::IniFormat);
-            ini.setValue(QStringLiteral("dir/dirWork"), m_install.workDir());
-        }
         m_previousHandler = qInstallMessageHandler(tarselMessageHandler);
     }
 
-    ~WindowFixture()
+    ~LoggedWindow()
     {
         window.reset();
         qInstallMessageHandler(m_previousHandler);
-        QDir::setCurrent(m_previousDir);
     }
 
     void start()
     {
-        window = std::make_unique<MainWindow>();
+        WindowFixture::start();
         // The start-up records, before showing the window adds any of Qt's.
         startLog = logMessages();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    bool valid() const { return m_install.isValid(); }
-    const TestInstall &install() const { return m_install; }
-    QString startDir() const { return m_startDir; }
-
     // The messages of the debug log, one per record, without the record head
     // "[debug   ] (function : line) - ".
     QStringList logMessages() const
     {
-        QFile file(QDir(m_startDir).filePath(QStringLiteral("editor_debug.log")));
+        QFile file(QDir(startDir()).filePath(QStringLiteral("editor_debug.log")));
         if (!file.open(QIODevice::ReadOnly))
             return {};
         const QString all = QString::fromUtf8(file.readAll());
@@ -104,19 +84,9 @@ public:
         return messages;
     }
 
-    template <typename T> T *find(const char *name) const
-    {
-        return window->findChild<T *>(QLatin1String(name));
-    }
-
-    std::unique_ptr<MainWindow> window;
     QStringList startLog;
 
 private:
-    TestInstall m_install;
-    QTemporaryDir m_elsewhere;
-    QString m_previousDir;
-    QString m_startDir;
     QtMessageHandler m_previousHandler = nullptr;
 };
 
@@ -178,7 +148,7 @@ private slots:
 
 void TestMainWindow::startUpBesideSimulator()
 {
-    WindowFixture f({});
+    LoggedWindow f({});
     QVERIFY2(f.valid(), qPrintable(f.install().error()));
     ModalAnswerer answerer;
     f.start();
@@ -253,10 +223,10 @@ void TestMainWindow::startUpElsewhere_data()
 void TestMainWindow::startUpElsewhere()
 {
     QFETCH(bool, savedWorkDir);
-    WindowFixture::Setup setup;
+    LoggedWindow::Setup setup;
     setup.besideSimulator = false;
     setup.savedWorkDir = savedWorkDir;
-    WindowFixture f(setup);
+    LoggedWindow f(setup);
     QVERIFY(f.valid());
 
     ModalAnswerer answerer;
@@ -300,7 +270,7 @@ void TestMainWindow::tabChangeResizes()
 {
     QFETCH(int, tab);
     QFETCH(QSize, size);
-    WindowFixture f({});
+    LoggedWindow f({});
     f.start();
     MainWindow *w = f.window.get();
     auto *tabs = f.find<QTabWidget>("tabWidget");
@@ -319,7 +289,7 @@ void TestMainWindow::tabChangeResizes()
 
 void TestMainWindow::aboutBox()
 {
-    WindowFixture f({});
+    LoggedWindow f({});
     f.start();
     ModalAnswerer answerer;
     answerer.press(QMessageBox::Ok);
@@ -335,7 +305,7 @@ void TestMainWindow::aboutBox()
 
 void TestMainWindow::updateImportsChosenFile()
 {
-    WindowFixture f({});
+    LoggedWindow f({});
     f.start();
     const QString exchange = QDir(f.install().workDir()).filePath(QStringLiteral("drop.CSV"));
     QFile file(exchange);
@@ -383,7 +353,7 @@ void TestMainWindow::search()
     QFETCH(int, keyColumn);
     QFETCH(QStringList, keys);
 
-    WindowFixture f({});
+    LoggedWindow f({});
     f.start();
     ModalAnswerer answerer;
     MainWindow *w = f.window.get();
@@ -414,7 +384,7 @@ void TestMainWindow::typingInsideTheText_data()
 void TestMainWindow::typingInsideTheText()
 {
     QFETCH(QString, typed);
-    WindowFixture f({});
+    LoggedWindow f({});
     f.start();
     auto *edit = f.find<QLineEdit>("edSearch");
     edit->setText(QStringLiteral("LFG"));
@@ -430,9 +400,9 @@ void TestMainWindow::typingInsideTheText()
 
 void TestMainWindow::searchFetchesLazily()
 {
-    WindowFixture::Setup setup;
+    LoggedWindow::Setup setup;
     setup.demo.waypoints = 3000;
-    WindowFixture f(setup);
+    LoggedWindow f(setup);
     QVERIFY(f.valid());
     f.start();
     MainWindow *w = f.window.get();
@@ -492,7 +462,7 @@ void TestMainWindow::newRecord()
     QFETCH(QString, value);
     QFETCH(bool, rightAligned);
 
-    WindowFixture f({});
+    LoggedWindow f({});
     f.start();
     MainWindow *w = f.window.get();
     f.find<QTabWidget>("tabWidget")->setCurrentIndex(1);
@@ -522,7 +492,7 @@ void TestMainWindow::newRecord()
 
 void TestMainWindow::doubleClickLoadsRecord()
 {
-    WindowFixture f({});
+    LoggedWindow f({});
     f.start();
     MainWindow *w = f.window.get();
     f.find<QTabWidget>("tabWidget")->setCurrentIndex(1);
@@ -598,7 +568,7 @@ void TestMainWindow::coordinateDialog()
     QFETCH(QString, latitude);
     QFETCH(QString, longitude);
 
-    WindowFixture f({});
+    LoggedWindow f({});
     f.start();
     f.find<QTabWidget>("tabWidget")->setCurrentIndex(1);
     QTest::mouseClick(f.find<QPushButton>("btnNewRec"), Qt::LeftButton);
@@ -640,7 +610,7 @@ void TestMainWindow::coordinateDialog()
 
 void TestMainWindow::coordinateWithoutPartner()
 {
-    WindowFixture f({});
+    LoggedWindow f({});
     f.start();
     // A latitude in the last row has no longitude after it, a longitude in
     // the first row no latitude before it: nothing to edit as a pair.

@@ -6,7 +6,7 @@
 #include "ceditglobalvar.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
-#include "testinstall.h"
+#include "windowfixture.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -30,39 +29,21 @@ namespace {
 
 const QString notDefined = QStringLiteral("Base non définie");
 
-// A window started two levels below a demo installation, with the work
-// directory saved in "editor.ini", so no directory chooser opens. The settings
-// singleton and the connections are process-wide: one fixture at a time.
-class Workbench
+// The shared window fixture, shown at once. The settings singleton and the
+// connections are process-wide: one fixture at a time.
+class Workbench : public WindowFixture
 {
 public:
     Workbench()
     {
-        m_previousDir = QDir::currentPath();
-        if (!m_install.isValid())
+        if (!WindowFixture::valid())
             return;
-        QDir::setCurrent(m_install.startDir());
-        {
-            QSettings ini(QStringLiteral("editor.ini"), QSettings::IniFormat);
-            ini.setValue(QStringLiteral("dir/dirWork"), m_install.workDir());
-        }
-        window = std::make_unique<MainWindow>();
+        start();
         window->show();
     }
 
-    ~Workbench()
-    {
-        window.reset();
-        QDir::setCurrent(m_previousDir);
-    }
+    bool valid() const { return WindowFixture::valid() && window; }
 
-    bool valid() const { return m_install.isValid() && window; }
-    const TestInstall &install() const { return m_install; }
-
-    template <typename T> T *find(const char *name) const
-    {
-        return window->findChild<T *>(QLatin1String(name));
-    }
     void click(const char *button) const { find<QPushButton>(button)->click(); }
 
     QStringList lines() const { return window->exportModel->stringList(); }
@@ -102,12 +83,6 @@ public:
 
     QString connGEN() const { return CEditGlobalVar::getInstance()->connGEN; }
     QString connWPT() const { return CEditGlobalVar::getInstance()->connWPT; }
-
-    std::unique_ptr<MainWindow> window;
-
-private:
-    TestInstall m_install;
-    QString m_previousDir;
 };
 
 // Row of the result whose column `col` holds `value`, or -1.

@@ -1,0 +1,27 @@
+#include "windowfixture.h"
+
+#include <QDir>
+#include <QSettings>
+
+WindowFixture::WindowFixture(const Setup &setup) : m_install(setup.demo)
+{
+    m_previousDir = QDir::currentPath();
+    m_startDir = setup.besideSimulator ? m_install.startDir() : m_elsewhere.path();
+    QDir::setCurrent(m_startDir);
+    if (setup.savedWorkDir) {
+        QSettings ini(QStringLiteral("editor.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("dir/dirWork"), m_install.workDir());
+    }
+}
+
+WindowFixture::~WindowFixture()
+{
+    window.reset();
+    QDir::setCurrent(m_previousDir);
+}
+
+MainWindow *WindowFixture::start()
+{
+    window = std::make_unique<MainWindow>();
+    return window.get();
+}
