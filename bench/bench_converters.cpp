@@ -6,16 +6,14 @@
 
 #include "ceditglobalvar.h"
 #include "dafif.h"
-#include "demoinstall.h"
 #include "loghandler.h"
 #include "mainwindow.h"
+#include "windowfixture.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
-#include <QSettings>
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -190,24 +188,15 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    QTemporaryDir dir;
-    const QString simDir = dir.filePath(QStringLiteral("sim"));
-    QString error;
-    if (!DemoInstall::create(simDir, {}, &error)) {
-        std::fprintf(stderr, "demo installation: %s\n", qPrintable(error));
+    WindowFixture fixture;
+    if (!fixture.valid()) {
+        std::fprintf(stderr, "demo installation: %s\n", qPrintable(fixture.install().error()));
         return 1;
-    }
-    const QString startDir = simDir + QStringLiteral("/Editor/bin");
-    QDir().mkpath(startDir);
-    QDir().mkpath(simDir + QStringLiteral("/work"));
-    QDir::setCurrent(startDir);
-    {
-        QSettings ini(QStringLiteral("editor.ini"), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("dir/dirWork"), simDir + QStringLiteral("/work"));
     }
     // The program's own log handler: every navaid line writes a debug record.
     qInstallMessageHandler(tarselMessageHandler);
 
+    QTemporaryDir dir;
     const QString navFile = dir.filePath(QStringLiteral("NAV.TXT"));
     const QString wptFile = dir.filePath(QStringLiteral("WPT.TXT"));
     if (!writeNavFile(navFile) || !writeWptFile(wptFile)) {
@@ -215,7 +204,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    MainWindow window;
+    MainWindow &window = *fixture.start();
     const CGlobalVar &gv = *window.globalVar;
 
     std::printf("DAFIF conversion of %d lines (window slot against per-line functions)\n",
@@ -228,6 +217,7 @@ int main(int argc, char **argv)
         print("WPT", measure(window, "on_btnDafifWpt_clicked", wptFile,
                              [&](const QStringList &f) { return Dafif::convertWpt(f, gv); }));
     }
+    fixture.window.reset();
     qInstallMessageHandler(nullptr);
     return 0;
 }

@@ -10,21 +10,18 @@
 // Usage: bench_search [waypoints]   (default 200000; run offscreen)
 
 #include "ceditglobalvar.h"
-#include "demoinstall.h"
 #include "mainwindow.h"
 #include "sqlmgr.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -56,28 +53,18 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 200000;
 
-    QTemporaryDir tmp;
-    const QString simDir = tmp.path() + QStringLiteral("/WendTarsel");
-    DemoInstall::Options options;
-    options.waypoints = count;
-    QString error;
+    WindowFixture::Setup setup;
+    setup.demo.waypoints = count;
     QElapsedTimer clock;
     clock.start();
-    if (!DemoInstall::create(simDir, options, &error)) {
-        std::fprintf(stderr, "demo installation failed: %s\n", qPrintable(error));
+    WindowFixture fixture(setup);
+    if (!fixture.valid()) {
+        std::fprintf(stderr, "demo installation failed: %s\n",
+                     qPrintable(fixture.install().error()));
         return 1;
     }
     std::printf("installation with %d generated waypoints written in %.1f s\n", count,
                 clock.elapsed() / 1000.0);
-
-    const QString startDir = simDir + QStringLiteral("/bin/x64");
-    QDir().mkpath(startDir);
-    QDir().mkpath(simDir + QStringLiteral("/work"));
-    QDir::setCurrent(startDir);
-    {
-        QSettings ini(QStringLiteral("editor.ini"), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("dir/dirWork"), simDir + QStringLiteral("/work"));
-    }
 
     // Prefixes typed one after the other, as a user would.
     const QStringList words = {QStringLiteral("BA"), QStringLiteral("LO"), QStringLiteral("TU"),
@@ -85,7 +72,7 @@ int main(int argc, char **argv)
 
     Figures window, eager;
     {
-        MainWindow w;
+        MainWindow &w = *fixture.start();
         w.resize(1200, 600);
         w.show();
         app.processEvents();
@@ -133,6 +120,7 @@ int main(int argc, char **argv)
         }
         reference.setModel(nullptr);
         delete referenceModel;
+        fixture.window.reset();
     }
 
     QTextStream out(stdout);

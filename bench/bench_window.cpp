@@ -14,17 +14,16 @@
 
 #include "ceditglobalvar.h"
 #include "ciodatabase.h"
-#include "demoinstall.h"
 #include "loghandler.h"
 #include "mainwindow.h"
 #include "sqlmgr.h"
 #include "tarselschema.h"
+#include "windowfixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDebug>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -32,12 +31,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringListModel>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -233,30 +230,21 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    QTemporaryDir tmp;
-    const QString simDir = tmp.filePath(QStringLiteral("WendTarsel"));
-    DemoInstall::Options options;
-    options.waypoints = 200000;
-    options.navaids = 20000;
-    QString error;
+    WindowFixture::Setup setup;
+    setup.demo.waypoints = 200000;
+    setup.demo.navaids = 20000;
     fprintf(stdout, "Writing the demo installation (%d waypoints, %d navaids)...\n",
-            options.waypoints, options.navaids);
+            setup.demo.waypoints, setup.demo.navaids);
     fflush(stdout);
-    if (!DemoInstall::create(simDir, options, &error)) {
-        fprintf(stderr, "demo installation failed: %s\n", qPrintable(error));
+    WindowFixture fixture(setup);
+    if (!fixture.valid()) {
+        fprintf(stderr, "demo installation failed: %s\n", qPrintable(fixture.install().error()));
         return 1;
     }
-    const QString startDir = simDir + QStringLiteral("/bin/x64");
-    QDir().mkpath(startDir);
-    QDir().mkpath(simDir + QStringLiteral("/work"));
-    QDir::setCurrent(startDir);
-    {
-        QSettings ini(QStringLiteral("editor.ini"), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("dir/dirWork"), simDir + QStringLiteral("/work"));
-    }
+    const QString simDir = fixture.install().simDir();
     qInstallMessageHandler(tarselMessageHandler);
 
-    auto *window = new MainWindow;
+    MainWindow *window = fixture.start();
     window->show();
     app.processEvents();
     const QString connGEN = window->globalVar->connGEN;
@@ -353,7 +341,7 @@ int main(int argc, char **argv)
     printf("(keystrokes timed: %d; direct load read %d lines; unexpected dialogs: %d)\n",
            static_cast<int>(windowKeys.size()), directCount, answerer.unexpected());
 
-    delete window;
+    fixture.window.reset();
     qInstallMessageHandler(nullptr);
     return answerer.unexpected() == 0 ? 0 : 1;
 }
