@@ -4,6 +4,7 @@
 #include "cdialoglatlon.h"
 #include "ceditglobalvar.h"
 #include "ciodatabase.h"
+#include "exportlist.h"
 #include "recordeditor.h"
 #include "sqlmgr.h"
 #include "tarselschema.h"
@@ -30,15 +31,6 @@ constexpr int rowHeight = 20;
 
 // Widths of the field table's columns "Nom", "Type", "Taille", "Valeur".
 constexpr int fieldColumnWidths[4] = {150, 35, 35, 150};
-
-// Table code shown in lblBaseName for an editor table index, or an empty
-// text when the index names no table.
-QString tableCode(int index)
-{
-    if (TarselSchema::descriptorsForIndex(index) == nullptr)
-        return QString();
-    return QString::fromLatin1(TarselSchema::tableList[index]);
-}
 
 } // namespace
 
@@ -300,7 +292,7 @@ void MainWindow::on_btnNewRec_clicked()
 {
     if (const DescriptorList *list = TarselSchema::descriptorsForIndex(tableIndex))
         fillFieldTable(list->fields, list->count);
-    ui->lblBaseName->setText(tableCode(tableIndex));
+    ui->lblBaseName->setText(ExportList::tableCode(tableIndex));
 }
 
 void MainWindow::on_tableList_doubleClicked(const QModelIndex &index)
@@ -325,7 +317,7 @@ void MainWindow::on_tableList_doubleClicked(const QModelIndex &index)
         table->setItem(i, 3, value);
     }
 
-    ui->lblBaseName->setText(tableCode(tableIndex));
+    ui->lblBaseName->setText(ExportList::tableCode(tableIndex));
 }
 
 void MainWindow::on_tableEdit_cellClicked(int row, int column)
