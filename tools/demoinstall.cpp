@@ -1,5 +1,6 @@
 #include "demoinstall.h"
 
+#include "cglobalvar.h"
 #include "sqlnames.h"
 #include "tarselschema.h"
 
@@ -17,7 +18,6 @@
 #include <QUuid>
 #include <QVariant>
 
-#include <array>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -218,34 +218,21 @@ bool exec(QSqlQuery &q, const QString &sql, QString *error)
 
 // ---- Tile keys -------------------------------------------------------------
 
-// Band boundaries lat(0)..lat(128) in arcseconds: each band is as high as a
-// column is wide on the ground at its lower edge.
-const double *bandBoundariesSec()
+// The simulator's grid of tiles, for the tile keys of the sample rows.
+const CGlobalVar &tileGrid()
 {
-    static const auto table = [] {
-        std::array<double, 129> deg{};
-        std::array<double, 129> sec{};
-        for (int k = 0; k < 128; ++k)
-            deg[k + 1] = deg[k] + 1.40625 * std::cos(deg[k] * 0.017453292519943295);
-        for (int k = 0; k <= 128; ++k)
-            sec[k] = deg[k] * 3600.0;
-        return sec;
-    }();
-    return table.data();
+    static const struct Grid : CGlobalVar
+    {
+        Grid() { initLatitudeBands(); }
+    } grid;
+    return grid;
 }
 
 } // namespace
 
 int tileKey(double latitudeSec, double longitudeSec)
 {
-    const double *bands = bandBoundariesSec();
-    const double a = std::fabs(latitudeSec);
-    int k = 0;
-    while (k < 127 && bands[k + 1] <= a)
-        ++k;
-    const int row = latitudeSec > 0 ? 128 + k : 127 - k;
-    const int column = static_cast<int>(longitudeSec / 5062.5) & 0xff;
-    return column * 65536 + row;
+    return tileGrid().GetTileKey(latitudeSec, longitudeSec);
 }
 
 namespace {
