@@ -11,50 +11,29 @@
 // Each run starts from a fresh demo installation in a temporary directory;
 // whole-table delete questions and the end box are answered OK by a timer.
 
+#include "benchsupport.h"
 #include "cglobalvar.h"
 #include "ciodatabase.h"
 #include "demoinstall.h"
 #include "exchangeline.h"
 #include "loghandler.h"
 #include "tarselschema.h"
+#include "testinstall.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-// Clicks OK on every message box.
-class BoxCloser : public QObject
-{
-public:
-    BoxCloser()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box && box->isVisible()) {
-                if (QAbstractButton *ok = box->button(QMessageBox::Ok))
-                    ok->click();
-            }
-        });
-        m_timer.start(1);
-    }
-
-private:
-    QTimer m_timer;
-};
 
 QString writeExchangeFile(const QString &path, const QString &code, const QString &table, int n)
 {
@@ -90,14 +69,6 @@ QString writeExchangeFile(const QString &path, const QString &code, const QStrin
     }
     f.write(out);
     return path;
-}
-
-void closeAllConnections()
-{
-    for (const QString &name : QSqlDatabase::connectionNames()) {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
 }
 
 // A fresh demo installation in `dir`.
@@ -249,7 +220,7 @@ Figures measure(const QString &work, const QString &code, const QString &table, 
         if (!ok)
             std::fprintf(stderr, "importer: %s\n", qPrintable(io.errors().join('\n')));
     }
-    closeAllConnections();
+    TestInstall::closeAllConnections();
     if (rowCount(dbFile, table) != n)
         std::fprintf(stderr, "importer: %d rows\n", rowCount(dbFile, table));
     return fig;
