@@ -5,7 +5,7 @@
 
 #include "mainwindow.h"
 #include "modalanswerer.h"
-#include "testinstall.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,7 +18,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -317,19 +316,12 @@ void TestTranslation::sourcesHaveNoUntranslatedText()
 // An English system shows an English window.
 void TestTranslation::englishWindow()
 {
-    TestInstall install;
-    QVERIFY2(install.isValid(), qPrintable(install.error()));
-    const QString previousDir = QDir::currentPath();
-    QDir::setCurrent(install.startDir());
-    {
-        QSettings ini(QStringLiteral("editor.ini"), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("dir/dirWork"), install.workDir());
-    }
-
+    WindowFixture f;
+    QVERIFY2(f.valid(), qPrintable(f.install().error()));
     ModalAnswerer answerer;
-    auto window = std::make_unique<MainWindow>();
+    MainWindow *window = f.start();
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(answerer.seen().size(), 0);
 
     QVERIFY(window->windowTitle().startsWith(QStringLiteral("Tarsel Editor - Version ")));
@@ -366,9 +358,6 @@ void TestTranslation::englishWindow()
     QCOMPARE(answerer.seen().first().title, QStringLiteral("About Tarsel Editor"));
     QVERIFY2(answerer.seen().first().text.startsWith(QStringLiteral("Tarsel Editor\nEditor of the Wend Tarsel databases")),
              qPrintable(answerer.seen().first().text));
-
-    window.reset();
-    QDir::setCurrent(previousDir);
 }
 
 QTEST_MAIN(TestTranslation)
