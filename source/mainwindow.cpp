@@ -355,8 +355,11 @@ void MainWindow::on_tableEdit_cellClicked(int row, int column)
     if (dialog.exec() != QDialog::Accepted)
         return;
 
+    // Written back with the two decimals the dialog shows, so accepting it
+    // unchanged keeps the values (six significant digits would round a
+    // longitude such as 1295012.34 to 1.29501e+06).
     auto writeBack = [table](int r, double value) {
-        const QString text = RecordEditor::coordinateText(value);
+        const QString text = LatLon::formatArcsec(value);
         if (QTableWidgetItem *item = table->item(r, 3))
             item->setText(text);
         else

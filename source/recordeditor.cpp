@@ -35,9 +35,4 @@ CoordinateRow coordinateRowOf(const QString &title)
     return CoordinateRow::None;
 }
 
-QString coordinateText(double arcsec)
-{
-    return QStringLiteral("%1").arg(arcsec, 0, 'f', 2);
-}
-
 } // namespace RecordEditor

@@ -27,12 +27,6 @@ enum class CoordinateRow
 // "Latitude" and "Longitude" (exact titles) select the row; anything else is None.
 CoordinateRow coordinateRowOf(const QString &title);
 
-// Text written back into a coordinate cell after the dialog: fixed notation
-// with two decimals, the precision the dialog shows. (Six significant digits
-// would round a longitude such as 1295012.34 to 1.29501e+06, moving the
-// point by several arcseconds although the user changed nothing.)
-QString coordinateText(double arcsec);
-
 } // namespace RecordEditor
 
 #endif // RECORDEDITOR_H
