@@ -78,7 +78,7 @@ private slots:
     void cleanupTestCase();
 
 private:
-    MainWindow *window();
+    MainWindow *window() { return sharedWindow(m_fixture); }
     template <typename T> T *child(const char *name)
     {
         T *w = window()->findChild<T *>(QString::fromLatin1(name));
@@ -393,17 +393,6 @@ void TestConverters::frameFile()
 }
 
 // ---- The slots on a real window ---------------------------------------------
-
-MainWindow *TestConverters::window()
-{
-    if (!m_fixture) {
-        m_fixture = std::make_unique<WindowFixture>();
-        if (!m_fixture->valid())
-            qFatal("demo installation: %s", qPrintable(m_fixture->install().error()));
-        m_fixture->start();
-    }
-    return m_fixture->window.get();
-}
 
 void TestConverters::cleanupTestCase()
 {

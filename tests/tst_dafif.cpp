@@ -111,7 +111,7 @@ private slots:
     void cleanupTestCase();
 
 private:
-    MainWindow *window();
+    MainWindow *window() { return sharedWindow(m_fixture); }
     // Runs a converter slot on a file holding content; answers are queued
     // on `answers` beforehand.
     void runSlot(const QByteArray &slot, const QByteArray &content, ModalAnswerer &answers,
@@ -504,17 +504,6 @@ void TestDafif::shortLines()
 }
 
 // ---- The converter slots on a real window -----------------------------------
-
-MainWindow *TestDafif::window()
-{
-    if (!m_fixture) {
-        m_fixture = std::make_unique<WindowFixture>();
-        if (!m_fixture->valid())
-            qFatal("demo installation: %s", qPrintable(m_fixture->install().error()));
-        m_fixture->start();
-    }
-    return m_fixture->window.get();
-}
 
 void TestDafif::cleanupTestCase()
 {

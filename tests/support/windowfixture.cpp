@@ -25,3 +25,14 @@ MainWindow *WindowFixture::start()
     window = std::make_unique<MainWindow>();
     return window.get();
 }
+
+MainWindow *sharedWindow(std::unique_ptr<WindowFixture> &fixture)
+{
+    if (!fixture) {
+        fixture = std::make_unique<WindowFixture>();
+        if (!fixture->valid())
+            qFatal("demo installation: %s", qPrintable(fixture->install().error()));
+        fixture->start();
+    }
+    return fixture->window.get();
+}

@@ -59,4 +59,10 @@ private:
     QString m_startDir;
 };
 
+// The window a whole test program shares: the fixture and its window are made
+// on the first call (an installation that cannot be written ends the
+// program), later calls return the same window. Reset `fixture` in
+// cleanupTestCase().
+MainWindow *sharedWindow(std::unique_ptr<WindowFixture> &fixture);
+
 #endif // WINDOWFIXTURE_H
