@@ -239,6 +239,9 @@ void print(const char *what, int n, const Figures &f)
 
 int main(int argc, char **argv)
 {
+    // Message boxes are answered by a timer; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int waypoints = argc > 1 ? QByteArray(argv[1]).toInt() : 200000;
     const int navaids = argc > 2 ? QByteArray(argv[2]).toInt() : 20000;
