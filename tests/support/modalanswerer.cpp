@@ -15,7 +15,10 @@ ModalAnswerer::ModalAnswerer(QObject *parent) : QObject(parent)
 
 ModalAnswerer::~ModalAnswerer() = default;
 
-void ModalAnswerer::answer(Answer a) { m_queue.append(std::move(a)); }
+void ModalAnswerer::answer(Answer a)
+{
+    m_queue.append(std::move(a));
+}
 
 void ModalAnswerer::press(QMessageBox::StandardButton button)
 {

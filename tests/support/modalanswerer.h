@@ -47,7 +47,11 @@ public:
     const QList<SeenModal> &seen() const { return m_seen; }
     int unexpected() const { return m_unexpected; }
     int pending() const { return m_queue.size(); }
-    void clearSeen() { m_seen.clear(); m_unexpected = 0; }
+    void clearSeen()
+    {
+        m_seen.clear();
+        m_unexpected = 0;
+    }
 
 private:
     void poll();
