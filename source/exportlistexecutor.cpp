@@ -98,7 +98,6 @@ void ExportListExecutor::executeLine(const QString &text, int number)
 
     switch (m_applier.apply(line, connection, number)) {
     case ExchangeApplier::Applied:
-        ++m_applied;
         break;
     case ExchangeApplier::Failed:
         failed(m_applier.failedQuery(), number, m_applier.lastError());
@@ -125,10 +124,8 @@ void ExportListExecutor::commit()
 {
     const bool ok = m_applier.commit();
     const QList<ExchangeApplier::Failure> lost = m_applier.takeFailures();
-    for (const ExchangeApplier::Failure &f : lost) {
+    for (const ExchangeApplier::Failure &f : lost)
         addProblem(f.lineNumber, f.message);
-        --m_applied;
-    }
     if (!ok && onFailure && m_applier.failedQuery()) {
         QSqlQuery failedCommit = *m_applier.failedQuery();
         onFailure(failedCommit);

@@ -52,8 +52,6 @@ public:
 
     // Lines that were not applied, one message per line, in the order met.
     QStringList problems() const { return m_problems; }
-    // Number of lines applied (a line executed twice counts twice).
-    int appliedCount() const { return m_applied; }
 
 private:
     void executeLine(const QString &text, int number);
@@ -66,7 +64,6 @@ private:
     QHash<QString, bool> m_tableDeleteAnswers; // "GEN;NAV" -> answer
     QSet<int> m_reported;
     QStringList m_problems;
-    int m_applied = 0;
 };
 
 #endif // EXPORTLISTEXECUTOR_H
