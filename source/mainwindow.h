@@ -108,7 +108,7 @@ private:
     // Helpers of the export list (mainwindow_exportlist.cpp).
     // Executes lines against the GEN and WPT databases (each line once, the
     // lines holding "WPT" a second time) and reports the lines not executed.
-    void executeExportList(const QStringList &lines);
+    void executeLines(const QStringList &lines);
     // Adds lines at the end of the export list in one model change.
     void appendExportLines(const QStringList &lines);
 

@@ -187,10 +187,10 @@ void MainWindow::on_btnCSVExecute_clicked()
         QMessageBox::Ok | QMessageBox::Cancel);
     if (answer != QMessageBox::Ok)
         return;
-    executeExportList(exportModel->stringList());
+    executeLines(exportModel->stringList());
 }
 
-void MainWindow::executeExportList(const QStringList &lines)
+void MainWindow::executeLines(const QStringList &lines)
 {
     ExportListExecutor executor(globalVar->connGEN, globalVar->connWPT);
     executor.confirmTableDelete = [this](const QString &table) {
