@@ -30,9 +30,15 @@
 
 namespace {
 
-QString sourceRoot() { return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("..")); }
+QString sourceRoot()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral(".."));
+}
 
-QString tsFile() { return QDir(sourceRoot()).filePath(QStringLiteral("translations/tarseleditor_en.ts")); }
+QString tsFile()
+{
+    return QDir(sourceRoot()).filePath(QStringLiteral("translations/tarseleditor_en.ts"));
+}
 
 struct TsMessage
 {
@@ -40,8 +46,8 @@ struct TsMessage
     QString source;
     QString comment;
     QString translation;
-    QString type;                // the translation's type attribute ("unfinished", ...)
-    QStringList numerusForms;    // for numerus messages
+    QString type;             // the translation's type attribute ("unfinished", ...)
+    QStringList numerusForms; // for numerus messages
     bool numerus = false;
     qint64 line = 0;
 };
@@ -79,7 +85,8 @@ TsFile readTs(const QString &path)
             message = TsMessage();
             message.context = context;
             message.line = xml.lineNumber();
-            message.numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
+            message.numerus =
+                xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
         } else if (name == QLatin1String("source")) {
             message.source = xml.readElementText();
         } else if (name == QLatin1String("comment")) {
@@ -96,7 +103,8 @@ TsFile readTs(const QString &path)
         }
     }
     if (xml.hasError())
-        ts.error = QStringLiteral("%1:%2: %3").arg(path).arg(xml.lineNumber()).arg(xml.errorString());
+        ts.error =
+            QStringLiteral("%1:%2: %3").arg(path).arg(xml.lineNumber()).arg(xml.errorString());
     return ts;
 }
 
@@ -109,7 +117,8 @@ QString describe(const TsMessage &m)
 QStringList placeholders(const QString &text)
 {
     QStringList found;
-    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("%(\\d+)")).globalMatch(text);
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("%(\\d+)")).globalMatch(text);
     while (it.hasNext())
         found << it.next().captured(0);
     found.removeDuplicates();
@@ -122,7 +131,8 @@ QStringList placeholders(const QString &text)
 QStringList tags(const QString &text)
 {
     QStringList found;
-    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("<[^>]*>")).globalMatch(text);
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("<[^>]*>")).globalMatch(text);
     while (it.hasNext())
         found << it.next().captured(0);
     return found;
@@ -182,37 +192,58 @@ void TestTranslation::translates_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("english");
 
-    QTest::newRow("tab Mises à jour") << "MainWindow" << "Mises à jour" << "Updates";
-    QTest::newRow("tab Modifications") << "MainWindow" << "Modifications" << "Changes";
-    QTest::newRow("button Mise à jour") << "MainWindow" << "Mise à jour" << "Update";
-    QTest::newRow("field column") << "MainWindow" << "Taille" << "Size";
-    QTest::newRow("title with placeholder")
-        << "MainWindow" << "Tarsel Editor - Version %1" << "Tarsel Editor - Version %1";
+    QTest::newRow("tab Mises à jour") << "MainWindow"
+                                      << "Mises à jour"
+                                      << "Updates";
+    QTest::newRow("tab Modifications") << "MainWindow"
+                                       << "Modifications"
+                                       << "Changes";
+    QTest::newRow("button Mise à jour") << "MainWindow"
+                                        << "Mise à jour"
+                                        << "Update";
+    QTest::newRow("field column") << "MainWindow"
+                                  << "Taille"
+                                  << "Size";
+    QTest::newRow("title with placeholder") << "MainWindow"
+                                            << "Tarsel Editor - Version %1"
+                                            << "Tarsel Editor - Version %1";
     QTest::newRow("multi-line question")
         << "MainWindow"
-        << "Attention vous allez modifier les bases de données.\nCes modifications sont irréversibles.\n"
+        << "Attention vous allez modifier les bases de données.\nCes modifications sont "
+           "irréversibles.\n"
            "Voulez vous continuer ?"
         << "Warning: you are about to change the databases.\nThese changes cannot be undone.\n"
            "Do you want to continue?";
-    QTest::newRow("file filter keeps its patterns")
-        << "MainWindow" << "Fichier TXT - (*.txt);;Tous (*.*)" << "TXT file - (*.txt);;All files (*.*)";
-    QTest::newRow("dialog title") << "CDialogLatLon" << "Lat/Lon" << "Lat/Lon";
+    QTest::newRow("file filter keeps its patterns") << "MainWindow"
+                                                    << "Fichier TXT - (*.txt);;Tous (*.*)"
+                                                    << "TXT file - (*.txt);;All files (*.*)";
+    QTest::newRow("dialog title") << "CDialogLatLon"
+                                  << "Lat/Lon"
+                                  << "Lat/Lon";
     QTest::newRow("import: whole-table delete")
         << "CIODataBase"
         << "Vous allez effacer la totalité des données de la table %1.\nVoulez vous continuer ?"
         << "You are about to delete all the data of table %1.\nDo you want to continue?";
-    QTest::newRow("import: SQL error title") << "CIODataBase" << "Erreur SQL" << "SQL Error";
-    QTest::newRow("connection manager: SQL error title") << "SqlMgr" << "SQL Error" << "SQL Error";
-    QTest::newRow("connection manager: version")
-        << "SqlMgr" << "Erreur de version de base de données" << "Database version error";
+    QTest::newRow("import: SQL error title") << "CIODataBase"
+                                             << "Erreur SQL"
+                                             << "SQL Error";
+    QTest::newRow("connection manager: SQL error title") << "SqlMgr"
+                                                         << "SQL Error"
+                                                         << "SQL Error";
+    QTest::newRow("connection manager: version") << "SqlMgr"
+                                                 << "Erreur de version de base de données"
+                                                 << "Database version error";
     QTest::newRow("export list: unknown database")
-        << "ExportListExecutor" << "Ligne %1 : la base de données %2 est inconnue.\n%3"
+        << "ExportListExecutor"
+        << "Ligne %1 : la base de données %2 est inconnue.\n%3"
         << "Line %1: the database %2 is unknown.\n%3";
-    QTest::newRow("exchange line: skipped")
-        << "ExchangeApplier" << "Ligne %1 : ligne incomplète ou inconnue, ignorée."
-        << "Line %1: incomplete or unknown line, skipped.";
+    QTest::newRow("exchange line: skipped") << "ExchangeApplier"
+                                            << "Ligne %1 : ligne incomplète ou inconnue, ignorée."
+                                            << "Line %1: incomplete or unknown line, skipped.";
     // A text is translated only in the context that shows it.
-    QTest::newRow("wrong context stays French") << "SqlMgr" << "Mises à jour" << "Mises à jour";
+    QTest::newRow("wrong context stays French") << "SqlMgr"
+                                                << "Mises à jour"
+                                                << "Mises à jour";
 }
 
 void TestTranslation::translates()
@@ -220,7 +251,8 @@ void TestTranslation::translates()
     QFETCH(QString, context);
     QFETCH(QString, source);
     QFETCH(QString, english);
-    QCOMPARE(QCoreApplication::translate(qPrintable(context), source.toUtf8().constData()), english);
+    QCOMPARE(QCoreApplication::translate(qPrintable(context), source.toUtf8().constData()),
+             english);
 }
 
 void TestTranslation::tsIsComplete()
@@ -242,11 +274,14 @@ void TestTranslation::tsIsComplete()
                 continue;
             }
             if (placeholders(text) != placeholders(m.source))
-                faults << QStringLiteral("%1 changes the placeholders: \"%2\"").arg(describe(m), text);
+                faults
+                    << QStringLiteral("%1 changes the placeholders: \"%2\"").arg(describe(m), text);
             if (m.source.count(QLatin1Char('\n')) != text.count(QLatin1Char('\n')))
-                faults << QStringLiteral("%1 changes the line breaks: \"%2\"").arg(describe(m), text);
+                faults
+                    << QStringLiteral("%1 changes the line breaks: \"%2\"").arg(describe(m), text);
             if (m.source.trimmed().startsWith(QLatin1Char('<')) && tags(text) != tags(m.source))
-                faults << QStringLiteral("%1 changes the rich-text tags: \"%2\"").arg(describe(m), text);
+                faults << QStringLiteral("%1 changes the rich-text tags: \"%2\"")
+                              .arg(describe(m), text);
         }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
@@ -262,8 +297,9 @@ void TestTranslation::compiledMatchesSource()
         const QByteArray context = m.context.toUtf8();
         const QByteArray source = m.source.toUtf8();
         const QByteArray comment = m.comment.toUtf8();
-        const QString compiled = m_translator->translate(context.constData(), source.constData(),
-                                                         comment.isEmpty() ? nullptr : comment.constData());
+        const QString compiled =
+            m_translator->translate(context.constData(), source.constData(),
+                                    comment.isEmpty() ? nullptr : comment.constData());
         if (compiled != m.translation)
             faults << QStringLiteral("%1 compiled as \"%2\"").arg(describe(m), compiled);
     }
@@ -309,8 +345,8 @@ void TestTranslation::sourcesHaveNoUntranslatedText()
     }
     QVERIFY2(missing.isEmpty(),
              qPrintable(QStringLiteral("texts without English translation (run lupdate and "
-                                       "translations/fill_translation.py):\n")
-                        + missing.join(QLatin1Char('\n'))));
+                                       "translations/fill_translation.py):\n") +
+                        missing.join(QLatin1Char('\n'))));
 }
 
 // An English system shows an English window.
@@ -331,10 +367,12 @@ void TestTranslation::englishWindow()
     QCOMPARE(tabs->tabText(0), QStringLiteral("Updates"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("Changes"));
     QCOMPARE(tabs->tabText(2), QStringLiteral("Import"));
-    QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("btnUpdate"))->text(), QStringLiteral("Update"));
+    QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("btnUpdate"))->text(),
+             QStringLiteral("Update"));
     QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("btnCSVExecute"))->text(),
              QStringLiteral("CSV Execute"));
-    QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("cbTable"))->itemText(0), QStringLiteral("APT - Airport"));
+    QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("cbTable"))->itemText(0),
+             QStringLiteral("APT - Airport"));
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("lblBaseName"))->text(),
              QStringLiteral("Database not defined"));
 
@@ -356,7 +394,8 @@ void TestTranslation::englishWindow()
     window->on_actionAbout_triggered();
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().first().title, QStringLiteral("About Tarsel Editor"));
-    QVERIFY2(answerer.seen().first().text.startsWith(QStringLiteral("Tarsel Editor\nEditor of the Wend Tarsel databases")),
+    QVERIFY2(answerer.seen().first().text.startsWith(
+                 QStringLiteral("Tarsel Editor\nEditor of the Wend Tarsel databases")),
              qPrintable(answerer.seen().first().text));
 }
 
