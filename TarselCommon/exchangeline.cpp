@@ -4,10 +4,25 @@
 
 namespace Exchange {
 
-QString decodeLine(const QByteArray &raw)
+// Like QByteArray::trimmed (blanks, tabs, CR, LF, VT and FF at both ends),
+// except the separator byte.
+static QByteArray trimmedKeeping(const QByteArray &raw, char separator)
 {
-    // QByteArray::trimmed removes blanks, tabs, CR, LF, VT and FF at both ends.
-    const QByteArray trimmed = raw.trimmed();
+    const auto trimmable = [separator](char c) {
+        return c != separator && (c == ' ' || (c >= '\t' && c <= '\r'));
+    };
+    int begin = 0;
+    int end = raw.size();
+    while (begin < end && trimmable(raw.at(begin)))
+        ++begin;
+    while (end > begin && trimmable(raw.at(end - 1)))
+        --end;
+    return raw.mid(begin, end - begin);
+}
+
+QString decodeLine(const QByteArray &raw, char keepSeparator)
+{
+    const QByteArray trimmed = keepSeparator ? trimmedKeeping(raw, keepSeparator) : raw.trimmed();
     const int nul = trimmed.indexOf('\0');
     return QString::fromUtf8(nul < 0 ? trimmed : trimmed.left(nul));
 }

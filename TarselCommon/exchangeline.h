@@ -23,7 +23,10 @@ namespace Exchange {
 
 // Trims white space at both ends of the raw bytes of one line (line end
 // included) and decodes them as UTF-8, stopping at the first NUL byte.
-QString decodeLine(const QByteArray &raw);
+// keepSeparator names a white-space field separator (a tab) that the trimming
+// leaves in place, so that empty columns at either end of a line keep their
+// positions.
+QString decodeLine(const QByteArray &raw, char keepSeparator = 0);
 
 // Splits a decoded line at every ";", keeping empty fields, without trimming.
 QStringList splitFields(const QString &line);

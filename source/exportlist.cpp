@@ -137,30 +137,6 @@ bool saveLines(const QString &fileName, const QStringList &lines)
     return file.commit();
 }
 
-// Trims white space at both ends, except the separator byte.
-static QByteArray trimmedKeeping(const QByteArray &raw, char separator)
-{
-    const auto trimmable = [separator](char c) {
-        return c != separator && (c == ' ' || (c >= '\t' && c <= '\r'));
-    };
-    int begin = 0;
-    int end = raw.size();
-    while (begin < end && trimmable(raw.at(begin)))
-        ++begin;
-    while (end > begin && trimmable(raw.at(end - 1)))
-        --end;
-    return raw.mid(begin, end - begin);
-}
-
-static QString decodePhysicalLine(const QByteArray &raw, char keepSeparator)
-{
-    if (!keepSeparator)
-        return Exchange::decodeLine(raw);
-    const QByteArray trimmed = trimmedKeeping(raw, keepSeparator);
-    const int nul = trimmed.indexOf('\0');
-    return QString::fromUtf8(nul < 0 ? trimmed : trimmed.left(nul));
-}
-
 QStringList readLines(QIODevice &device, char keepSeparator)
 {
     const QByteArray data = device.readAll();
@@ -175,7 +151,7 @@ QStringList readLines(QIODevice &device, char keepSeparator)
             end = data.size();
         // Each physical line goes through the exchange-line decoding: trimmed,
         // then UTF-8 up to the first NUL.
-        lines.append(decodePhysicalLine(
+        lines.append(Exchange::decodeLine(
             QByteArray::fromRawData(data.constData() + start, end - start), keepSeparator));
         start = end + 1;
     }
