@@ -1,9 +1,65 @@
 #include "loghandler.h"
 
 #include <QFile>
-#include <QTextStream>
 
+#include <cerrno>
 #include <cstdlib>
+#include <mutex>
+
+#include <fcntl.h>
+#ifdef Q_OS_WIN
+#include <io.h>
+#define TARSEL_OPEN ::_open
+#define TARSEL_WRITE ::_write
+#define TARSEL_CLOSE ::_close
+#define TARSEL_APPEND_FLAGS (_O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY)
+#define TARSEL_CREATE_MODE (_S_IREAD | _S_IWRITE)
+#else
+#include <unistd.h>
+#define TARSEL_OPEN ::open
+#define TARSEL_WRITE ::write
+#define TARSEL_CLOSE ::close
+#define TARSEL_APPEND_FLAGS (O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC)
+#define TARSEL_CREATE_MODE 0644
+#endif
+
+namespace {
+
+// The descriptor of the open log (-1: none) and the lock that serialises
+// every write and every change of the descriptor. Neither has a destructor
+// worth running, so records logged while the process ends still find them.
+int logFd = -1;
+std::mutex &logMutex()
+{
+    static std::mutex *m = new std::mutex;
+    return *m;
+}
+
+int openLogFile()
+{
+    return TARSEL_OPEN(QFile::encodeName(debugLogFileName()).constData(), TARSEL_APPEND_FLAGS,
+                       TARSEL_CREATE_MODE);
+}
+
+// Writes the whole buffer: one call, repeated only for an interrupted or
+// partial write (which a regular file does not do in practice).
+void writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const auto n = TARSEL_WRITE(fd, data, static_cast<unsigned>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return; // the log cannot be written: the record is lost
+        }
+        data += n;
+        left -= n;
+    }
+}
+
+} // namespace
 
 QString debugLogFileName()
 {
@@ -35,18 +91,44 @@ QString formatLogRecord(QtMsgType type, const QMessageLogContext &context, const
     return QString::fromLatin1(tmpl).arg(function, QString::number(context.line), message);
 }
 
+bool startDebugLog()
+{
+    std::lock_guard<std::mutex> lock(logMutex());
+    if (logFd >= 0)
+        TARSEL_CLOSE(logFd);
+    QFile::remove(debugLogFileName());
+    logFd = openLogFile();
+    return logFd >= 0;
+}
+
+void closeDebugLog()
+{
+    std::lock_guard<std::mutex> lock(logMutex());
+    if (logFd >= 0)
+        TARSEL_CLOSE(logFd);
+    logFd = -1;
+}
+
 void tarselMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    const QString record = formatLogRecord(type, context, message);
-
-    QFile file(debugLogFileName());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        QTextStream out(&file);
-        out << record << '\n';
-        out.flush();
-        file.close();
+    // Formatted outside the lock; the local 8-bit encoding is the one a Qt
+    // text stream writes by default, and no carriage return is added.
+    QByteArray record = formatLogRecord(type, context, message).toLocal8Bit();
+    record += '\n';
+    {
+        std::lock_guard<std::mutex> lock(logMutex());
+        if (logFd >= 0) {
+            writeAll(logFd, record);
+        } else {
+            const int fd = openLogFile();
+            if (fd >= 0) {
+                writeAll(fd, record);
+                TARSEL_CLOSE(fd);
+            }
+        }
+        // Still under the lock: no record of another thread follows the
+        // fatal one.
+        if (type == QtFatalMsg)
+            std::abort();
     }
-
-    if (type == QtFatalMsg)
-        std::abort();
 }

@@ -14,8 +14,21 @@ QString debugLogFileName();
 // signature is empty and the line 0 when the context carries none.
 QString formatLogRecord(QtMsgType type, const QMessageLogContext &context, const QString &message);
 
-// The message handler installed at start-up. Opens, appends and closes the
-// file for every message; ends the process after writing a fatal record.
+// Deletes the log of an earlier run and opens a new one in the current
+// directory, kept open until closeDebugLog() or the end of the process.
+// Returns false when the file cannot be opened: records are then lost.
+bool startDebugLog();
+
+// Closes the log opened by startDebugLog(); later records go back to opening
+// the file in the current directory for each record.
+void closeDebugLog();
+
+// The message handler installed at start-up. Each record reaches the file in
+// one unbuffered write before the call returns, so a killed process loses
+// none; calls from several threads are serialised, so records never mix.
+// Writes to the log of startDebugLog() when one is open, else appends to the
+// file in the current directory (opened and closed for the record). Ends the
+// process after writing a fatal record.
 void tarselMessageHandler(QtMsgType type, const QMessageLogContext &context,
                           const QString &message);
 

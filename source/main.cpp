@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QFile>
 #include <QLocale>
 #include <QTranslator>
 
@@ -13,7 +12,7 @@ int qMain(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     qInstallMessageHandler(tarselMessageHandler);
-    QFile::remove(debugLogFileName());
+    startDebugLog(); // deletes the log of the previous run
 
     const QString locale = QLocale::system().name();
     const QString language = locale.section(QLatin1Char('_'), 0, 0);

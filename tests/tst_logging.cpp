@@ -13,7 +13,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QThread>
+
+#include <csignal>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -29,8 +34,24 @@ QString readLog(const QString &dir)
 int runFatalChild()
 {
     qInstallMessageHandler(tarselMessageHandler);
+    startDebugLog();
     qDebug() << "before";
     qFatal("stopping here");
+    printf("SURVIVED\n");
+    return 0;
+}
+
+const int killedChildRecords = 5000;
+
+// Child process: records in the log kept open for the run, then killed
+// without any chance to flush or close.
+int runKilledChild()
+{
+    qInstallMessageHandler(tarselMessageHandler);
+    startDebugLog();
+    for (int i = 0; i < killedChildRecords; ++i)
+        qDebug() << "record" << i;
+    std::raise(SIGKILL);
     printf("SURVIVED\n");
     return 0;
 }
@@ -173,9 +194,88 @@ private slots:
         QVERIFY(QFileInfo(dir.filePath("editor_debug.log")).isDir());
     }
 
+    // The log of the run replaces the earlier one and stays open: records
+    // logged from several threads at once arrive whole, each thread's in
+    // its own order, and a change of directory does not move the log.
+    void startedLogFromThreads()
+    {
+        QTemporaryDir dir;
+        const QString previousDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        {
+            QFile old("editor_debug.log");
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("earlier run\n");
+        }
+        const QtMessageHandler previous = qInstallMessageHandler(tarselMessageHandler);
+        QVERIFY(startDebugLog());
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+
+        const int threads = 4;
+        const int perThread = 3000;
+        std::vector<std::unique_ptr<QThread>> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back(QThread::create([t] {
+                // Records of different lengths, some of them long, so that
+                // unserialised writes would interleave.
+                const QString padding(t * 300, QChar('a' + t));
+                for (int i = 0; i < perThread; ++i)
+                    qWarning("thread %d record %d %s", t, i, qPrintable(padding));
+            }));
+            workers.back()->start();
+        }
+        for (auto &w : workers)
+            QVERIFY(w->wait(120000));
+        closeDebugLog();
+        qInstallMessageHandler(previous);
+        QDir::setCurrent(previousDir);
+
+        QVERIFY(!QFile::exists(elsewhere.filePath("editor_debug.log")));
+        QStringList lines = readLog(dir.path()).split('\n');
+        QCOMPARE(lines.takeLast(), QString());
+        QCOMPARE(lines.size(), threads * perThread);
+        const QRegularExpression whole(
+            "^\\[warning \\] \\(.* : [0-9]+\\) - thread ([0-9]) record ([0-9]+) ([a-z]*)$");
+        std::vector<int> next(threads, 0);
+        for (const QString &line : lines) {
+            const QRegularExpressionMatch m = whole.match(line);
+            QVERIFY2(m.hasMatch(), qPrintable(line.left(200)));
+            const int t = m.captured(1).toInt();
+            QCOMPARE(m.captured(2).toInt(), next[t]++);
+            QCOMPARE(m.captured(3), QString(t * 300, QChar('a' + t)));
+        }
+    }
+
+    // A record is in the file as soon as the call returns.
+    void killedProcessKeepsRecords()
+    {
+        QTemporaryDir dir;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TARSEL_TEST_CHILD", "killed");
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        child.setProcessEnvironment(env);
+        child.setWorkingDirectory(dir.path());
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(!child.readAllStandardOutput().contains("SURVIVED"));
+
+        QStringList lines = readLog(dir.path()).split('\n');
+        QCOMPARE(lines.takeLast(), QString());
+        QCOMPARE(lines.size(), killedChildRecords);
+        QVERIFY(lines.last().endsWith(QStringLiteral(") - record %1").arg(killedChildRecords - 1)));
+    }
+
     void fatalRecordIsLast()
     {
         QTemporaryDir dir;
+        {
+            QFile old(dir.filePath("editor_debug.log"));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("earlier run\n");
+        }
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TARSEL_TEST_CHILD", "fatal");
@@ -262,6 +362,10 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariable("TARSEL_TEST_CHILD") == QLatin1String("fatal")) {
         QCoreApplication app(argc, argv);
         return runFatalChild();
+    }
+    if (qEnvironmentVariable("TARSEL_TEST_CHILD") == QLatin1String("killed")) {
+        QCoreApplication app(argc, argv);
+        return runKilledChild();
     }
     QCoreApplication app(argc, argv);
     TstLogging test;
