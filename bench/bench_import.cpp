@@ -1,10 +1,15 @@
 // Exchange file import: lines per second of CIODataBase::importDB beside two
 // plain QtSql loops over the same file, in the same process:
-//  - reference: every line in its own autocommit statement, prepared again
-//    per line (synchronous = OFF, journal_mode = MEMORY);
+//  - reference: the design before grouped commits and the kept-open log:
+//    every line in its own autocommit statement, prepared again per line
+//    (synchronous = OFF, journal_mode = MEMORY), and a log record written by
+//    opening, appending to and closing the log file;
 //  - limit: one prepared statement reused inside a single transaction.
-// All three read and split the file the same way and log every statement
-// through the editor's debug log handler.
+// The importer runs three times, with the connections' synchronous pragma
+// OFF (as the editor opens them), NORMAL and FULL, to show what protection
+// against a power cut costs on its grouped commits.
+// All of them read and split the file the same way and log every statement;
+// the records in the log file are counted to show that none is skipped.
 //
 //   bench_import [waypoints] [navaids]      (default 200000 and 20000)
 //
@@ -29,6 +34,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <cstdio>
 #include <memory>
@@ -69,6 +75,36 @@ QString writeExchangeFile(const QString &path, const QString &code, const QStrin
     }
     f.write(out);
     return path;
+}
+
+// The log handler of the reference design: the file is opened, appended to
+// and closed for every record.
+void openAppendCloseHandler(QtMsgType type, const QMessageLogContext &context,
+                            const QString &message)
+{
+    QFile file(debugLogFileName());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        QTextStream out(&file);
+        out << formatLogRecord(type, context, message) << '\n';
+        out.flush();
+        file.close();
+    }
+}
+
+// The records of applied statements in the log file.
+int statementRecords()
+{
+    QFile f(debugLogFileName());
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    int n = 0;
+    while (!f.atEnd()) {
+        const QByteArray line = f.readLine();
+        if (line.startsWith("[debug   ] (") &&
+            (line.contains(") - \"REPLACE INTO ") || line.contains(") - \"DELETE FROM ")))
+            ++n;
+    }
+    return n;
 }
 
 // A fresh demo installation in `dir`.
@@ -174,9 +210,15 @@ int rowCount(const QString &dbFile, const QString &table)
     return n;
 }
 
+// The synchronous settings tried on the importer's connections.
+const char *const synchronousModes[] = {"OFF", "NORMAL", "FULL"};
+const int modeCount = 3;
+
 struct Figures
 {
-    double reference = 0, limit = 0, importer = 0; // lines per second
+    double reference = 0, limit = 0; // lines per second
+    double importer[modeCount] = {};  // lines per second, per synchronous mode
+    int referenceRecords = 0, importerRecords[modeCount] = {}; // statement records logged
 };
 
 Figures measure(const QString &work, const QString &code, const QString &table, int n)
@@ -193,46 +235,71 @@ Figures measure(const QString &work, const QString &code, const QString &table, 
         const bool limit = pass == 1;
         if (!freshInstall(sim))
             return fig;
-        QFile::remove(debugLogFileName());
+        if (limit) {
+            startDebugLog();
+            qInstallMessageHandler(tarselMessageHandler);
+        } else {
+            closeDebugLog();
+            QFile::remove(debugLogFileName());
+            qInstallMessageHandler(openAppendCloseHandler);
+        }
         timer.start();
         const int applied = plainLoop(dbFile, exchange, limit);
         const double secs = timer.nsecsElapsed() / 1e9;
         (limit ? fig.limit : fig.reference) = lines / secs;
+        if (!limit)
+            fig.referenceRecords = statementRecords();
         if (applied != n || rowCount(dbFile, table) != n)
             std::fprintf(stderr, "%s: %d lines applied, %d rows\n", limit ? "limit" : "reference",
                          applied, rowCount(dbFile, table));
     }
+    qInstallMessageHandler(tarselMessageHandler);
 
-    if (!freshInstall(sim))
-        return fig;
-    QFile::remove(debugLogFileName());
-    {
-        CGlobalVar settings;
-        settings.dirTarsel.setPath(sim);
-        settings.init();
-        QFile f(exchange);
-        f.open(QIODevice::ReadOnly);
-        BoxCloser closer;
-        CIODataBase io;
-        timer.start();
-        const bool ok = io.importDB(f, &settings);
-        fig.importer = lines / (timer.nsecsElapsed() / 1e9);
-        if (!ok)
-            std::fprintf(stderr, "importer: %s\n", qPrintable(io.errors().join('\n')));
+    for (int mode = 0; mode < modeCount; ++mode) {
+        if (!freshInstall(sim))
+            return fig;
+        startDebugLog();
+        {
+            CGlobalVar settings;
+            settings.dirTarsel.setPath(sim);
+            settings.init();
+            for (const QString &name : QSqlDatabase::connectionNames()) {
+                QSqlQuery pragma(QSqlDatabase::database(name, false));
+                pragma.exec(QStringLiteral("PRAGMA synchronous = ") +
+                            QLatin1String(synchronousModes[mode]));
+            }
+            QFile f(exchange);
+            f.open(QIODevice::ReadOnly);
+            BoxCloser closer;
+            CIODataBase io;
+            timer.start();
+            const bool ok = io.importDB(f, &settings);
+            fig.importer[mode] = lines / (timer.nsecsElapsed() / 1e9);
+            if (!ok)
+                std::fprintf(stderr, "importer: %s\n", qPrintable(io.errors().join('\n')));
+        }
+        TestInstall::closeAllConnections();
+        fig.importerRecords[mode] = statementRecords();
+        if (rowCount(dbFile, table) != n)
+            std::fprintf(stderr, "importer: %d rows\n", rowCount(dbFile, table));
     }
-    TestInstall::closeAllConnections();
-    if (rowCount(dbFile, table) != n)
-        std::fprintf(stderr, "importer: %d rows\n", rowCount(dbFile, table));
     return fig;
 }
 
 void print(const char *what, int n, const Figures &f)
 {
-    std::printf("%-9s %7d lines  reference %9.0f lines/s  limit %9.0f lines/s  importer %9.0f "
-                "lines/s  importer/reference %.2fx (goal >= 2.5)  limit/importer %.2fx (goal <= "
-                "1.3)\n",
-                what, n, f.reference, f.limit, f.importer, f.importer / f.reference,
-                f.limit / f.importer);
+    std::printf("%-4s %7d lines  reference %8.0f lines/s (%d statement records)  limit %8.0f "
+                "lines/s\n",
+                what, n, f.reference, f.referenceRecords, f.limit);
+    std::printf("     importer %8.0f lines/s (%d statement records)  importer/reference %.2fx "
+                "(goal >= 6)  limit/importer %.2fx (goal <= 1.3)\n",
+                f.importer[0], f.importerRecords[0], f.importer[0] / f.reference,
+                f.limit / f.importer[0]);
+    for (int mode = 1; mode < modeCount; ++mode)
+        std::printf("     importer, synchronous = %-6s %8.0f lines/s (%d records)  time %+.1f %% "
+                    "against OFF\n",
+                    synchronousModes[mode], f.importer[mode], f.importerRecords[mode],
+                    (f.importer[0] / f.importer[mode] - 1) * 100);
 }
 
 } // namespace
@@ -250,7 +317,6 @@ int main(int argc, char **argv)
     if (!work.isValid())
         return 1;
     QDir::setCurrent(work.path());
-    qInstallMessageHandler(tarselMessageHandler);
 
     const Figures wpt =
         measure(work.path(), QStringLiteral("WPT"), QStringLiteral("WPT"), waypoints);

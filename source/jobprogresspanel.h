@@ -1,0 +1,46 @@
+#ifndef JOBPROGRESSPANEL_H
+#define JOBPROGRESSPANEL_H
+
+// A non-modal panel that follows a BackgroundRunner: a progress bar with the
+// lines done of the total, the rate and the time left, and a Cancel button.
+// While the job runs the widgets given to follow() are disabled (the window
+// itself stays usable, can be moved and repaints); they are enabled again,
+// and the panel hidden, when the job ends.
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class BackgroundRunner;
+class QLabel;
+class QLocale;
+class QProgressBar;
+class QPushButton;
+
+class JobProgressPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit JobProgressPanel(QWidget *parent = nullptr);
+
+    // Shows the panel for the job `runner` runs (or is about to run) and
+    // disables `busy` until it ends. Widgets already disabled stay so.
+    void follow(BackgroundRunner *runner, const QList<QWidget *> &busy);
+
+    // "12 000 / 200 000 lignes - 15 000 lignes/s - reste 0:13": the rate and
+    // the time left once some lines are done and some time has passed.
+    static QString statusText(qint64 done, qint64 total, qint64 elapsedMs, const QLocale &locale);
+
+private:
+    void showProgress(qint64 done, qint64 total);
+    void cancel();
+    void end();
+
+    QProgressBar *m_bar;
+    QLabel *m_status;
+    QPushButton *m_cancel;
+    QPointer<BackgroundRunner> m_runner;
+    QList<QPointer<QWidget>> m_disabled;
+};
+
+#endif // JOBPROGRESSPANEL_H
