@@ -11,7 +11,7 @@
 // All of them read and split the file the same way and log every statement;
 // the records in the log file are counted to show that none is skipped.
 //
-//   bench_import [waypoints] [navaids]      (default 200000 and 20000)
+//   bench_import [waypoints] [navaids] [rounds]   (default 200000, 20000, 3)
 //
 // Each run starts from a fresh demo installation in a temporary directory;
 // whole-table delete questions and the end box are answered OK by a timer.
@@ -20,6 +20,7 @@
 #include "cglobalvar.h"
 #include "ciodatabase.h"
 #include "demoinstall.h"
+#include "eventlooppausemeter.h"
 #include "exchangeline.h"
 #include "loghandler.h"
 #include "tarselschema.h"
@@ -219,9 +220,10 @@ struct Figures
     double reference = 0, limit = 0; // lines per second
     double importer[modeCount] = {};  // lines per second, per synchronous mode
     int referenceRecords = 0, importerRecords[modeCount] = {}; // statement records logged
+    double importerPauseMs = 0; // longest GUI event-loop pause, synchronous = OFF
 };
 
-Figures measure(const QString &work, const QString &code, const QString &table, int n)
+Figures measureOnce(const QString &work, const QString &code, const QString &table, int n)
 {
     Figures fig;
     const QString exchange =
@@ -272,9 +274,14 @@ Figures measure(const QString &work, const QString &code, const QString &table, 
             f.open(QIODevice::ReadOnly);
             BoxCloser closer;
             CIODataBase io;
+            EventLoopPauseMeter pauses;
+            pauses.start();
             timer.start();
             const bool ok = io.importDB(f, &settings);
             fig.importer[mode] = lines / (timer.nsecsElapsed() / 1e9);
+            pauses.stop();
+            if (mode == 0)
+                fig.importerPauseMs = pauses.longestPauseMs();
             if (!ok)
                 std::fprintf(stderr, "importer: %s\n", qPrintable(io.errors().join('\n')));
         }
@@ -286,6 +293,31 @@ Figures measure(const QString &work, const QString &code, const QString &table, 
     return fig;
 }
 
+// The best of `rounds` rounds for every variant: the machine is shared, and
+// the fastest round is the one least disturbed. The records counted are the
+// fewest of any round.
+Figures measure(const QString &work, const QString &code, const QString &table, int n, int rounds)
+{
+    Figures best;
+    for (int round = 0; round < rounds; ++round) {
+        const Figures f = measureOnce(work, code, table, n);
+        const bool first = round == 0;
+        best.reference = qMax(best.reference, f.reference);
+        best.limit = qMax(best.limit, f.limit);
+        best.referenceRecords =
+            first ? f.referenceRecords : qMin(best.referenceRecords, f.referenceRecords);
+        for (int mode = 0; mode < modeCount; ++mode) {
+            best.importer[mode] = qMax(best.importer[mode], f.importer[mode]);
+            if (mode == 0 && best.importer[0] == f.importer[0])
+                best.importerPauseMs = f.importerPauseMs;
+            best.importerRecords[mode] = first ? f.importerRecords[mode]
+                                               : qMin(best.importerRecords[mode],
+                                                      f.importerRecords[mode]);
+        }
+    }
+    return best;
+}
+
 void print(const char *what, int n, const Figures &f)
 {
     std::printf("%-4s %7d lines  reference %8.0f lines/s (%d statement records)  limit %8.0f "
@@ -295,6 +327,9 @@ void print(const char *what, int n, const Figures &f)
                 "(goal >= 6)  limit/importer %.2fx (goal <= 1.3)\n",
                 f.importer[0], f.importerRecords[0], f.importer[0] / f.reference,
                 f.limit / f.importer[0]);
+    std::printf("     importer on the GUI thread: longest event-loop pause %.0f ms (goal for the "
+                "background run: <= 50 ms)\n",
+                f.importerPauseMs);
     for (int mode = 1; mode < modeCount; ++mode)
         std::printf("     importer, synchronous = %-6s %8.0f lines/s (%d records)  time %+.1f %% "
                     "against OFF\n",
@@ -312,6 +347,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int waypoints = argc > 1 ? QByteArray(argv[1]).toInt() : 200000;
     const int navaids = argc > 2 ? QByteArray(argv[2]).toInt() : 20000;
+    const int rounds = argc > 3 ? qMax(1, QByteArray(argv[3]).toInt()) : 3;
 
     QTemporaryDir work;
     if (!work.isValid())
@@ -319,8 +355,9 @@ int main(int argc, char **argv)
     QDir::setCurrent(work.path());
 
     const Figures wpt =
-        measure(work.path(), QStringLiteral("WPT"), QStringLiteral("WPT"), waypoints);
-    const Figures nav = measure(work.path(), QStringLiteral("GEN"), QStringLiteral("NAV"), navaids);
+        measure(work.path(), QStringLiteral("WPT"), QStringLiteral("WPT"), waypoints, rounds);
+    const Figures nav = measure(work.path(), QStringLiteral("GEN"), QStringLiteral("NAV"), navaids,
+                                rounds);
     print("WPT", waypoints, wpt);
     print("NAV", navaids, nav);
     return 0;

@@ -224,6 +224,25 @@ Do you want to overwrite it?</translation>
     </message>
 </context>
 <context>
+    <name>JobProgressPanel</name>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1 / %2 lignes</source>
+        <translation>%1 / %2 lines</translation>
+    </message>
+    <message>
+        <source> - %1 lignes/s</source>
+        <translation> - %1 lines/s</translation>
+    </message>
+    <message>
+        <source> - reste %1</source>
+        <translation> - %1 left</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>MainWindow</source>
