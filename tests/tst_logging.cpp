@@ -30,6 +30,28 @@ QString readLog(const QString &dir)
     return QString::fromLocal8Bit(f.readAll());
 }
 
+// A log left by an earlier run in `dir`.
+bool writeEarlierLog(const QString &dir, const QByteArray &content)
+{
+    QFile old(dir + "/editor_debug.log");
+    return old.open(QIODevice::WriteOnly) && old.write(content) == content.size();
+}
+
+// Runs this program as the child `kind` in `dir`; true when the child ended
+// by a signal without printing "SURVIVED".
+bool runCrashingChild(const QString &dir, const QString &kind)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TARSEL_TEST_CHILD", kind);
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(dir);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    return child.waitForFinished(60000) && child.exitStatus() == QProcess::CrashExit &&
+           !child.readAllStandardOutput().contains("SURVIVED");
+}
+
 // Child process: a few records, then a fatal one.
 int runFatalChild()
 {
@@ -151,12 +173,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString previousDir = QDir::currentPath();
+        QVERIFY(writeEarlierLog(dir.path(), "earlier\n"));
         QVERIFY(QDir::setCurrent(dir.path()));
-        {
-            QFile old("editor_debug.log");
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("earlier\n");
-        }
 
         const QtMessageHandler previous = qInstallMessageHandler(tarselMessageHandler);
         // clang-format off
@@ -201,12 +219,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString previousDir = QDir::currentPath();
+        QVERIFY(writeEarlierLog(dir.path(), "earlier run\n"));
         QVERIFY(QDir::setCurrent(dir.path()));
-        {
-            QFile old("editor_debug.log");
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("earlier run\n");
-        }
         const QtMessageHandler previous = qInstallMessageHandler(tarselMessageHandler);
         QVERIFY(startDebugLog());
         QTemporaryDir elsewhere;
@@ -251,16 +265,7 @@ private slots:
     void killedProcessKeepsRecords()
     {
         QTemporaryDir dir;
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TARSEL_TEST_CHILD", "killed");
-        env.insert("ASAN_OPTIONS", "detect_leaks=0");
-        child.setProcessEnvironment(env);
-        child.setWorkingDirectory(dir.path());
-        child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForFinished(60000));
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-        QVERIFY(!child.readAllStandardOutput().contains("SURVIVED"));
+        QVERIFY(runCrashingChild(dir.path(), "killed"));
 
         QStringList lines = readLog(dir.path()).split('\n');
         QCOMPARE(lines.takeLast(), QString());
@@ -271,21 +276,8 @@ private slots:
     void fatalRecordIsLast()
     {
         QTemporaryDir dir;
-        {
-            QFile old(dir.filePath("editor_debug.log"));
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("earlier run\n");
-        }
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TARSEL_TEST_CHILD", "fatal");
-        env.insert("ASAN_OPTIONS", "detect_leaks=0");
-        child.setProcessEnvironment(env);
-        child.setWorkingDirectory(dir.path());
-        child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForFinished(60000));
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-        QVERIFY(!child.readAllStandardOutput().contains("SURVIVED"));
+        QVERIFY(writeEarlierLog(dir.path(), "earlier run\n"));
+        QVERIFY(runCrashingChild(dir.path(), "fatal"));
 
         const QStringList lines = readLog(dir.path()).split('\n');
         QCOMPARE(lines.size(), 3); // two records and the final line feed
