@@ -42,6 +42,7 @@ JobProgressPanel::JobProgressPanel(QWidget *parent)
     m_cancel->setObjectName(QStringLiteral("btnJobCancel"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_bar->setMinimumWidth(160);
     layout->addWidget(m_bar, 1);
     layout->addWidget(m_status);
     layout->addWidget(m_cancel);
