@@ -65,6 +65,8 @@ QString JobProgressPanel::statusText(qint64 done, qint64 total, qint64 elapsedMs
 
 void JobProgressPanel::follow(BackgroundRunner *runner, const QList<QWidget *> &busy)
 {
+    if (!runner->isRunning())
+        return; // already over: nothing to show, nothing to disable
     if (m_runner)
         disconnect(m_runner, nullptr, this, nullptr);
     m_runner = runner;

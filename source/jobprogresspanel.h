@@ -23,8 +23,9 @@ class JobProgressPanel : public QWidget
 public:
     explicit JobProgressPanel(QWidget *parent = nullptr);
 
-    // Shows the panel for the job `runner` runs (or is about to run) and
-    // disables `busy` until it ends. Widgets already disabled stay so.
+    // Shows the panel for the job `runner` is running and disables `busy`
+    // until it ends (nothing when no job runs). Widgets already disabled stay
+    // so.
     void follow(BackgroundRunner *runner, const QList<QWidget *> &busy);
 
     // "12 000 / 200 000 lignes - 15 000 lignes/s - reste 0:13": the rate and

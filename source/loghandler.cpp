@@ -93,12 +93,16 @@ QString formatLogRecord(QtMsgType type, const QMessageLogContext &context, const
 
 bool startDebugLog()
 {
+    closeDebugLog();
+    // Outside the lock: nothing here may log into a lock already held. A
+    // record logged meanwhile by another thread opens the new file itself.
+    QFile::remove(debugLogFileName());
+    const int fd = openLogFile();
     std::lock_guard<std::mutex> lock(logMutex());
     if (logFd >= 0)
-        TARSEL_CLOSE(logFd);
-    QFile::remove(debugLogFileName());
-    logFd = openLogFile();
-    return logFd >= 0;
+        TARSEL_CLOSE(logFd); // another start in between: this one wins
+    logFd = fd;
+    return fd >= 0;
 }
 
 void closeDebugLog()
