@@ -218,7 +218,7 @@ const int modeCount = 3;
 struct Figures
 {
     double reference = 0, limit = 0; // lines per second
-    double importer[modeCount] = {};  // lines per second, per synchronous mode
+    double importer[modeCount] = {}; // lines per second, per synchronous mode
     int referenceRecords = 0, importerRecords[modeCount] = {}; // statement records logged
     double importerPauseMs = 0; // longest GUI event-loop pause, synchronous = OFF
 };
@@ -310,9 +310,9 @@ Figures measure(const QString &work, const QString &code, const QString &table, 
             best.importer[mode] = qMax(best.importer[mode], f.importer[mode]);
             if (mode == 0 && best.importer[0] == f.importer[0])
                 best.importerPauseMs = f.importerPauseMs;
-            best.importerRecords[mode] = first ? f.importerRecords[mode]
-                                               : qMin(best.importerRecords[mode],
-                                                      f.importerRecords[mode]);
+            best.importerRecords[mode] =
+                first ? f.importerRecords[mode]
+                      : qMin(best.importerRecords[mode], f.importerRecords[mode]);
         }
     }
     return best;
@@ -356,8 +356,8 @@ int main(int argc, char **argv)
 
     const Figures wpt =
         measure(work.path(), QStringLiteral("WPT"), QStringLiteral("WPT"), waypoints, rounds);
-    const Figures nav = measure(work.path(), QStringLiteral("GEN"), QStringLiteral("NAV"), navaids,
-                                rounds);
+    const Figures nav =
+        measure(work.path(), QStringLiteral("GEN"), QStringLiteral("NAV"), navaids, rounds);
     print("WPT", waypoints, wpt);
     print("NAV", navaids, nav);
     return 0;

@@ -60,8 +60,8 @@ private slots:
         QTest::newRow("no time yet") << 10ll << 200000ll << 0ll << "10 / 200000 lignes";
         QTest::newRow("running") << 40000ll << 200000ll << 2000ll
                                  << "40000 / 200000 lignes - 20000 lignes/s - reste 0:08";
-        QTest::newRow("rounded up") << 1ll << 3ll << 1000ll
-                                    << "1 / 3 lignes - 1 lignes/s - reste 0:02";
+        QTest::newRow("rounded up")
+            << 1ll << 3ll << 1000ll << "1 / 3 lignes - 1 lignes/s - reste 0:02";
         QTest::newRow("over an hour") << 1000ll << 4000000ll << 1000ll
                                       << "1000 / 4000000 lignes - 1000 lignes/s - reste 1:06:39";
         QTest::newRow("done") << 200000ll << 200000ll << 8000ll
@@ -127,10 +127,12 @@ private slots:
         QVERIFY(runner.start([&](JobContext &job) {
             for (int i = 0; i < 1000 && !job.isCancelled(); ++i) {
                 if (i == 50)
-                    job.ask([&w] {
-                        w.cancel()->click();
-                        return 0;
-                    }, -1);
+                    job.ask(
+                        [&w] {
+                            w.cancel()->click();
+                            return 0;
+                        },
+                        -1);
                 steps = i + 1;
                 job.progress(i + 1, 1000);
             }
@@ -156,20 +158,24 @@ private slots:
         const QThread *gui = QThread::currentThread();
         QVERIFY(runner.start([&](JobContext &job) {
             for (int i = 0; i < 20; ++i) {
-                answers << job.ask([&asked, gui, i] {
-                    asked << QStringLiteral("%1%2").arg(i).arg(
-                        QThread::currentThread() == gui ? "" : " off the GUI thread");
-                    return i * 10;
-                }, -1);
+                answers << job.ask(
+                    [&asked, gui, i] {
+                        asked << QStringLiteral("%1%2").arg(i).arg(
+                            QThread::currentThread() == gui ? "" : " off the GUI thread");
+                        return i * 10;
+                    },
+                    -1);
             }
-            answers << job.ask([] {
-                QTimer::singleShot(50, [] {
-                    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-                    if (box)
-                        box->button(QMessageBox::No)->click();
-                });
-                return int(QMessageBox::question(nullptr, "Tarsel Editor", "Supprimer ?"));
-            }, -1);
+            answers << job.ask(
+                [] {
+                    QTimer::singleShot(50, [] {
+                        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                        if (box)
+                            box->button(QMessageBox::No)->click();
+                    });
+                    return int(QMessageBox::question(nullptr, "Tarsel Editor", "Supprimer ?"));
+                },
+                -1);
         }));
         QVERIFY(finished.wait(60000));
         QStringList expected;
@@ -194,14 +200,18 @@ private slots:
             BackgroundRunner runner;
             QVERIFY(runner.start([&](JobContext &job) {
                 asking = true;
-                answer = job.ask([&shown] {
-                    shown = true;
-                    return 1;
-                }, 7);
-                job.ask([&shown] {
-                    shown = true;
-                    return 1;
-                }, 8);
+                answer = job.ask(
+                    [&shown] {
+                        shown = true;
+                        return 1;
+                    },
+                    7);
+                job.ask(
+                    [&shown] {
+                        shown = true;
+                        return 1;
+                    },
+                    8);
             }));
             // No event is processed here, so the question stays queued.
             while (!asking)
