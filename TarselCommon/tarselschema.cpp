@@ -1,5 +1,7 @@
 #include "tarselschema.h"
 
+#include "databases.h"
+
 #include <iterator>
 
 int DescriptorList::indexOf(const QString &code) const
@@ -464,9 +466,14 @@ const QList<ExchangeTable> &allExchangeTables()
 
 const QStringList &databaseCodes()
 {
-    static const QStringList codes = {QStringLiteral("GEN"), QStringLiteral("M3D"),
-                                      QStringLiteral("OBJ"), QStringLiteral("TXY"),
-                                      QStringLiteral("WPT"), QStringLiteral("RTE")};
+    static const QStringList codes = [] {
+        QStringList list;
+        for (const Databases::Info &info : Databases::all()) {
+            if (info.hasTables)
+                list << info.code;
+        }
+        return list;
+    }();
     return codes;
 }
 
