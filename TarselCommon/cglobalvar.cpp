@@ -187,7 +187,8 @@ bool CGlobalVar::initDB()
                 conn = name;
                 break;
             case SqlMgr::DatabaseCheck::OpenFailed:
-                SqlMgr::reportOpenFailure(name);
+                if (check.registered) // said once per file
+                    SqlMgr::reportOpenFailure(name);
                 break;
             case SqlMgr::DatabaseCheck::WrongVersion:
                 // The caller tells the user and ends the program.

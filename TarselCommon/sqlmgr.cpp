@@ -82,7 +82,7 @@ void SqlMgr::addDB(const QString &name, const QString &path)
 SqlMgr::DatabaseCheck SqlMgr::openDatabase(const QDir &dir, const QString &name, int version)
 {
     DatabaseCheck check;
-    if (!openConnection(name, dir.path())) {
+    if (!openConnection(name, dir.path(), &check.registered)) {
         check.state = DatabaseCheck::OpenFailed;
         check.error = QSqlDatabase::database(name, false).lastError().text();
         return check;
@@ -113,7 +113,8 @@ bool SqlMgr::checkDBVersion(QDir dir, const QString &name, int version)
     case DatabaseCheck::Ok:
         return true;
     case DatabaseCheck::OpenFailed:
-        reportOpenFailure(name);
+        if (check.registered) // said once, when the connection is registered
+            reportOpenFailure(name);
         return false;
     case DatabaseCheck::WrongVersion:
         UserPrompts::instance().fatal(versionErrorTitle(),

@@ -35,6 +35,7 @@ public:
         State state = Ok;
         int found = 0;  // the user version read
         QString error;  // the driver's message, when there is one
+        bool registered = false; // the connection was registered by this check
     };
 
     // How long a statement waits for a lock held by another program.

@@ -1,5 +1,8 @@
 #include "boxprompts.h"
 
+#include "cglobalvar.h"
+#include "sqlmgr.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -51,4 +54,14 @@ void BoxPrompts::install()
 {
     static BoxPrompts prompts;
     UserPrompts::install(&prompts);
+}
+
+void BoxPrompts::endOnVersionError(const CGlobalVar &globalVar)
+{
+    const CGlobalVar::VersionError &error = globalVar.versionError;
+    if (error.file.isEmpty())
+        return;
+    UserPrompts::instance().fatal(SqlMgr::versionErrorTitle(),
+                                  SqlMgr::versionErrorText(error.file, error.expected, error.found),
+                                  SqlMgr::versionErrorRecord(error.file));
 }

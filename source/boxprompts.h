@@ -6,6 +6,8 @@
 
 #include "userprompts.h"
 
+class CGlobalVar;
+
 class BoxPrompts : public UserPrompts
 {
 public:
@@ -18,6 +20,10 @@ public:
 
     // Makes the boxes the core's prompts for the rest of the process.
     static void install();
+
+    // After CGlobalVar::init: a database of the wrong version gets the
+    // version box and ends the program; otherwise nothing happens.
+    static void endOnVersionError(const CGlobalVar &globalVar);
 };
 
 #endif // BOXPROMPTS_H

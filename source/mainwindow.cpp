@@ -74,12 +74,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     qDebug() << "dirWork" << globalVar->dirWork.path();
 
     if (!globalVar->init()) {
-        const CGlobalVar::VersionError &error = globalVar->versionError;
-        if (!error.file.isEmpty())
-            UserPrompts::instance().fatal(
-                SqlMgr::versionErrorTitle(),
-                SqlMgr::versionErrorText(error.file, error.expected, error.found),
-                SqlMgr::versionErrorRecord(error.file));
+        BoxPrompts::endOnVersionError(*globalVar);
         close();
     }
 

@@ -345,7 +345,7 @@ void TestTranslation::sourcesHaveNoUntranslatedText()
     }
     QVERIFY2(missing.isEmpty(),
              qPrintable(QStringLiteral("texts without English translation (run lupdate and "
-                                       "translations/fill_translation.py):\n") +
+                                       "fill in the English in Qt Linguist):\n") +
                         missing.join(QLatin1Char('\n'))));
 }
 

@@ -1,5 +1,7 @@
 #include "demoinstall.h"
 
+#include "databases.h"
+
 #include "cglobalvar.h"
 #include "sqlnames.h"
 #include "tarselschema.h"
@@ -1016,17 +1018,14 @@ bool withConnection(const QString &filePath, QString *error,
 
 int expectedUserVersion(const QString &dbCode)
 {
-    static const QHash<QString, int> versions = {{"GEN", 0}, {"M3D", 3}, {"OBJ", 4}, {"TXY", 1},
-                                                 {"WPT", 0}, {"RTE", 0}, {"OSM", 0}};
-    return versions.value(dbCode, -1);
+    const Databases::Info *info = Databases::find(dbCode);
+    return info ? info->userVersion : -1;
 }
 
 QString fileName(const QString &dbCode)
 {
-    static const QHash<QString, QString> names = {
-        {"GEN", "GEN.db"}, {"WPT", "WPT.db"}, {"RTE", "ROUTE.db"}, {"M3D", "M3D.db"},
-        {"OBJ", "OBJ.db"}, {"TXY", "TXY.db"}, {"OSM", "osm1.db"}};
-    return names.value(dbCode);
+    const Databases::Info *info = Databases::find(dbCode);
+    return info ? info->demoFile : QString();
 }
 
 bool createDatabase(const QString &filePath, const QString &dbCode, QString *error)
@@ -1174,9 +1173,9 @@ bool create(const QString &simDir, const Options &opt, QString *error)
     {
         QSettings ini(iniPath, QSettings::IniFormat);
         ini.beginGroup(QStringLiteral("SQL"));
-        for (const char *key : {"GENDB", "M3DDB", "OBJDB", "TXYDB", "WPTDB", "RTEDB"})
-            ini.setValue(QLatin1String(key), QStringLiteral("SQL"));
-        ini.setValue(QStringLiteral("OSMDB"), QStringLiteral("SQL/OSM"));
+        for (const Databases::Info &info : Databases::all())
+            ini.setValue(info.settingsKey,
+                         info.hasTables ? QStringLiteral("SQL") : QStringLiteral("SQL/OSM"));
         ini.endGroup();
         ini.sync();
         if (ini.status() != QSettings::NoError)
