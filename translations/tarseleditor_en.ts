@@ -107,7 +107,7 @@ Retry, or go on without this database?</translation>
         <location line="-63"/>
         <source>Vous allez effacer la totalité des données de la table %1.
 Voulez-vous continuer ?</source>
-        <translation>You are about to delete all the data of the table %1.
+        <translation>You are about to delete all the data of table %1.
 Do you want to continue?</translation>
     </message>
     <message>
