@@ -45,91 +45,22 @@ struct TableDef
     QStringList key;   // primary key columns, empty for none
 };
 
-QString sqlTypeOf(char typeLetter)
-{
-    switch (typeLetter) {
-    case 'C':
-        return QStringLiteral("TEXT");
-    case 'I':
-        return QStringLiteral("INTEGER");
-    case 'D':
-    case 'F':
-        return QStringLiteral("REAL");
-    default:
-        return QStringLiteral("BLOB");
-    }
-}
-
-// Declared types of the columns of tables the catalogue does not describe:
-// "table.column" pairs of text and real columns; the rest are integers.
-const QSet<QString> &textColumns()
-{
-    static const QSet<QString> s = {
-        "SCN.key",  "FNM.key",  "FNM.file",  "FNM.scene", "OBJ.mday",  "OBJ.nday",   "OBJ.fobj",
-        "OBJ.name", "OBJ.desc", "Light.mod", "Arcs.aKey", "Node.aKey", "Node.Ident", "Node.rwid"};
-    return s;
-}
-
-const QSet<QString> &realColumns()
-{
-    static const QSet<QString> s = {"OBJ.lon",    "OBJ.lat",      "OBJ.xori", "OBJ.yori",
-                                    "OBJ.zori",   "OBJ.pm1",      "OBJ.pm2",  "Light.radius",
-                                    "Light.freq", "Light.ontime", "Light.dx", "Light.dy",
-                                    "Light.dz",   "Node.Lat",     "Node.Lon", "Node.Alt"};
-    return s;
-}
-
-// Primary keys, chosen so that a replace line of the exchange files replaces
-// the row it names. Tables missing here have no key: their rows are only
-// ever added or deleted in groups.
-QStringList primaryKey(const QString &dbCode, const QString &table)
-{
-    static const QHash<QString, QStringList> keys = {
-        {"GEN.APT", {"ukey"}},           {"GEN.COM", {"ckey"}},
-        {"GEN.RWY", {"rapt", "rhid"}},   {"GEN.ILS", {"ikey"}},
-        {"GEN.NAV", {"ukey"}},           {"GEN.CTY", {"cuid"}},
-        {"WPT.WPT", {"ukey"}},           {"RTE.ATSROUTE", {"akey", "seqn"}},
-        {"RTE.SIDSTAR", {"skey"}},       {"RTE.BDRY", {"bkey", "bseg"}},
-        {"M3D.MOD", {"name", "lod"}},    {"M3D.SCN", {"key"}},
-        {"M3D.TEXTURE", {"xname"}},      {"OBJ.FNM", {"key"}},
-        {"TXY.Arcs", {"aKey"}},          {"TXY.Light", {"aKey", "Type"}},
-        {"TXY.Node", {"aKey", "Ident"}}, {"TXY.Pave", {"aKey", "Type", "aUse"}},
-    };
-    return keys.value(dbCode + QLatin1Char('.') + table);
-}
-
 TableDef fromDescriptors(const QString &dbCode, const QString &table, const DescriptorList &list)
 {
     TableDef def;
     def.name = table;
     for (int i = 0; i < list.count; ++i) {
         def.columns << QLatin1String(list[i].code);
-        def.types << sqlTypeOf(list[i].type);
+        def.types << TarselSchema::sqlTypeOf(list[i].type);
     }
-    def.key = primaryKey(dbCode, table);
+    def.key = TarselSchema::primaryKey(dbCode, table);
     return def;
 }
 
+// A table of the exchange files, with the catalogue's types and key.
 TableDef fromExchange(const TarselSchema::ExchangeTable &t)
 {
-    if (t.descriptors)
-        return fromDescriptors(t.dbCode, t.table, *t.descriptors);
-    TableDef def;
-    def.name = t.table;
-    def.columns = t.columns;
-    for (int i = 0; i < t.columns.size(); ++i) {
-        const QString qualified = t.table + QLatin1Char('.') + t.columns[i];
-        if (t.isBlob[i])
-            def.types << QStringLiteral("BLOB");
-        else if (textColumns().contains(qualified))
-            def.types << QStringLiteral("TEXT");
-        else if (realColumns().contains(qualified))
-            def.types << QStringLiteral("REAL");
-        else
-            def.types << QStringLiteral("INTEGER");
-    }
-    def.key = primaryKey(t.dbCode, t.table);
-    return def;
+    return TableDef{t.table, t.columns, t.sqlTypes, t.key};
 }
 
 // Every table of a database code; empty for an unknown code.
