@@ -1,6 +1,10 @@
 #include "cglobalvar.h"
 
+#include "databases.h"
 #include "sqlmgr.h"
+#include "userprompts.h"
+
+#include <QCoreApplication>
 
 #include <QDebug>
 #include <QFileInfo>
@@ -125,70 +129,74 @@ void CGlobalVar::initDBPath()
                         QSettings::IniFormat);
     const QString defaultDir = QStringLiteral("../../SQL");
 
-    const struct
-    {
-        const char *key;
-        QDir CGlobalVar::*dir;
-    } entries[] = {
-        {"GENDB", &CGlobalVar::GENDB}, {"M3DDB", &CGlobalVar::M3DDB}, {"OBJDB", &CGlobalVar::OBJDB},
-        {"TXYDB", &CGlobalVar::TXYDB}, {"WPTDB", &CGlobalVar::WPTDB}, {"RTEDB", &CGlobalVar::RTEDB},
-        {"OSMDB", &CGlobalVar::OSMDB},
-    };
-
-    for (const auto &e : entries) {
-        const QString value =
-            ini.value(QStringLiteral("SQL/") + QLatin1String(e.key), defaultDir).toString();
+    for (const Databases::Info &info : Databases::all()) {
+        const QString value = ini.value(QStringLiteral("SQL/") + info.settingsKey, defaultDir)
+                                  .toString();
         if (QDir(value).isRelative())
-            (this->*e.dir)
+            (this->*info.dir)
                 .setPath(QStringLiteral("%1/%2").arg(dirTarsel.path(), QDir::cleanPath(value)));
         else
-            (this->*e.dir).setPath(value);
+            (this->*info.dir).setPath(value);
     }
 
     qDebug() << "WendTarsel.ini settings";
-    for (const auto &e : entries)
-        qDebug() << e.key << (this->*e.dir).path();
+    for (const Databases::Info &info : Databases::all())
+        qDebug() << qPrintable(info.settingsKey) << (this->*info.dir).path();
 }
 
 bool CGlobalVar::initDB()
 {
-    // Database code -> file-name prefix, directory, connection name, version.
-    // The route database is the one whose files do not start with its code.
-    const struct
-    {
-        const char *prefix;
-        QDir CGlobalVar::*dir;
-        QString CGlobalVar::*conn;
-        int version;
-    } codes[] = {
-        {"GEN", &CGlobalVar::GENDB, &CGlobalVar::connGEN, 0},
-        {"M3D", &CGlobalVar::M3DDB, &CGlobalVar::connM3D, 3},
-        {"OBJ", &CGlobalVar::OBJDB, &CGlobalVar::connOBJ, 4},
-        {"TXY", &CGlobalVar::TXYDB, &CGlobalVar::connTXY, 1},
-        {"WPT", &CGlobalVar::WPTDB, &CGlobalVar::connWPT, 0},
-        {"ROUTE", &CGlobalVar::RTEDB, &CGlobalVar::connRTE, 0},
-    };
-
+    versionError = VersionError();
     const QStringList filters{QStringLiteral("*.db")};
-    for (const auto &c : codes)
-        (this->*c.dir).setNameFilters(filters);
+    for (const Databases::Info &info : Databases::all()) {
+        if (info.hasTables)
+            (this->*info.dir).setNameFilters(filters);
+    }
 
-    for (const auto &c : codes) {
-        const QDir &dir = this->*c.dir;
-        const QString prefix = QLatin1String(c.prefix);
+    for (const Databases::Info &info : Databases::all()) {
+        if (!info.hasTables)
+            continue; // the OSM database is named by the files that use it
+        const QDir &dir = this->*info.dir;
         const QStringList names =
-            dir.entryList(QDir::Files, QDir::Name).filter(prefix, Qt::CaseInsensitive);
+            dir.entryList(QDir::Files, QDir::Name).filter(info.filePrefix, Qt::CaseInsensitive);
 
-        QString &conn = this->*c.conn;
+        QString &conn = this->*info.conn;
         conn.clear();
         for (const QString &name : names) {
-            const QFileInfo info(name);
-            if (!info.baseName().startsWith(prefix, Qt::CaseInsensitive) ||
-                info.suffix() != QLatin1String("db"))
+            const QFileInfo fileInfo(name);
+            if (!fileInfo.baseName().startsWith(info.filePrefix, Qt::CaseInsensitive) ||
+                fileInfo.suffix() != QLatin1String("db"))
                 continue;
             // Every accepted file is opened; the last one that passes wins.
-            if (sqlMgr->checkDBVersion(dir, name, c.version))
+            SqlMgr::DatabaseCheck check = sqlMgr->openDatabase(dir, name, info.userVersion);
+            while (check.state == SqlMgr::DatabaseCheck::Locked) {
+                const QString path = dir.absoluteFilePath(name);
+                qWarning().noquote() << "CGlobalVar::initDB" << path
+                                     << "is locked by another program:" << check.error;
+                if (!UserPrompts::instance().retry(
+                        tr("Base de données verrouillée"),
+                        tr("Le fichier %1 est verrouillé par un autre programme (le simulateur "
+                           "est peut-être en train de l'écrire).\nRéessayer, ou continuer sans "
+                           "cette base de données ?")
+                            .arg(QDir::toNativeSeparators(path))))
+                    break;
+                check = sqlMgr->openDatabase(dir, name, info.userVersion);
+            }
+            switch (check.state) {
+            case SqlMgr::DatabaseCheck::Ok:
                 conn = name;
+                break;
+            case SqlMgr::DatabaseCheck::OpenFailed:
+                if (check.registered) // said once per file
+                    SqlMgr::reportOpenFailure(name);
+                break;
+            case SqlMgr::DatabaseCheck::WrongVersion:
+                // The caller tells the user and ends the program.
+                versionError = {name, info.userVersion, check.found};
+                return false;
+            default:
+                break;
+            }
         }
     }
     return true;

@@ -9,6 +9,7 @@
 // Angles handed to the tile and formatting helpers are arcseconds (3600 per
 // degree), north and east positive.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QString>
 
@@ -16,6 +17,7 @@ class SqlMgr;
 
 class CGlobalVar
 {
+    Q_DECLARE_TR_FUNCTIONS(CGlobalVar)
 public:
     CGlobalVar();
     virtual ~CGlobalVar();
@@ -33,8 +35,20 @@ public:
     // Fills the seven database directories from "system/WendTarsel.ini".
     void initDBPath();
     // Finds, opens and version-checks the database files of each code and
-    // records their connection names.
+    // records their connection names. A locked file is waited for, then the
+    // user may retry or go on without it; a file that does not open is said
+    // so and skipped. Returns false at the first file whose user version
+    // differs, with versionError set: the caller ends the program.
     bool initDB();
+
+    // The file that stopped initDB, with the version expected and found.
+    struct VersionError
+    {
+        QString file; // empty when none
+        int expected = 0;
+        int found = 0;
+    };
+    VersionError versionError;
 
     // Latitude tables; init() builds them, tests may build them directly.
     void initLatitudeBands();     // band boundaries (needs nothing)

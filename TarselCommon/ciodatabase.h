@@ -5,8 +5,9 @@
 //
 // The importer applies exchange files to the simulator's databases (the Update
 // button of the main window): it reads each file with the exchange-line reader
-// (exchangeline.h) and applies the lines with the exchange applier
-// (exchangeapplier.h), asking before any whole-table delete.
+// (exchangeline.h) and applies the lines with the exchange run
+// (exchangerun.h), asking before any whole-table delete. Its boxes and file
+// dialog go through the user prompts (userprompts.h).
 //
 // The record formatters turn one database row into the value part of a
 // replace line; the exports write whole exchange files from a database
@@ -20,7 +21,6 @@
 #include <QStringList>
 
 class CGlobalVar;
-class ExchangeApplier;
 class QFile;
 class QSqlQuery;
 class QSqlQueryModel;
@@ -83,21 +83,10 @@ public:
     bool exportM3D(QString connectionName, QString modelName, QString fileName);
     bool exportOBJ(QString connectionName, QDir directory, QString sceneName, QString fileName);
 
-private:
-    // Commits the applier's open transaction (before any box, and at the
-    // end); lines a failed commit lost go to the error list.
-    void flush(ExchangeApplier &applier);
-    // Records a line that did not apply; a failed statement gets the SQL
-    // error box.
-    void report(ExchangeApplier &applier, int result);
-    // Ends one file: the error box when the error list is not empty, else
-    // the end-of-import box when the end was reached. Returns the result of
-    // importDB.
-    bool finish(QFile &file, ExchangeApplier &applier, bool reachedEnd);
-    // The rest of a file after its "OSM" line.
-    bool importOsmList(QFile &file, CGlobalVar *globalVar, ExchangeApplier &applier,
-                       int &lineNumber);
+    // "Vous allez effacer la totalité des données de la table %1..."
+    static QString tableDeleteQuestion(const QString &table);
 
+private:
     QStringList m_errors;
 };
 

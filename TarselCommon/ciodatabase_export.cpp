@@ -7,13 +7,15 @@
 // at the end of every line.
 
 #include "ciodatabase.h"
+
+#include "userprompts.h"
 #include "tarselschema.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,11 +29,14 @@ namespace {
 
 // Text of one value for the all-column formatters. A blob comes back from
 // SQLite as a byte array: it is written as hex text, the form the importer
-// decodes, instead of its raw bytes (which may hold ";" or line breaks).
+// decodes, instead of its raw bytes (which may hold ";" or line breaks). A
+// real is written in the shortest form that reads back to the same value.
 QString valueText(const QVariant &value)
 {
     if (value.type() == QVariant::ByteArray)
         return QString::fromLatin1(value.toByteArray().toHex());
+    if (value.type() == QVariant::Double || value.userType() == QMetaType::Float)
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     return value.toString();
 }
 
@@ -130,15 +135,14 @@ bool mayWrite(const QString &fileName)
 {
     if (!QFile::exists(fileName))
         return true;
-    return QMessageBox::question(
-               nullptr, CIODataBase::tr("Attention"),
-               CIODataBase::tr("Le fichier %1 existe déja.\nVoulez vous l'écraser ?").arg(fileName),
-               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return UserPrompts::instance().ask(
+        CIODataBase::tr("Attention"),
+        CIODataBase::tr("Le fichier %1 existe déja.\nVoulez-vous l'écraser ?").arg(fileName));
 }
 
 void reportFileError(const char *logTag, const QString &text)
 {
-    QMessageBox::warning(nullptr, CIODataBase::tr("Erreur CSV"), text, QMessageBox::Ok);
+    UserPrompts::instance().message(UserPrompts::Warning, CIODataBase::tr("Erreur CSV"), text);
     qWarning() << logTag << text;
 }
 
@@ -208,9 +212,8 @@ bool exportWholeTable(const QString &connection, const QString &fileName, const 
     int exported = 0;
     if (count.exec(QLatin1String(spec.countQuery)) && count.first())
         exported = count.value(0).toInt();
-    QMessageBox::information(nullptr, CIODataBase::tr("Exportation"),
-                             spec.successText.arg(fileName, QString::number(exported)),
-                             QMessageBox::Ok);
+    UserPrompts::instance().message(UserPrompts::Information, CIODataBase::tr("Exportation"),
+                                    spec.successText.arg(fileName, QString::number(exported)));
     return true;
 }
 
@@ -325,10 +328,9 @@ bool CIODataBase::exportM3D(QString connection, QString model, QString fileName)
     QSqlQuery rows = streamingQuery(connection);
     const QString selectModel = QStringLiteral("SELECT * FROM MOD WHERE name = ?");
     if (!execBound(rows, selectModel, model) || !rows.first()) {
-        QMessageBox::warning(
-            nullptr, tr("Erreur SQL"),
-            tr("Impossible de trouver l'objet %1 dans la base de donnée %2").arg(model, connection),
-            QMessageBox::Ok);
+        UserPrompts::instance().message(
+            UserPrompts::Warning, tr("Erreur SQL"),
+            tr("Impossible de trouver l'objet %1 dans la base de donnée %2").arg(model, connection));
         qWarning().noquote()
             << QStringLiteral("MainWindow::on_btn3DObjectExport_clicked Object %1 %2 not found")
                    .arg(model, connection);
@@ -353,9 +355,8 @@ bool CIODataBase::exportM3D(QString connection, QString model, QString fileName)
 
     if (!finishWriting(out, file, logTag))
         return false;
-    QMessageBox::information(nullptr, QString(),
-                             tr("L'objet 3D %1 a été enregistré dans %2").arg(model, fileName),
-                             QMessageBox::Ok);
+    UserPrompts::instance().message(UserPrompts::Information, QString(),
+                                    tr("L'objet 3D %1 a été enregistré dans %2").arg(model, fileName));
     return true;
 }
 
@@ -365,10 +366,9 @@ bool CIODataBase::exportOBJ(QString connection, QDir dir, QString scene, QString
     QSqlQuery scenes = streamingQuery(connection);
     if (!execBound(scenes, QStringLiteral("SELECT * FROM FNM WHERE scene = ?"), scene) ||
         !scenes.first()) {
-        QMessageBox::warning(nullptr, tr("Erreur SQL"),
-                             tr("Impossible de trouver le projet %1 dans la base de donnée %2")
-                                 .arg(scene, connection),
-                             QMessageBox::Ok);
+        UserPrompts::instance().message(
+            UserPrompts::Warning, tr("Erreur SQL"),
+            tr("Impossible de trouver le projet %1 dans la base de donnée %2").arg(scene, connection));
         qWarning().noquote() << QStringLiteral("CIODataBase::exportOBJ Project %1 %2 not found")
                                     .arg(scene, connection);
         return false;
@@ -415,8 +415,7 @@ bool CIODataBase::exportOBJ(QString connection, QDir dir, QString scene, QString
 
     if (!finishWriting(out, file, logTag))
         return false;
-    QMessageBox::information(nullptr, QString(),
-                             tr("Le projet 3D %1 a été enregistré dans %2").arg(scene, fileName),
-                             QMessageBox::Ok);
+    UserPrompts::instance().message(UserPrompts::Information, QString(),
+                                    tr("Le projet 3D %1 a été enregistré dans %2").arg(scene, fileName));
     return true;
 }

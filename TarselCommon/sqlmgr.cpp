@@ -1,14 +1,23 @@
 #include "sqlmgr.h"
 
+#include "databases.h"
+#include "userprompts.h"
+
 #include <QDebug>
-#include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
-void SqlMgr::addDB(const QString &name, const QString &path)
+namespace {
+
+// Registers and opens a connection (or reopens one registered earlier),
+// running the pragmas on a first open. True when the connection is open;
+// *registered tells whether it was registered by this call.
+bool openConnection(const QString &name, const QString &path, bool *registered = nullptr)
 {
+    if (registered)
+        *registered = false;
     {
         // A connection registered earlier (even one whose open failed) is
         // reused as it is: no second open message, no pragmas run again.
@@ -18,65 +27,137 @@ void SqlMgr::addDB(const QString &name, const QString &path)
         if (existing.isValid()) {
             if (!existing.isOpen())
                 existing.open();
-            return;
+            return existing.isOpen();
         }
     }
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    if (registered)
+        *registered = true;
     db.setDatabaseName(QStringLiteral("%1/%2").arg(path, name));
+    // A file the simulator is writing is waited for a moment, not failed at once.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SqlMgr::busyTimeoutMs));
 
-    if (db.open()) {
-        QSqlQuery query(db);
-        query.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-        // The rollback journal stays on disk: a process killed in the middle
-        // of a write with an in-memory journal leaves a corrupt database,
-        // whereas an on-disk journal is rolled back at the next open. The file
-        // also keeps the rollback-journal format the simulator reads.
-        query.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
-        qDebug() << db.databaseName() << "is open";
-    } else {
-        QMessageBox::critical(nullptr, tr("Ouverture de la base de données impossible."),
-                              tr("Impossible d\"établir la connexion avec %1.").arg(name),
-                              QMessageBox::Ok);
+    if (!db.open()) {
         qDebug() << "Database not found" << name << path;
+        return false;
     }
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    // The rollback journal stays on disk: a process killed in the middle
+    // of a write with an in-memory journal leaves a corrupt database,
+    // whereas an on-disk journal is rolled back at the next open. The file
+    // also keeps the rollback-journal format the simulator reads.
+    query.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    qDebug() << db.databaseName() << "is open";
+    return true;
+}
+
+bool isLockError(const QSqlError &error)
+{
+    // SQLITE_BUSY (5) and SQLITE_LOCKED (6)
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6") ||
+           error.databaseText().contains(QLatin1String("locked"));
+}
+
+} // namespace
+
+void SqlMgr::reportOpenFailure(const QString &name)
+{
+    UserPrompts::instance().message(UserPrompts::Critical,
+                                    tr("Ouverture de la base de données impossible."),
+                                    tr("Impossible d\"établir la connexion avec %1.").arg(name));
+}
+
+void SqlMgr::addDB(const QString &name, const QString &path)
+{
+    bool registered = false;
+    // Said once, when the connection is first registered.
+    if (!openConnection(name, path, &registered) && registered) {
+        reportOpenFailure(name);
+    }
+}
+
+SqlMgr::DatabaseCheck SqlMgr::openDatabase(const QDir &dir, const QString &name, int version)
+{
+    DatabaseCheck check;
+    if (!openConnection(name, dir.path(), &check.registered)) {
+        check.state = DatabaseCheck::OpenFailed;
+        check.error = QSqlDatabase::database(name, false).lastError().text();
+        return check;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("PRAGMA user_version;")) || !query.next()) {
+            check.error = query.lastError().text();
+            check.state = isLockError(query.lastError()) ? DatabaseCheck::Locked
+                                                          : DatabaseCheck::Unreadable;
+        } else {
+            check.found = query.value(0).toInt();
+            if (check.found != version)
+                check.state = DatabaseCheck::WrongVersion;
+        }
+    }
+    // Every handle on the connection is released above, so it can go.
+    if (check.state == DatabaseCheck::WrongVersion || check.state == DatabaseCheck::Locked)
+        QSqlDatabase::removeDatabase(name);
+    return check;
 }
 
 bool SqlMgr::checkDBVersion(QDir dir, const QString &name, int version)
 {
-    addDB(name, dir.path());
-
-    int found = 0;
-    {
-        // A file that could not be opened has no version to read (addDB has
-        // already said so); asking anyway would only add Qt's own warnings.
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (!db.isOpen())
-            return false;
-        QSqlQuery query(db);
-        query.exec(QStringLiteral("PRAGMA user_version;"));
-        if (!query.next())
-            return false;
-        found = query.value(0).toInt();
-    }
-    if (found == version)
+    const DatabaseCheck check = openDatabase(dir, name, version);
+    switch (check.state) {
+    case DatabaseCheck::Ok:
         return true;
+    case DatabaseCheck::OpenFailed:
+        if (check.registered) // said once, when the connection is registered
+            reportOpenFailure(name);
+        return false;
+    case DatabaseCheck::WrongVersion:
+        UserPrompts::instance().fatal(versionErrorTitle(),
+                                      versionErrorText(name, version, check.found),
+                                      versionErrorRecord(name));
+        return false;
+    default:
+        return false;
+    }
+}
 
-    // Every handle on the connection is released above, so it can go.
-    QSqlDatabase::removeDatabase(name);
-    QMessageBox::critical(nullptr, tr("Erreur de version de base de données"),
-                          tr("M3D : La version attendue est %1.\nLa version trouvée est "
-                             "%2.\nLe programme va s'arréter.")
-                              .arg(version)
-                              .arg(found),
-                          QMessageBox::Ok);
-    qFatal("CGlobalVar::initDB M3D : erreur de version");
-    return false;
+QString SqlMgr::versionErrorTitle()
+{
+    return tr("Erreur de version de base de données");
+}
+
+namespace {
+
+QString codeOfFile(const QString &name)
+{
+    const Databases::Info *info = Databases::forFileName(name);
+    return info ? info->code : name;
+}
+
+} // namespace
+
+QString SqlMgr::versionErrorText(const QString &name, int expected, int found)
+{
+    return tr("%1 : La version attendue est %2.\nLa version trouvée est %3.\nLe programme va "
+              "s'arrêter.")
+        .arg(codeOfFile(name))
+        .arg(expected)
+        .arg(found);
+}
+
+QString SqlMgr::versionErrorRecord(const QString &name)
+{
+    return QStringLiteral("CGlobalVar::initDB %1 : erreur de version").arg(codeOfFile(name));
 }
 
 void SqlMgr::showSqlError(QSqlQuery &query)
 {
-    const QString text = QStringLiteral("One of the query failed to execute.Error detail: %1 %2")
+    const QString text = QStringLiteral("One of the queries failed to execute.Error detail: %1 %2")
                              .arg(query.lastQuery(), query.lastError().text());
-    QMessageBox::information(nullptr, tr("SQL Error"), text, QMessageBox::Ok);
+    UserPrompts::instance().message(UserPrompts::Information, tr("SQL Error"), text);
 }

@@ -2,8 +2,9 @@
 #define SQLMGR_H
 
 // The connection manager: registers each simulator database file as a named
-// SQLite connection in Qt's registry, checks its schema version, and shows the
-// box every caller uses to report a failed statement.
+// SQLite connection in Qt's registry, checks its schema version, and shows
+// (through the user prompts, userprompts.h) the box every caller uses to
+// report a failed statement.
 //
 // There is no registry of our own: a connection is reached anywhere with
 // QSqlDatabase::database(name), the name being the database file's own name.
@@ -20,14 +21,49 @@ class SqlMgr : public QObject
 public:
     SqlMgr() = default;
 
+    // What opening a database file found.
+    struct DatabaseCheck
+    {
+        enum State
+        {
+            Ok,           // open, and the user version is the expected one
+            OpenFailed,   // SQLite could not open the file
+            Locked,       // another program holds a lock on it (after the busy timeout)
+            Unreadable,   // the user version could not be read
+            WrongVersion  // the user version differs: see found
+        };
+        State state = Ok;
+        int found = 0;  // the user version read
+        QString error;  // the driver's message, when there is one
+        bool registered = false; // the connection was registered by this check
+    };
+
+    // How long a statement waits for a lock held by another program.
+    static constexpr int busyTimeoutMs = 3000;
+
     // Registers and opens the connection `name` for the file `path`/`name`,
-    // unless a connection of that name already exists.
+    // unless a connection of that name already exists. A file that cannot be
+    // opened gets the "Ouverture de la base de données impossible." box.
     void addDB(const QString &name, const QString &path);
+
+    // Registers and opens `dir`/`name` and reads its user version, showing
+    // nothing. A connection whose version differs or that is locked is
+    // removed again; one that failed to open stays registered (closed).
+    DatabaseCheck openDatabase(const QDir &dir, const QString &name, int version);
 
     // Registers `dir`/`name` and compares its SQLite user version with
     // `version`: true when equal, false when it cannot be read. A different
     // version shows a box and ends the program.
     bool checkDBVersion(QDir dir, const QString &name, int version);
+
+    // The version box and the fatal record for a database file whose user
+    // version differs (the code is read from the file name).
+    static QString versionErrorTitle();
+    static QString versionErrorText(const QString &name, int expected, int found);
+    static QString versionErrorRecord(const QString &name);
+
+    // The "Ouverture de la base de données impossible." box for `name`.
+    static void reportOpenFailure(const QString &name);
 
     // Shows the last statement of `query` and its error in the "SQL Error" box.
     static void showSqlError(QSqlQuery &query);

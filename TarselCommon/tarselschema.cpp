@@ -1,5 +1,10 @@
 #include "tarselschema.h"
 
+#include "databases.h"
+
+#include <QHash>
+#include <QSet>
+
 #include <iterator>
 
 int DescriptorList::indexOf(const QString &code) const
@@ -393,7 +398,61 @@ int keyFieldPosition(int tableIndex)
 
 // ---- Exchange-file layout ------------------------------------------------
 
+QString sqlTypeOf(char typeLetter)
+{
+    switch (typeLetter) {
+    case 'C':
+        return QStringLiteral("TEXT");
+    case 'I':
+        return QStringLiteral("INTEGER");
+    case 'D':
+    case 'F':
+        return QStringLiteral("REAL");
+    default:
+        return QStringLiteral("BLOB");
+    }
+}
+
+// Primary keys, chosen so that a replace line of the exchange files replaces
+// the row it names. Tables missing here have no key: their rows are only
+// ever added or deleted in groups.
+QStringList primaryKey(const QString &dbCode, const QString &table)
+{
+    static const QHash<QString, QStringList> keys = {
+        {"GEN.APT", {"ukey"}},           {"GEN.COM", {"ckey"}},
+        {"GEN.RWY", {"rapt", "rhid"}},   {"GEN.ILS", {"ikey"}},
+        {"GEN.NAV", {"ukey"}},           {"GEN.CTY", {"cuid"}},
+        {"WPT.WPT", {"ukey"}},           {"RTE.ATSROUTE", {"akey", "seqn"}},
+        {"RTE.SIDSTAR", {"skey"}},       {"RTE.BDRY", {"bkey", "bseg"}},
+        {"M3D.MOD", {"name", "lod"}},    {"M3D.SCN", {"key"}},
+        {"M3D.TEXTURE", {"xname"}},      {"OBJ.FNM", {"key"}},
+        {"TXY.Arcs", {"aKey"}},          {"TXY.Light", {"aKey", "Type"}},
+        {"TXY.Node", {"aKey", "Ident"}}, {"TXY.Pave", {"aKey", "Type", "aUse"}},
+    };
+    return keys.value(dbCode + QLatin1Char('.') + table);
+}
+
 namespace {
+
+// Declared types of the columns of tables the catalogue does not describe:
+// "table.column" pairs of text and real columns; the rest are integers.
+const QSet<QString> &textColumns()
+{
+    static const QSet<QString> s = {
+        "SCN.key",  "FNM.key",  "FNM.file",  "FNM.scene", "OBJ.mday",  "OBJ.nday",   "OBJ.fobj",
+        "OBJ.name", "OBJ.desc", "Light.mod", "Arcs.aKey", "Node.aKey", "Node.Ident", "Node.rwid"};
+    return s;
+}
+
+const QSet<QString> &realColumns()
+{
+    static const QSet<QString> s = {"OBJ.lon",    "OBJ.lat",      "OBJ.xori", "OBJ.yori",
+                                    "OBJ.zori",   "OBJ.pm1",      "OBJ.pm2",  "Light.radius",
+                                    "Light.freq", "Light.ontime", "Light.dx", "Light.dy",
+                                    "Light.dz",   "Node.Lat",     "Node.Lon", "Node.Alt"};
+    return s;
+}
+
 
 ExchangeTable fromDescriptors(const char *dbCode, const char *table, const DescriptorList &list)
 {
@@ -404,7 +463,9 @@ ExchangeTable fromDescriptors(const char *dbCode, const char *table, const Descr
     for (int i = 0; i < list.count; ++i) {
         t.columns << QLatin1String(list[i].code);
         t.isBlob << (list[i].type == 'B');
+        t.sqlTypes << sqlTypeOf(list[i].type);
     }
+    t.key = primaryKey(t.dbCode, t.table);
     return t;
 }
 
@@ -419,7 +480,17 @@ ExchangeTable fromColumns(const char *dbCode, const char *table,
         const bool blob = c[0] == '*';
         t.columns << QLatin1String(blob ? c + 1 : c);
         t.isBlob << blob;
+        const QString qualified = t.table + QLatin1Char('.') + t.columns.last();
+        if (blob)
+            t.sqlTypes << QStringLiteral("BLOB");
+        else if (textColumns().contains(qualified))
+            t.sqlTypes << QStringLiteral("TEXT");
+        else if (realColumns().contains(qualified))
+            t.sqlTypes << QStringLiteral("REAL");
+        else
+            t.sqlTypes << QStringLiteral("INTEGER");
     }
+    t.key = primaryKey(t.dbCode, t.table);
     return t;
 }
 
@@ -464,9 +535,14 @@ const QList<ExchangeTable> &allExchangeTables()
 
 const QStringList &databaseCodes()
 {
-    static const QStringList codes = {QStringLiteral("GEN"), QStringLiteral("M3D"),
-                                      QStringLiteral("OBJ"), QStringLiteral("TXY"),
-                                      QStringLiteral("WPT"), QStringLiteral("RTE")};
+    static const QStringList codes = [] {
+        QStringList list;
+        for (const Databases::Info &info : Databases::all()) {
+            if (info.hasTables)
+                list << info.code;
+        }
+        return list;
+    }();
     return codes;
 }
 

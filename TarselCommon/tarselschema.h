@@ -81,12 +81,21 @@ struct ExchangeTable
     QString table;       // table name, exact case ("APT", "Light", ...)
     QStringList columns; // the values of a replace line, in order
     QList<bool> isBlob;  // one flag per column: value is hex text of a blob
+    QStringList sqlTypes; // declared SQL type per column ("TEXT", "INTEGER", "REAL", "BLOB")
+    QStringList key;      // primary key columns, empty for a table without one
     // The catalogue list these columns follow position for position, or
     // nullptr for a table the catalogue does not describe.
     const DescriptorList *descriptors = nullptr;
     bool hasBlob() const { return isBlob.contains(true); }
     int valueCount() const { return columns.size(); }
 };
+
+// Declared SQL type of a catalogue type letter: C TEXT, I INTEGER, D/F REAL,
+// anything else BLOB.
+QString sqlTypeOf(char typeLetter);
+// Primary key of a table ("GEN", "APT" -> {"ukey"}), chosen so that a replace
+// line replaces the row it names; empty for a table without one.
+QStringList primaryKey(const QString &dbCode, const QString &table);
 
 // Database codes whose tables exchange lines may name, in discovery order of
 // their connections: "GEN", "M3D", "OBJ", "TXY", "WPT", "RTE". ("OSM" is not

@@ -1,8 +1,10 @@
+#include "boxprompts.h"
 #include "loghandler.h"
 #include "mainwindow.h"
 
 #include <QApplication>
 #include <QDebug>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -18,9 +20,11 @@ int qMain(int argc, char *argv[])
     const QString language = locale.section(QLatin1Char('_'), 0, 0);
     qDebug() << "locale" << locale;
 
-    // Declared before the window so that it outlives it.
+    // Declared before the window so that they outlive it.
     QTranslator translator;
-    if (language != QLatin1String("fr")) {
+    QTranslator qtTranslator;
+    const bool french = language == QLatin1String("fr");
+    if (!french) {
         qDebug() << "english version loaded";
         // Resolved against the current directory; a missing file leaves the
         // interface in French.
@@ -28,6 +32,14 @@ int qMain(int argc, char *argv[])
         Q_UNUSED(loaded)
         app.installTranslator(&translator);
     }
+    // Qt's own dialogs and buttons speak the interface's language.
+    if (qtTranslator.load(QStringLiteral("qtbase_") +
+                              (french ? QStringLiteral("fr") : QStringLiteral("en")),
+                          QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTranslator);
+
+    // The core's messages and questions are the editor's boxes.
+    BoxPrompts::install();
 
     MainWindow window;
     window.show();

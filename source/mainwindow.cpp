@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "boxprompts.h"
 #include "cdialoglatlon.h"
 #include "ceditglobalvar.h"
 #include "ciodatabase.h"
@@ -44,6 +45,7 @@ static void initResources()
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
 {
     initResources();
+    BoxPrompts::install();
     qDebug() << "\n\n-------------------->\nStarting TarselEditor"
              << QDateTime::currentDateTime().toString(QStringLiteral("yy-MM-dd hh:mm:ss"));
 
@@ -71,8 +73,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     }
     qDebug() << "dirWork" << globalVar->dirWork.path();
 
-    if (!globalVar->init())
+    if (!globalVar->init()) {
+        BoxPrompts::endOnVersionError(*globalVar);
         close();
+    }
 
     // Tab 0 is current before the slots are connected, so the window keeps
     // the form's size until the user changes tabs.
@@ -167,6 +171,22 @@ void MainWindow::on_btnUpdate_clicked()
 
 void MainWindow::searchInTable(bool exact)
 {
+    // Without its database a search can only fail: said once, then nothing.
+    const bool wpt = tableIndex == TarselSchema::WPT;
+    if (!QSqlDatabase::database(wpt ? globalVar->connWPT : globalVar->connGEN, false).isOpen()) {
+        if (!noDatabaseSaid) {
+            noDatabaseSaid = true;
+            QMessageBox::information(
+                this, tr("Tarsel Editor"),
+                tr("La base de données %1 n'est pas ouverte : la recherche est impossible.\n"
+                   "Le répertoire de Wend Tarsel (celui qui contient WendTarsel.exe) est "
+                   "demandé au démarrage quand l'éditeur n'est pas installé deux niveaux "
+                   "au-dessous de lui : relancez l'éditeur et choisissez-le.")
+                    .arg(wpt ? QStringLiteral("WPT") : QStringLiteral("GEN")));
+        }
+        return;
+    }
+
     QSqlQueryModel *previous = resultModel;
     resultModel = new QSqlQueryModel(this);
     searchText = ui->edSearch->text().toUpper();

@@ -119,6 +119,9 @@ private:
     // with convert and appends the results. See converterframe.h.
     void runConverter(const ConverterFrame::Params &params,
                       const ConverterFrame::LineFunction &convert);
+
+    // The search has said that its database is not open (said once).
+    bool noDatabaseSaid = false;
 };
 
 #endif // MAINWINDOW_H

@@ -169,7 +169,7 @@ void TestImport::tableDeleteAskedThenReplaced()
     QCOMPARE(m_answerer->seen().size(), 2);
     QCOMPARE(m_answerer->seen()[0].title, QString("Attention"));
     QCOMPARE(m_answerer->seen()[0].text,
-             QString("Vous allez effacer la totalité des données de la table NAV.\nVoulez vous "
+             QString("Vous allez effacer la totalité des données de la table NAV.\nVoulez-vous "
                      "continuer ?"));
     QCOMPARE(m_answerer->seen()[1].title, QString("Importation"));
     QCOMPARE(m_answerer->seen()[1].text, QString("Importation terminée\n %1").arg(path));
@@ -194,7 +194,11 @@ void TestImport::tableDeleteCancelledStopsTheFile()
     QCOMPARE(visibleDuringBox, 1);
     QCOMPARE(m_answerer->seen().size(), 2);
     QCOMPARE(m_answerer->seen()[1].title, QString("Import"));
-    QCOMPARE(m_answerer->seen()[1].text, QString("L'import a été annulé."));
+    // The box's words, then where the file stopped.
+    QCOMPARE(m_answerer->seen()[1].text,
+             QString("L'import a été annulé.\n\nL'import s'est arrêté à la ligne 2 ; 1 ligne(s) "
+                     "avaient été appliquées avant elle. Les lignes 3 à 3 n'ont pas été "
+                     "appliquées."));
     QCOMPARE(count(file("GEN"), "NAV"), navBefore);
     QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'FIRSTXX'"), 1);
     QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'AFTERXX'"), 0);
@@ -215,8 +219,10 @@ void TestImport::emptyLastLineIsAnUnknownDatabase()
     m_answerer->press(QMessageBox::Ok);
     QVERIFY(!import(path));
     QCOMPARE(m_answerer->seen().size(), 1);
-    QCOMPARE(m_answerer->seen()[0].title, QString("Erreur SQL"));
-    QCOMPARE(m_answerer->seen()[0].text, QString("La base de données  est inconnue.\n"));
+    QCOMPARE(m_answerer->seen()[0].title, QString("Importation"));
+    QCOMPARE(m_answerer->seen()[0].text,
+             QString("La base de données  est inconnue.\n\n\nL'import s'est arrêté à la ligne 3 ; "
+                     "2 ligne(s) avaient été appliquées avant elle."));
     QCOMPARE(count(file("WPT"), "WPT WHERE ukey IN ('ONEXXXX','TWOXXXX')"), 2);
 }
 
@@ -244,8 +250,10 @@ void TestImport::unknownCodeOrTable()
     m_answerer->press(QMessageBox::Ok);
     QVERIFY(!import(path));
     QCOMPARE(m_answerer->seen().size(), 1);
-    QCOMPARE(m_answerer->seen()[0].title, QString("Erreur SQL"));
-    QCOMPARE(m_answerer->seen()[0].text, message);
+    QCOMPARE(m_answerer->seen()[0].title, QString("Importation"));
+    QCOMPARE(m_answerer->seen()[0].text,
+             message + "\n\nL'import s'est arrêté à la ligne 2 ; 1 ligne(s) avaient été "
+                       "appliquées avant elle. Les lignes 3 à 3 n'ont pas été appliquées.");
     QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'BEFOREX'"), 1);
     QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'AFTERXX'"), 0);
     QCOMPARE(count(file("GEN"), "NAV"), navBefore);
@@ -341,7 +349,7 @@ void TestImport::shortLinesAreRejectedAndTheRestApplies()
 
     QCOMPARE(m_answerer->seen().size(), 1);
     const SeenModal box = m_answerer->seen()[0];
-    QCOMPARE(box.title, QString("Erreur SQL"));
+    QCOMPARE(box.title, QString("Importation"));
     QVERIFY(box.text.startsWith("Il y a eu des erreurs à l'importation\n"));
     QVERIFY2(box.text.contains("Ligne 1 : 6 champs au lieu d'au moins 20") &&
                  box.text.contains(shortReplace),
@@ -457,7 +465,7 @@ void TestImport::namesFromTheFileDeleteNothing()
     QCOMPARE(ok, !rejected);
     QCOMPARE(m_answerer->seen().size(), 1);
     if (rejected) {
-        QCOMPARE(m_answerer->seen()[0].title, QString("Erreur SQL"));
+        QCOMPARE(m_answerer->seen()[0].title, QString("Importation"));
         QVERIFY2(m_answerer->seen()[0].text.contains("Ligne 1 : la colonne"),
                  qPrintable(m_answerer->seen()[0].text));
     } else {
@@ -486,7 +494,7 @@ void TestImport::failingStatementsAreReportedAndTheRestApplies()
     QCOMPARE(m_answerer->seen()[0].title, QString("SQL Error"));
     QVERIFY(m_answerer->seen()[0].text.contains("no such table"));
     QCOMPARE(m_answerer->seen()[1].title, QString("SQL Error"));
-    QCOMPARE(m_answerer->seen()[2].title, QString("Erreur SQL"));
+    QCOMPARE(m_answerer->seen()[2].title, QString("Importation"));
     QVERIFY(m_answerer->seen()[2].text.contains("Ligne 2 : "));
     QVERIFY(m_answerer->seen()[2].text.contains("Ligne 3 : "));
     QCOMPARE(count(file("WPT"), "WPT WHERE ukey IN ('ONEXXXX','TWOXXXX')"), 2);
@@ -494,16 +502,19 @@ void TestImport::failingStatementsAreReportedAndTheRestApplies()
 
 void TestImport::databaseNotFoundAtStart()
 {
+    // Lines of a database that is not open say so, never "Driver not loaded".
     m_settings->connRTE.clear();
     const QString bdry = replaceLine("RTE", "BDRY", {{"bkey", "ZZZZ"}});
     const QString path = writeFile("nodb.CSV", {bdry, bdry, wptLine("AFTERXX")});
     m_answerer->press(QMessageBox::Ok);
-    m_answerer->press(QMessageBox::Ok);
-    m_answerer->press(QMessageBox::Ok);
     QVERIFY(!import(path));
-    QCOMPARE(m_answerer->seen().size(), 3);
-    QCOMPARE(m_answerer->seen()[0].title, QString("SQL Error"));
-    QCOMPARE(m_answerer->seen()[1].title, QString("SQL Error"));
+    QCOMPARE(m_answerer->seen().size(), 1);
+    const QString text = m_answerer->seen()[0].text;
+    QCOMPARE(m_answerer->seen()[0].title, QString("Importation"));
+    QVERIFY2(text.contains("Ligne 1 : la base de données RTE n'est pas ouverte.") &&
+                 text.contains("Ligne 2 : la base de données RTE n'est pas ouverte.") &&
+                 !text.contains("Driver"),
+             qPrintable(text));
     QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'AFTERXX'"), 1);
 }
 
@@ -548,7 +559,7 @@ void TestImport::lockedDatabase()
     QCOMPARE(m_answerer->seen().size(), 2);
     QCOMPARE(m_answerer->seen()[0].title, QString("SQL Error"));
     QVERIFY2(m_answerer->seen()[0].text.contains("locked"), qPrintable(m_answerer->seen()[0].text));
-    QCOMPARE(m_answerer->seen()[1].title, QString("Erreur SQL"));
+    QCOMPARE(m_answerer->seen()[1].title, QString("Importation"));
     QVERIFY(m_answerer->seen()[1].text.contains("Ligne 2 : "));
     QVERIFY(!m_answerer->seen()[1].text.contains("Ligne 3"));
     QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'LOCKED1'"), 0);
@@ -648,7 +659,7 @@ void TestImport::osmDatabaseNameOutsideItsDirectory()
     QVERIFY(!import(path));
 
     QCOMPARE(m_answerer->seen().size(), 1);
-    QCOMPARE(m_answerer->seen()[0].title, QString("Erreur SQL"));
+    QCOMPARE(m_answerer->seen()[0].title, QString("Importation"));
     QVERIFY2(m_answerer->seen()[0].text.contains("le nom de base OSM"),
              qPrintable(m_answerer->seen()[0].text));
     QVERIFY(m_settings->connOSM.isEmpty());
@@ -675,8 +686,8 @@ void TestImport::twoFilesThroughTheDialog()
     QCOMPARE(m_answerer->seen().size(), 3);
     QCOMPARE(m_answerer->seen()[0].className, QString("QFileDialog"));
     QCOMPARE(m_answerer->seen()[0].title, QString("Ouvrir un fichier d'import"));
-    QCOMPARE(m_answerer->seen()[1].text,
-             QString("La table WPTX est inconnue dans la base de données WPT.\nWPT;WPTX;+;1"));
+    QVERIFY(m_answerer->seen()[1].text.startsWith(
+        QString("La table WPTX est inconnue dans la base de données WPT.\nWPT;WPTX;+;1\n\n")));
     QCOMPARE(m_answerer->seen()[2].text, QString("Importation terminée\n %1").arg(second));
     QCOMPARE(count(file("WPT"), "WPT WHERE ukey IN ('FIRST01','FIRST02')"), 2);
     QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'FIRST04'"), 0);

@@ -1,5 +1,6 @@
 // Settings singletons, database directories and database discovery.
 
+#include "boxprompts.h"
 #include "ceditglobalvar.h"
 #include "logcapture.h"
 #include "loghandler.h"
@@ -62,7 +63,8 @@ int runStartupChild()
     }
     CGlobalVar gv;
     gv.dirTarsel.setPath(qEnvironmentVariable("TARSEL_SIMDIR"));
-    gv.init();
+    if (!gv.init())
+        BoxPrompts::endOnVersionError(gv);
     printf("SURVIVED\n");
     return 0;
 }
@@ -294,7 +296,7 @@ private slots:
 
     // A database of the wrong version stops the program: the version box,
     // then a fatal record as the last line of the log, and the codes after
-    // it are never looked at. Box and record name M3D whatever the database.
+    // it are never looked at. Box and record name the database.
     void wrongVersionEndsTheProgram_data()
     {
         QTest::addColumn<QString>("code");
@@ -333,19 +335,21 @@ private slots:
 
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         QVERIFY2(!out.contains("SURVIVED"), qPrintable(out));
-        QCOMPARE(out, QString::fromUtf8("BOX|Erreur de version de base de données|M3D : La version "
+        QCOMPARE(out, QString::fromUtf8("BOX|Erreur de version de base de données|%3 : La version "
                                         "attendue est %1.\nLa version trouvée est %2.\nLe "
-                                        "programme va s'arréter.|\n")
+                                        "programme va s'arrêter.|\n")
                           .arg(expected)
-                          .arg(found));
+                          .arg(found)
+                          .arg(code));
 
         QFile logFile(logDir.filePath("editor_debug.log"));
         QVERIFY(logFile.open(QIODevice::ReadOnly));
         const QString log = QString::fromLocal8Bit(logFile.readAll());
         QVERIFY(log.endsWith("\n"));
         const QStringList lines = log.trimmed().split('\n');
-        QVERIFY(lines.last().startsWith("[fatal   ] (bool SqlMgr::checkDBVersion("));
-        QVERIFY(lines.last().endsWith(") - CGlobalVar::initDB M3D : erreur de version"));
+        QVERIFY(lines.last().startsWith("[fatal   ] ("));
+        QVERIFY2(lines.last().endsWith(") - CGlobalVar::initDB " + code + " : erreur de version"),
+                 qPrintable(lines.last()));
         for (const QString &name : opened)
             QVERIFY2(log.contains("/" + name + "\" is open"), qPrintable(name));
         for (const QString &name : later)

@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(box.title, QString("SQL Error"));
         QCOMPARE(box.icon, QMessageBox::Information);
         QCOMPARE(box.text,
-                 "One of the query failed to execute.Error detail: SELECT * FROM nosuch " +
+                 "One of the queries failed to execute.Error detail: SELECT * FROM nosuch " +
                      q.lastError().text());
         QVERIFY(q.lastError().text().contains("nosuch"));
     }

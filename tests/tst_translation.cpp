@@ -222,7 +222,7 @@ void TestTranslation::translates_data()
                                   << "Lat/Lon";
     QTest::newRow("import: whole-table delete")
         << "CIODataBase"
-        << "Vous allez effacer la totalité des données de la table %1.\nVoulez vous continuer ?"
+        << "Vous allez effacer la totalité des données de la table %1.\nVoulez-vous continuer ?"
         << "You are about to delete all the data of table %1.\nDo you want to continue?";
     QTest::newRow("import: SQL error title") << "CIODataBase"
                                              << "Erreur SQL"
@@ -233,10 +233,9 @@ void TestTranslation::translates_data()
     QTest::newRow("connection manager: version") << "SqlMgr"
                                                  << "Erreur de version de base de données"
                                                  << "Database version error";
-    QTest::newRow("export list: unknown database")
-        << "ExportListExecutor"
-        << "Ligne %1 : la base de données %2 est inconnue.\n%3"
-        << "Line %1: the database %2 is unknown.\n%3";
+    QTest::newRow("exchange run: unknown database")
+        << "ExchangeRun" << "La base de données %1 est inconnue.\n%2"
+        << "The database %1 is unknown.\n%2";
     QTest::newRow("exchange line: skipped") << "ExchangeApplier"
                                             << "Ligne %1 : ligne incomplète ou inconnue, ignorée."
                                             << "Line %1: incomplete or unknown line, skipped.";
@@ -345,7 +344,7 @@ void TestTranslation::sourcesHaveNoUntranslatedText()
     }
     QVERIFY2(missing.isEmpty(),
              qPrintable(QStringLiteral("texts without English translation (run lupdate and "
-                                       "translations/fill_translation.py):\n") +
+                                       "fill in the English in Qt Linguist):\n") +
                         missing.join(QLatin1Char('\n'))));
 }
 

@@ -1,5 +1,7 @@
 #include "demoinstall.h"
 
+#include "databases.h"
+
 #include "cglobalvar.h"
 #include "sqlnames.h"
 #include "tarselschema.h"
@@ -43,91 +45,22 @@ struct TableDef
     QStringList key;   // primary key columns, empty for none
 };
 
-QString sqlTypeOf(char typeLetter)
-{
-    switch (typeLetter) {
-    case 'C':
-        return QStringLiteral("TEXT");
-    case 'I':
-        return QStringLiteral("INTEGER");
-    case 'D':
-    case 'F':
-        return QStringLiteral("REAL");
-    default:
-        return QStringLiteral("BLOB");
-    }
-}
-
-// Declared types of the columns of tables the catalogue does not describe:
-// "table.column" pairs of text and real columns; the rest are integers.
-const QSet<QString> &textColumns()
-{
-    static const QSet<QString> s = {
-        "SCN.key",  "FNM.key",  "FNM.file",  "FNM.scene", "OBJ.mday",  "OBJ.nday",   "OBJ.fobj",
-        "OBJ.name", "OBJ.desc", "Light.mod", "Arcs.aKey", "Node.aKey", "Node.Ident", "Node.rwid"};
-    return s;
-}
-
-const QSet<QString> &realColumns()
-{
-    static const QSet<QString> s = {"OBJ.lon",    "OBJ.lat",      "OBJ.xori", "OBJ.yori",
-                                    "OBJ.zori",   "OBJ.pm1",      "OBJ.pm2",  "Light.radius",
-                                    "Light.freq", "Light.ontime", "Light.dx", "Light.dy",
-                                    "Light.dz",   "Node.Lat",     "Node.Lon", "Node.Alt"};
-    return s;
-}
-
-// Primary keys, chosen so that a replace line of the exchange files replaces
-// the row it names. Tables missing here have no key: their rows are only
-// ever added or deleted in groups.
-QStringList primaryKey(const QString &dbCode, const QString &table)
-{
-    static const QHash<QString, QStringList> keys = {
-        {"GEN.APT", {"ukey"}},           {"GEN.COM", {"ckey"}},
-        {"GEN.RWY", {"rapt", "rhid"}},   {"GEN.ILS", {"ikey"}},
-        {"GEN.NAV", {"ukey"}},           {"GEN.CTY", {"cuid"}},
-        {"WPT.WPT", {"ukey"}},           {"RTE.ATSROUTE", {"akey", "seqn"}},
-        {"RTE.SIDSTAR", {"skey"}},       {"RTE.BDRY", {"bkey", "bseg"}},
-        {"M3D.MOD", {"name", "lod"}},    {"M3D.SCN", {"key"}},
-        {"M3D.TEXTURE", {"xname"}},      {"OBJ.FNM", {"key"}},
-        {"TXY.Arcs", {"aKey"}},          {"TXY.Light", {"aKey", "Type"}},
-        {"TXY.Node", {"aKey", "Ident"}}, {"TXY.Pave", {"aKey", "Type", "aUse"}},
-    };
-    return keys.value(dbCode + QLatin1Char('.') + table);
-}
-
 TableDef fromDescriptors(const QString &dbCode, const QString &table, const DescriptorList &list)
 {
     TableDef def;
     def.name = table;
     for (int i = 0; i < list.count; ++i) {
         def.columns << QLatin1String(list[i].code);
-        def.types << sqlTypeOf(list[i].type);
+        def.types << TarselSchema::sqlTypeOf(list[i].type);
     }
-    def.key = primaryKey(dbCode, table);
+    def.key = TarselSchema::primaryKey(dbCode, table);
     return def;
 }
 
+// A table of the exchange files, with the catalogue's types and key.
 TableDef fromExchange(const TarselSchema::ExchangeTable &t)
 {
-    if (t.descriptors)
-        return fromDescriptors(t.dbCode, t.table, *t.descriptors);
-    TableDef def;
-    def.name = t.table;
-    def.columns = t.columns;
-    for (int i = 0; i < t.columns.size(); ++i) {
-        const QString qualified = t.table + QLatin1Char('.') + t.columns[i];
-        if (t.isBlob[i])
-            def.types << QStringLiteral("BLOB");
-        else if (textColumns().contains(qualified))
-            def.types << QStringLiteral("TEXT");
-        else if (realColumns().contains(qualified))
-            def.types << QStringLiteral("REAL");
-        else
-            def.types << QStringLiteral("INTEGER");
-    }
-    def.key = primaryKey(t.dbCode, t.table);
-    return def;
+    return TableDef{t.table, t.columns, t.sqlTypes, t.key};
 }
 
 // Every table of a database code; empty for an unknown code.
@@ -1016,17 +949,14 @@ bool withConnection(const QString &filePath, QString *error,
 
 int expectedUserVersion(const QString &dbCode)
 {
-    static const QHash<QString, int> versions = {{"GEN", 0}, {"M3D", 3}, {"OBJ", 4}, {"TXY", 1},
-                                                 {"WPT", 0}, {"RTE", 0}, {"OSM", 0}};
-    return versions.value(dbCode, -1);
+    const Databases::Info *info = Databases::find(dbCode);
+    return info ? info->userVersion : -1;
 }
 
 QString fileName(const QString &dbCode)
 {
-    static const QHash<QString, QString> names = {
-        {"GEN", "GEN.db"}, {"WPT", "WPT.db"}, {"RTE", "ROUTE.db"}, {"M3D", "M3D.db"},
-        {"OBJ", "OBJ.db"}, {"TXY", "TXY.db"}, {"OSM", "osm1.db"}};
-    return names.value(dbCode);
+    const Databases::Info *info = Databases::find(dbCode);
+    return info ? info->demoFile : QString();
 }
 
 bool createDatabase(const QString &filePath, const QString &dbCode, QString *error)
@@ -1174,9 +1104,9 @@ bool create(const QString &simDir, const Options &opt, QString *error)
     {
         QSettings ini(iniPath, QSettings::IniFormat);
         ini.beginGroup(QStringLiteral("SQL"));
-        for (const char *key : {"GENDB", "M3DDB", "OBJDB", "TXYDB", "WPTDB", "RTEDB"})
-            ini.setValue(QLatin1String(key), QStringLiteral("SQL"));
-        ini.setValue(QStringLiteral("OSMDB"), QStringLiteral("SQL/OSM"));
+        for (const Databases::Info &info : Databases::all())
+            ini.setValue(info.settingsKey,
+                         info.hasTables ? QStringLiteral("SQL") : QStringLiteral("SQL/OSM"));
         ini.endGroup();
         ini.sync();
         if (ini.status() != QSettings::NoError)

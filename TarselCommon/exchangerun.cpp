@@ -1,0 +1,457 @@
+#include "exchangerun.h"
+
+#include "exchangeapplier.h"
+#include "sqlmgr.h"
+#include "tarselschema.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVector>
+
+namespace {
+
+// A line as quoted in a message: long lines are cut, so that a file of huge
+// lines still gives a readable box.
+QString elided(const QString &text)
+{
+    const int limit = 200;
+    return text.size() <= limit ? text : text.left(limit) + QStringLiteral("...");
+}
+
+// "DB.TABLE" as the line names it.
+QString tableKey(const Exchange::Line &line)
+{
+    if (line.table)
+        return line.dbCode + QLatin1Char('.') + line.table->table;
+    return line.fields.value(0) + QLatin1Char('.') + line.fields.value(1);
+}
+
+// True when `name` is a plain file name that stays inside `dir`: no path
+// separator, no "..", no drive, and (for an existing file reached through a
+// link) a real location inside the directory too.
+bool isFileNameInside(const QString &name, const QDir &dir)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String("..")) ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QLatin1Char(':')))
+        return false;
+    const QFileInfo info(dir, name);
+    if (QDir::cleanPath(info.absolutePath()) != QDir::cleanPath(dir.absolutePath()))
+        return false;
+    if (info.exists()) {
+        const QString real = QFileInfo(info.canonicalFilePath()).absolutePath();
+        if (real != dir.canonicalPath())
+            return false;
+    }
+    return true;
+}
+
+// An OSM database name the run may open: a file of the directory, and, when
+// a connection of that name exists already, one on that very file.
+bool isUsableOsmName(const QString &name, const QDir &dir)
+{
+    if (!isFileNameInside(name, dir))
+        return false;
+    if (!QSqlDatabase::contains(name))
+        return true;
+    // addDB reuses a connection of that name as it is: it must be this file.
+    const QString registered = QSqlDatabase::database(name, false).databaseName();
+    return QFileInfo(registered).absoluteFilePath() == QFileInfo(dir, name).absoluteFilePath();
+}
+
+ExchangeLineProblem makeProblem(ExchangeLineProblem::Kind kind, int lineNumber,
+                                const QString &reason, const QString &table)
+{
+    ExchangeLineProblem p;
+    p.kind = kind;
+    p.lineNumber = lineNumber;
+    p.reason = reason;
+    p.table = table;
+    p.message = ExchangeRun::tr("Ligne %1 : %2").arg(lineNumber).arg(reason);
+    return p;
+}
+
+// One run: the applier, the counts and what has been reported.
+class Runner
+{
+public:
+    Runner(const QHash<QString, QString> &connections, const ExchangeRunPolicy &policy,
+           ExchangeRunObserver &observer, const QStringList &lines, int firstLine)
+        : connections(connections), policy(policy), observer(observer), lines(lines),
+          firstLine(firstLine), applier(policy.batchSize), tableOfLine(lines.size())
+    {
+    }
+
+    enum Outcome
+    {
+        Next,
+        End // stopped, cancelled, or the rest of the lines was an OSM list
+    };
+
+    void runPass(const QList<int> &indexes, bool firstPass);
+    void commit();
+
+    const QHash<QString, QString> &connections;
+    const ExchangeRunPolicy &policy;
+    ExchangeRunObserver &observer;
+    const QStringList &lines;
+    const int firstLine;
+    ExchangeApplier applier;
+    ExchangeRunSummary summary;
+    int done = 0;
+    int total = 0;
+
+private:
+    Outcome runLine(int index, bool firstPass);
+    Outcome runOsmList(int nameIndex);
+    bool cancelHere(int index);
+    void applied(int index, const QString &table);
+    void reject(const ExchangeLineProblem &p);
+    void failed(const ExchangeLineProblem &p, QSqlQuery *query);
+    bool reportOnce(const ExchangeLineProblem &p);
+    void stop(const ExchangeLineProblem &p);
+
+    QVector<QString> tableOfLine; // table key of each applied line
+    QSet<int> reported;
+    QHash<QString, bool> tableDeleteAnswers; // "GEN;NAV" -> answer
+};
+
+void Runner::runPass(const QList<int> &indexes, bool firstPass)
+{
+    for (int index : indexes) {
+        if (cancelHere(index) || runLine(index, firstPass) == End)
+            return;
+        observer.progress(++done, total);
+    }
+}
+
+bool Runner::cancelHere(int index)
+{
+    if (!observer.cancelRequested())
+        return false;
+    commit();
+    summary.cancelled = true;
+    summary.lastLineHandled = firstLine + index;
+    summary.appliedBeforeStop = summary.total.applied;
+    return true;
+}
+
+Runner::Outcome Runner::runLine(int index, bool firstPass)
+{
+    using Exchange::Line;
+    const int number = firstLine + index;
+    const QString &text = lines.at(index);
+    const Line line = Exchange::parseLine(text);
+    if (firstPass)
+        summary.lastLineHandled = number;
+
+    if (line.kind == Line::OsmStart && policy.osmLists)
+        return firstPass ? runOsmList(index + 1) : Next;
+
+    const ExchangeLineProblem problem = ExchangeRun::check(line, number, policy, connections);
+    if (!problem.reason.isEmpty()) {
+        const bool stops = policy.stopAtUnusableLine &&
+                           (problem.kind == ExchangeLineProblem::UnknownDatabase ||
+                            problem.kind == ExchangeLineProblem::UnknownTable);
+        if (stops) {
+            stop(problem);
+            return End;
+        }
+        reject(problem);
+        return Next;
+    }
+    if (line.kind == Line::NoOp)
+        return Next;
+
+    if (line.kind == Line::TableDelete) {
+        commit(); // the question waits for the user: what came before is saved
+        const QString key = line.dbCode + QLatin1Char(';') + line.table->table;
+        bool allowed;
+        if (!policy.stopWhenTableDeleteRefused && tableDeleteAnswers.contains(key)) {
+            allowed = tableDeleteAnswers.value(key);
+        } else {
+            allowed = observer.confirmTableDelete(line.dbCode, line.table->table);
+            tableDeleteAnswers.insert(key, allowed);
+        }
+        if (!allowed) {
+            const ExchangeLineProblem refused = makeProblem(
+                ExchangeLineProblem::TableDeleteRefused, number,
+                ExchangeRun::tr("suppression de la table %1 annulée.\n%2")
+                    .arg(line.table->table, elided(text)),
+                tableKey(line));
+            if (policy.stopWhenTableDeleteRefused) {
+                stop(refused);
+                return End;
+            }
+            reject(refused);
+            return Next;
+        }
+    }
+
+    switch (applier.apply(line, connections.value(line.dbCode), number)) {
+    case ExchangeApplier::Applied:
+        if (firstPass)
+            applied(index, tableKey(line));
+        break;
+    case ExchangeApplier::Failed: {
+        // Kept before the commit, which may run other statements.
+        QSqlQuery query = *applier.failedQuery();
+        const QString message = applier.lastError();
+        commit();
+        ExchangeLineProblem p =
+            makeProblem(ExchangeLineProblem::Failed, number, QString(), tableKey(line));
+        p.reason = p.message = message;
+        failed(p, &query);
+        break;
+    }
+    case ExchangeApplier::Rejected: {
+        ExchangeLineProblem p =
+            makeProblem(ExchangeLineProblem::Refused, number, QString(), tableKey(line));
+        p.reason = p.message = applier.lastError();
+        reject(p);
+        break;
+    }
+    }
+    return Next;
+}
+
+Runner::Outcome Runner::runOsmList(int nameIndex)
+{
+    const int number = firstLine + nameIndex;
+    const QString name = nameIndex < lines.size() ? lines.at(nameIndex) : QString();
+    summary.lastLineHandled = number;
+    if (!isUsableOsmName(name, policy.osmDirectory)) {
+        stop(makeProblem(ExchangeLineProblem::OsmNameRefused, number,
+                         ExchangeRun::tr("le nom de base OSM \"%1\" est refusé, ce doit être le "
+                                         "nom d'un fichier du répertoire %2.")
+                             .arg(name, policy.osmDirectory.path()),
+                         QStringLiteral("OSM.OSM_OBJ")));
+        return End;
+    }
+    commit(); // opening the database may show a box
+    summary.osmConnection = name;
+    SqlMgr().addDB(name, policy.osmDirectory.path());
+    observer.progress(++done, total);
+
+    // Every further line is one identifier, whatever it looks like.
+    for (int index = nameIndex + 1; index < lines.size(); ++index) {
+        if (cancelHere(index))
+            return End;
+        const int n = firstLine + index;
+        summary.lastLineHandled = n;
+        if (applier.applyOsmIdent(name, lines.at(index), n) == ExchangeApplier::Applied) {
+            applied(index, QStringLiteral("OSM.OSM_OBJ"));
+        } else {
+            ExchangeLineProblem p = makeProblem(ExchangeLineProblem::Failed, n, QString(),
+                                                QStringLiteral("OSM.OSM_OBJ"));
+            p.reason = p.message = applier.lastError();
+            failed(p, nullptr);
+        }
+        observer.progress(++done, total);
+    }
+    return End;
+}
+
+void Runner::applied(int index, const QString &table)
+{
+    tableOfLine[index] = table;
+    ++summary.total.applied;
+    ++summary.perTable[table].applied;
+}
+
+void Runner::commit()
+{
+    const bool ok = applier.commit();
+    const QList<ExchangeApplier::Failure> lost = applier.takeFailures();
+    QSqlQuery *query = ok ? nullptr : applier.failedQuery();
+    for (const ExchangeApplier::Failure &f : lost) {
+        const int index = f.lineNumber - firstLine;
+        const QString table = index >= 0 && index < tableOfLine.size() ? tableOfLine.at(index)
+                                                                       : QString();
+        if (!table.isNull()) {
+            // Counted as applied when it ran; the commit lost it.
+            --summary.total.applied;
+            --summary.perTable[table].applied;
+        }
+        ExchangeLineProblem p = makeProblem(ExchangeLineProblem::Failed, f.lineNumber, QString(), table);
+        p.reason = p.message = f.message;
+        failed(p, query);
+        query = nullptr; // the commit's box once
+    }
+}
+
+bool Runner::reportOnce(const ExchangeLineProblem &p)
+{
+    if (reported.contains(p.lineNumber))
+        return false;
+    reported.insert(p.lineNumber);
+    summary.problems.append(p);
+    return true;
+}
+
+void Runner::reject(const ExchangeLineProblem &p)
+{
+    if (!reportOnce(p))
+        return;
+    ++summary.total.rejected;
+    ++summary.perTable[p.table].rejected;
+    observer.lineRejected(p);
+}
+
+void Runner::failed(const ExchangeLineProblem &p, QSqlQuery *query)
+{
+    if (!reportOnce(p))
+        return;
+    ++summary.total.failed;
+    ++summary.perTable[p.table].failed;
+    observer.statementFailed(p, query);
+}
+
+void Runner::stop(const ExchangeLineProblem &p)
+{
+    commit(); // everything the user is told about is on disk
+    summary.stopped = true;
+    summary.stopProblem = p;
+    summary.appliedBeforeStop = summary.total.applied;
+    reject(p);
+}
+
+} // namespace
+
+ExchangeRunObserver::~ExchangeRunObserver() = default;
+bool ExchangeRunObserver::aboutToWrite(const QHash<QString, QString> &)
+{
+    return true;
+}
+bool ExchangeRunObserver::confirmTableDelete(const QString &, const QString &)
+{
+    return false;
+}
+void ExchangeRunObserver::lineRejected(const ExchangeLineProblem &) {}
+void ExchangeRunObserver::statementFailed(const ExchangeLineProblem &, QSqlQuery *) {}
+void ExchangeRunObserver::progress(int, int) {}
+bool ExchangeRunObserver::cancelRequested()
+{
+    return false;
+}
+void ExchangeRunObserver::finished(const ExchangeRunSummary &) {}
+
+ExchangeRun::ExchangeRun(const QHash<QString, QString> &connections,
+                         const ExchangeRunPolicy &policy, ExchangeRunObserver &observer)
+    : m_connections(connections), m_policy(policy), m_observer(observer)
+{
+}
+
+ExchangeLineProblem ExchangeRun::check(const Exchange::Line &line, int lineNumber,
+                                       const ExchangeRunPolicy &policy,
+                                       const QHash<QString, QString> &connections)
+{
+    using Exchange::Line;
+    const QString table = tableKey(line);
+    switch (line.kind) {
+    case Line::UnknownDatabase:
+    case Line::OsmStart:
+        return makeProblem(ExchangeLineProblem::UnknownDatabase, lineNumber,
+                           tr("La base de données %1 est inconnue.\n%2")
+                               .arg(line.fields.value(0), elided(line.text)),
+                           table);
+    case Line::UnknownTable:
+        return makeProblem(ExchangeLineProblem::UnknownTable, lineNumber,
+                           tr("La table %1 est inconnue dans la base de données %2.\n%3")
+                               .arg(line.fields.value(1), line.dbCode, elided(line.text)),
+                           table);
+    case Line::Malformed:
+        return makeProblem(ExchangeLineProblem::Malformed, lineNumber,
+                           tr("%1 champs au lieu d'au moins %2, ligne ignorée : %3")
+                               .arg(line.fields.size())
+                               .arg(line.fieldsNeeded)
+                               .arg(elided(line.text)),
+                           table);
+    case Line::NoOp:
+        return {};
+    default:
+        break;
+    }
+    if (!policy.allowedCodes.isEmpty() && !policy.allowedCodes.contains(line.dbCode))
+        return makeProblem(ExchangeLineProblem::NotAllowed, lineNumber,
+                           tr("seules les bases de données %1 sont modifiées ici.\n%2")
+                               .arg(policy.allowedCodes.join(QLatin1String(", ")),
+                                    elided(line.text)),
+                           table);
+    const QString connection = connections.value(line.dbCode);
+    if (connection.isEmpty() || !QSqlDatabase::database(connection, false).isOpen())
+        return makeProblem(ExchangeLineProblem::NotOpen, lineNumber,
+                           tr("la base de données %1 n'est pas ouverte.\n%2")
+                               .arg(line.dbCode, elided(line.text)),
+                           table);
+    return {};
+}
+
+QString ExchangeRun::stopSentence(const ExchangeRunSummary &summary)
+{
+    if (!summary.stopped && !summary.cancelled)
+        return QString();
+    const int stopLine = summary.stopped ? summary.stopProblem.lineNumber : summary.lastLineHandled;
+    const int lastLine = summary.lineCount; // lines are numbered from 1 in a file
+    QString text = tr("L'import s'est arrêté à la ligne %1 ; %n ligne(s) avaient été appliquées "
+                      "avant elle.",
+                      nullptr, summary.appliedBeforeStop)
+                       .arg(stopLine);
+    if (stopLine < lastLine)
+        text += QLatin1Char(' ') + tr("Les lignes %1 à %2 n'ont pas été appliquées.")
+                                       .arg(stopLine + 1)
+                                       .arg(lastLine);
+    return text;
+}
+
+ExchangeRunSummary ExchangeRun::run(const QStringList &lines, int firstLine)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Runner runner(m_connections, m_policy, m_observer, lines, firstLine);
+    runner.summary.lineCount = lines.size();
+
+    // What the run may write, for the observer to save or refuse.
+    QHash<QString, QString> targets;
+    QList<int> all;
+    QList<int> again;
+    all.reserve(lines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        all.append(i);
+        const QString &text = lines.at(i);
+        const QString code = text.left(text.indexOf(QLatin1Char(';')));
+        if (m_policy.osmLists && code == QLatin1String("OSM")) {
+            targets.insert(code, lines.value(i + 1));
+            break; // the rest is an identifier list
+        }
+        if (m_connections.contains(code) &&
+            (m_policy.allowedCodes.isEmpty() || m_policy.allowedCodes.contains(code)))
+            targets.insert(code, m_connections.value(code));
+    }
+    for (int i = all.size(); i < lines.size(); ++i)
+        all.append(i);
+    if (m_policy.secondWptPass) {
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines.at(i).contains(QLatin1String("WPT")))
+                again.append(i);
+        }
+    }
+    runner.total = lines.size() + again.size();
+
+    if (!m_observer.aboutToWrite(targets)) {
+        runner.summary.vetoed = true;
+    } else {
+        runner.runPass(all, true);
+        // The lines holding "WPT" run a second time, in list order; their
+        // problems are reported once, their counts are those of the first pass.
+        if (runner.summary.reachedEnd())
+            runner.runPass(again, false);
+        runner.commit();
+    }
+    runner.summary.elapsedMs = timer.elapsed();
+    m_observer.finished(runner.summary);
+    return runner.summary;
+}

@@ -1,0 +1,67 @@
+#include "boxprompts.h"
+
+#include "cglobalvar.h"
+#include "sqlmgr.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+void BoxPrompts::message(Icon icon, const QString &title, const QString &text)
+{
+    switch (icon) {
+    case Information:
+        QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
+        break;
+    case Warning:
+        QMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
+        break;
+    case Critical:
+        QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
+        break;
+    }
+}
+
+bool BoxPrompts::confirm(const QString &title, const QString &text)
+{
+    return QMessageBox::warning(nullptr, title, text, QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
+}
+
+bool BoxPrompts::ask(const QString &title, const QString &text)
+{
+    return QMessageBox::question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+bool BoxPrompts::retry(const QString &title, const QString &text)
+{
+    return QMessageBox::warning(nullptr, title, text, QMessageBox::Retry | QMessageBox::Ignore,
+                                QMessageBox::Retry) == QMessageBox::Retry;
+}
+
+QStringList BoxPrompts::openFileNames(const QString &caption, const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(nullptr, caption, QString(), filter);
+}
+
+void BoxPrompts::fatal(const QString &title, const QString &text, const QString &record)
+{
+    QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
+    qFatal("%s", qPrintable(record));
+}
+
+void BoxPrompts::install()
+{
+    static BoxPrompts prompts;
+    UserPrompts::install(&prompts);
+}
+
+void BoxPrompts::endOnVersionError(const CGlobalVar &globalVar)
+{
+    const CGlobalVar::VersionError &error = globalVar.versionError;
+    if (error.file.isEmpty())
+        return;
+    UserPrompts::instance().fatal(SqlMgr::versionErrorTitle(),
+                                  SqlMgr::versionErrorText(error.file, error.expected, error.found),
+                                  SqlMgr::versionErrorRecord(error.file));
+}

@@ -1,0 +1,461 @@
+// The exchange run and the start-up checks of the core, without a window: an
+// observer that records what the run says, prompts that record what the core
+// asks. Stops, skips, counts, cancel, veto, whole-table deletes, databases
+// that are not open, locked or of the wrong version.
+
+#include "cglobalvar.h"
+#include "ciodatabase.h"
+#include "databases.h"
+#include "exchangerun.h"
+#include "logcapture.h"
+#include "sqlmgr.h"
+#include "tarselschema.h"
+#include "testinstall.h"
+#include "userprompts.h"
+
+#include <QtTest>
+
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace {
+
+// A replace line: `key` in the column `keyColumn`, "0" elsewhere.
+QString replaceLine(const QString &code, const QString &table, const QString &key,
+                    const QString &keyColumn = QStringLiteral("ukey"))
+{
+    const TarselSchema::ExchangeTable *t = TarselSchema::findExchangeTable(code, table);
+    Q_ASSERT(t);
+    QStringList fields{code, table, QStringLiteral("+")};
+    for (const QString &column : t->columns)
+        fields << (column == keyColumn ? key : QStringLiteral("0"));
+    return fields.join(QLatin1Char(';'));
+}
+
+QString nav(const QString &key)
+{
+    return replaceLine("GEN", "NAV", key);
+}
+
+QString wpt(const QString &key)
+{
+    return replaceLine("WPT", "WPT", key);
+}
+
+// The number of rows, read on a connection of its own (committed data only).
+int count(const QString &path, const QString &tableAndWhere)
+{
+    const QString name = QUuid::createUuid().toString();
+    int result = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + tableAndWhere) && q.next())
+                result = q.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+// Records everything the run says; answers from its settings.
+struct Recorder : ExchangeRunObserver
+{
+    bool allowWrite = true;
+    QList<bool> deleteAnswers; // answers in turn; false once used up
+    int cancelAfter = -1;      // lines done before asking to stop
+
+    QHash<QString, QString> targets;
+    QStringList events; // "ask GEN.NAV", "rejected 3", "failed 4 query", "finished"
+    QList<ExchangeLineProblem> rejected;
+    QList<QPair<int, int>> progressCalls;
+    int done = 0;
+
+    bool aboutToWrite(const QHash<QString, QString> &t) override
+    {
+        targets = t;
+        return allowWrite;
+    }
+    bool confirmTableDelete(const QString &code, const QString &table) override
+    {
+        events << QStringLiteral("ask %1.%2").arg(code, table);
+        return deleteAnswers.isEmpty() ? false : deleteAnswers.takeFirst();
+    }
+    void lineRejected(const ExchangeLineProblem &p) override
+    {
+        events << QStringLiteral("rejected %1").arg(p.lineNumber);
+        rejected << p;
+    }
+    void statementFailed(const ExchangeLineProblem &p, QSqlQuery *query) override
+    {
+        events << QStringLiteral("failed %1 %2").arg(p.lineNumber).arg(query ? "query" : "-");
+    }
+    void progress(int d, int total) override
+    {
+        done = d;
+        progressCalls << qMakePair(d, total);
+    }
+    bool cancelRequested() override { return cancelAfter >= 0 && done >= cancelAfter; }
+    void finished(const ExchangeRunSummary &) override { events << QStringLiteral("finished"); }
+};
+
+// Records what the core asks the user; answers Retry a given number of times.
+struct PromptRecorder : UserPrompts
+{
+    int retries = 0;
+    std::function<void()> beforeRetry;
+    QStringList seen;
+
+    void message(Icon, const QString &title, const QString &text) override
+    {
+        seen << title + QLatin1Char('|') + text;
+    }
+    bool confirm(const QString &title, const QString &text) override
+    {
+        message(Warning, title, text);
+        return false;
+    }
+    bool ask(const QString &title, const QString &text) override { return confirm(title, text); }
+    bool retry(const QString &title, const QString &text) override
+    {
+        message(Warning, title, text);
+        if (retries <= 0)
+            return false;
+        --retries;
+        if (beforeRetry)
+            beforeRetry();
+        return true;
+    }
+    QStringList openFileNames(const QString &, const QString &) override { return {}; }
+    void fatal(const QString &title, const QString &text, const QString &record) override
+    {
+        seen << title + QLatin1Char('|') + text + QLatin1Char('|') + record;
+    }
+};
+
+} // namespace
+
+class TestCoreExchangeRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void importStopsAtAnUnusableLine_data();
+    void importStopsAtAnUnusableLine();
+    void listSkipsUnusableLinesAndCountsPerTable();
+    void tableDeleteRefused_data();
+    void tableDeleteRefused();
+    void databaseNotOpenIsSaidSo();
+    void failedStatementReachesTheObserver();
+    void cancelKeepsAPrefix();
+    void vetoWritesNothing();
+
+    void lockedDatabaseAtStart_data();
+    void lockedDatabaseAtStart();
+    void wrongVersionIsReturned_data();
+    void wrongVersionIsReturned();
+    void databaseTable();
+    void realsInTheShortestForm();
+
+private:
+    QString file(const QString &code) const { return m_install->dbFile(code); }
+    ExchangeRunSummary run(const QStringList &lines, const ExchangeRunPolicy &policy,
+                           Recorder &recorder)
+    {
+        return ExchangeRun(Databases::connections(*m_settings), policy, recorder).run(lines);
+    }
+    static ExchangeRunPolicy listPolicy()
+    {
+        ExchangeRunPolicy p;
+        p.stopAtUnusableLine = false;
+        p.allowedCodes = QStringList{"GEN", "WPT"};
+        p.stopWhenTableDeleteRefused = false;
+        p.secondWptPass = true;
+        return p;
+    }
+
+    std::unique_ptr<TestInstall> m_install;
+    CGlobalVar *m_settings = nullptr;
+};
+
+void TestCoreExchangeRun::init()
+{
+    m_install = std::make_unique<TestInstall>();
+    QVERIFY2(m_install->isValid(), qPrintable(m_install->error()));
+    m_settings = m_install->settings();
+    QVERIFY(!m_settings->connGEN.isEmpty());
+}
+
+void TestCoreExchangeRun::cleanup()
+{
+    UserPrompts::install(nullptr);
+    m_settings = nullptr;
+    m_install.reset();
+}
+
+void TestCoreExchangeRun::importStopsAtAnUnusableLine_data()
+{
+    QTest::addColumn<QString>("bad");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("unknown table") << "GEN;FOO;+;1" << int(ExchangeLineProblem::UnknownTable)
+                                   << "La table FOO est inconnue dans la base de données GEN.";
+    QTest::newRow("unknown database") << "XYZ;NAV;+;1" << int(ExchangeLineProblem::UnknownDatabase)
+                                      << "La base de données XYZ est inconnue.";
+}
+
+void TestCoreExchangeRun::importStopsAtAnUnusableLine()
+{
+    QFETCH(QString, bad);
+    QFETCH(int, kind);
+    QFETCH(QString, words);
+    Recorder rec;
+    const ExchangeRunSummary s =
+        run({nav("XX1STP1"), wpt("STOPW1"), bad, nav("XX1STP2"), nav("XX1STP3")},
+            ExchangeRunPolicy(), rec);
+
+    QVERIFY(s.stopped);
+    QVERIFY(!s.reachedEnd());
+    QCOMPARE(int(s.stopProblem.kind), kind);
+    QCOMPARE(s.stopProblem.lineNumber, 3);
+    QVERIFY2(s.stopProblem.reason.startsWith(words), qPrintable(s.stopProblem.reason));
+    QCOMPARE(s.appliedBeforeStop, 2);
+    QCOMPARE(rec.events, QStringList({"rejected 3", "finished"}));
+    QCOMPARE(count(file("GEN"), "NAV WHERE ukey LIKE 'XX1STP%'"), 1);
+    QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'STOPW1'"), 1);
+
+    const QString sentence = ExchangeRun::stopSentence(s);
+    QVERIFY2(sentence.contains("ligne 3") && sentence.contains("2 ligne(s)") &&
+                 sentence.contains("Les lignes 4 à 5 n'ont pas été appliquées."),
+             qPrintable(sentence));
+}
+
+void TestCoreExchangeRun::listSkipsUnusableLinesAndCountsPerTable()
+{
+    Recorder rec;
+    const QStringList lines{
+        nav("XX1LST1"),
+        replaceLine("RTE", "BDRY", "ZZZZ", "bkey"), // not written from the list
+        "GEN;FOO;+;1",
+        "GEN;NAV;+;XX1SHRT",                 // too few fields
+        wpt("LISTW1"),
+        "GEN;NAV;-;nokey;1",                 // unknown key column
+        nav("XX1LST2"),
+    };
+    const ExchangeRunSummary s = run(lines, listPolicy(), rec);
+
+    QVERIFY(s.reachedEnd());
+    QCOMPARE(s.total.applied, 3);
+    QCOMPARE(s.total.rejected, 4);
+    QCOMPARE(s.total.failed, 0);
+    QCOMPARE(s.perTable.value("GEN.NAV").applied, 2);
+    QCOMPARE(s.perTable.value("GEN.NAV").rejected, 2);
+    QCOMPARE(s.perTable.value("WPT.WPT").applied, 1);
+    QCOMPARE(s.perTable.value("RTE.BDRY").rejected, 1);
+    // Each line once, although the WPT line and the RTE line (which holds
+    // no "WPT") pass again.
+    QCOMPARE(rec.events, QStringList({"rejected 2", "rejected 3", "rejected 4", "rejected 6",
+                                      "finished"}));
+    QCOMPARE(int(rec.rejected.at(0).kind), int(ExchangeLineProblem::NotAllowed));
+    QCOMPARE(int(rec.rejected.at(2).kind), int(ExchangeLineProblem::Malformed));
+    QVERIFY(rec.rejected.at(0).message.startsWith("Ligne 2 : "));
+    // Progress counts both passes: 7 lines, then the one WPT line again.
+    QCOMPARE(rec.progressCalls.last(), qMakePair(8, 8));
+    QCOMPARE(rec.targets.value("GEN"), m_settings->connGEN);
+    QVERIFY(!rec.targets.contains("RTE"));
+}
+
+void TestCoreExchangeRun::tableDeleteRefused_data()
+{
+    QTest::addColumn<bool>("list");
+    QTest::newRow("import stops") << false;
+    QTest::newRow("list skips, asks once per table") << true;
+}
+
+void TestCoreExchangeRun::tableDeleteRefused()
+{
+    QFETCH(bool, list);
+    Recorder rec;
+    const int before = count(file("GEN"), "NAV");
+    QVERIFY(before > 0);
+    const ExchangeRunSummary s =
+        run({nav("XX1DEL1"), "GEN;NAV;-;ukey;", nav("XX1DEL2"), "GEN;NAV;-;ukey; "},
+            list ? listPolicy() : ExchangeRunPolicy(), rec);
+
+    QCOMPARE(count(file("GEN"), "NAV"), before + (list ? 2 : 1));
+    QCOMPARE(s.stopped, !list);
+    if (list) {
+        QCOMPARE(rec.events, QStringList({"ask GEN.NAV", "rejected 2", "rejected 4", "finished"}));
+    } else {
+        QCOMPARE(rec.events, QStringList({"ask GEN.NAV", "rejected 2", "finished"}));
+        QCOMPARE(int(s.stopProblem.kind), int(ExchangeLineProblem::TableDeleteRefused));
+        QCOMPARE(s.appliedBeforeStop, 1);
+    }
+}
+
+void TestCoreExchangeRun::databaseNotOpenIsSaidSo()
+{
+    m_settings->connRTE.clear();
+    Recorder rec;
+    const ExchangeRunSummary s =
+        run({replaceLine("RTE", "BDRY", "ZZZZ", "bkey"), wpt("AFTERNO")}, ExchangeRunPolicy(), rec);
+    QVERIFY(s.reachedEnd());
+    QCOMPARE(rec.rejected.size(), 1);
+    QCOMPARE(int(rec.rejected.at(0).kind), int(ExchangeLineProblem::NotOpen));
+    QVERIFY2(rec.rejected.at(0).reason.startsWith("la base de données RTE n'est pas ouverte."),
+             qPrintable(rec.rejected.at(0).reason));
+    QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'AFTERNO'"), 1);
+}
+
+void TestCoreExchangeRun::failedStatementReachesTheObserver()
+{
+    {
+        QSqlQuery q(QSqlDatabase::database(m_settings->connGEN));
+        QVERIFY(q.exec("DROP TABLE ILS"));
+    }
+    Recorder rec;
+    const ExchangeRunSummary s =
+        run({nav("XX1FAI1"), replaceLine("GEN", "ILS", "XXILS", "ikey"), nav("XX1FAI2")},
+            ExchangeRunPolicy(), rec);
+    QVERIFY(s.reachedEnd());
+    QCOMPARE(rec.events, QStringList({"failed 2 query", "finished"}));
+    QCOMPARE(s.total.failed, 1);
+    QCOMPARE(s.perTable.value("GEN.ILS").failed, 1);
+    QCOMPARE(count(file("GEN"), "NAV WHERE ukey LIKE 'XX1FAI%'"), 2);
+}
+
+void TestCoreExchangeRun::cancelKeepsAPrefix()
+{
+    Recorder rec;
+    rec.cancelAfter = 3;
+    QStringList lines;
+    for (int i = 0; i < 10; ++i)
+        lines << nav(QStringLiteral("XX1CN%1").arg(i));
+    const ExchangeRunSummary s = run(lines, ExchangeRunPolicy(), rec);
+    QVERIFY(s.cancelled);
+    QCOMPARE(s.total.applied, 3);
+    QCOMPARE(s.appliedBeforeStop, 3);
+    QCOMPARE(count(file("GEN"), "NAV WHERE ukey IN ('XX1CN0','XX1CN1','XX1CN2')"), 3);
+    QCOMPARE(count(file("GEN"), "NAV WHERE ukey LIKE 'XX1CN%'"), 3);
+    QCOMPARE(rec.progressCalls, (QList<QPair<int, int>>{{1, 10}, {2, 10}, {3, 10}}));
+}
+
+void TestCoreExchangeRun::vetoWritesNothing()
+{
+    Recorder rec;
+    rec.allowWrite = false;
+    const ExchangeRunSummary s = run({nav("XX1VET1"), wpt("VETO1")}, ExchangeRunPolicy(), rec);
+    QVERIFY(s.vetoed);
+    QCOMPARE(rec.targets.value("GEN"), m_settings->connGEN);
+    QCOMPARE(rec.targets.value("WPT"), m_settings->connWPT);
+    QCOMPARE(rec.targets.size(), 2);
+    QCOMPARE(count(file("GEN"), "NAV WHERE ukey = 'XX1VET1'"), 0);
+    QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'VETO1'"), 0);
+}
+
+void TestCoreExchangeRun::lockedDatabaseAtStart_data()
+{
+    QTest::addColumn<bool>("retry");
+    QTest::newRow("go on without it") << false;
+    QTest::newRow("retry after the lock is gone") << true;
+}
+
+void TestCoreExchangeRun::lockedDatabaseAtStart()
+{
+    QFETCH(bool, retry);
+    m_settings = nullptr;
+    TestInstall::closeAllConnections();
+
+    const QString lockName = QStringLiteral("tst-lock");
+    {
+        QSqlDatabase lock = QSqlDatabase::addDatabase("QSQLITE", lockName);
+        lock.setDatabaseName(file("WPT"));
+        QVERIFY(lock.open());
+        QVERIFY(QSqlQuery(lock).exec("BEGIN EXCLUSIVE"));
+        QVERIFY(QSqlQuery(lock).exec("DELETE FROM WPT WHERE ukey = 'NOSUCHKEY'"));
+    }
+    PromptRecorder prompts;
+    prompts.retries = retry ? 1 : 0;
+    prompts.beforeRetry = [&] { QSqlQuery(QSqlDatabase::database(lockName, false)).exec("COMMIT"); };
+    UserPrompts::install(&prompts);
+
+    LogCapture log;
+    CGlobalVar settings;
+    settings.dirTarsel.setPath(m_install->simDir());
+    QVERIFY(settings.init());
+    QSqlDatabase::database(lockName, false).close();
+    QSqlDatabase::removeDatabase(lockName);
+
+    QCOMPARE(settings.connWPT.isEmpty(), !retry);
+    QVERIFY(!settings.connGEN.isEmpty());
+    QCOMPARE(prompts.seen.size(), 1);
+    QVERIFY2(prompts.seen.at(0).contains(QDir::toNativeSeparators(file("WPT"))),
+             qPrintable(prompts.seen.at(0)));
+    const QStringList records = log.matching("is locked");
+    QCOMPARE(records.size(), 1);
+    QVERIFY2(records.at(0).contains("WPT.db") && records.at(0).contains("locked"),
+             qPrintable(records.at(0)));
+}
+
+void TestCoreExchangeRun::wrongVersionIsReturned_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("M3D") << "M3D";
+    QTest::newRow("WPT") << "WPT";
+    QTest::newRow("RTE, file ROUTE.db") << "RTE";
+}
+
+void TestCoreExchangeRun::wrongVersionIsReturned()
+{
+    QFETCH(QString, code);
+    m_settings = nullptr;
+    TestInstall::closeAllConnections();
+    const int expected = Databases::find(code)->userVersion;
+    QVERIFY(TestInstall::writeDatabaseFile(file(code), expected + 7));
+
+    PromptRecorder prompts;
+    UserPrompts::install(&prompts);
+    CGlobalVar settings;
+    settings.dirTarsel.setPath(m_install->simDir());
+    QVERIFY(!settings.init());
+    QVERIFY(prompts.seen.isEmpty()); // told to the caller, not to the user
+    const CGlobalVar::VersionError &e = settings.versionError;
+    QCOMPARE(QFileInfo(file(code)).fileName(), e.file);
+    QCOMPARE(e.expected, expected);
+    QCOMPARE(e.found, expected + 7);
+    QCOMPARE(SqlMgr::versionErrorText(e.file, e.expected, e.found),
+             QStringLiteral("%1 : La version attendue est %2.\nLa version trouvée est %3.\n"
+                            "Le programme va s'arrêter.")
+                 .arg(code)
+                 .arg(expected)
+                 .arg(expected + 7));
+    QCOMPARE(SqlMgr::versionErrorRecord(e.file),
+             QStringLiteral("CGlobalVar::initDB %1 : erreur de version").arg(code));
+}
+
+void TestCoreExchangeRun::databaseTable()
+{
+    // Every table-bearing code of the catalogue has a row, and a file name the
+    // discovery recognises as its own.
+    for (const QString &code : TarselSchema::databaseCodes()) {
+        const Databases::Info *info = Databases::find(code);
+        QVERIFY(info);
+        QCOMPARE(Databases::forFileName(info->demoFile), info);
+    }
+    QCOMPARE(Databases::find("RTE")->filePrefix, QString("ROUTE"));
+    QVERIFY(!Databases::find("OSM")->hasTables);
+}
+
+void TestCoreExchangeRun::realsInTheShortestForm()
+{
+    QSqlQuery q(QSqlDatabase::database(m_settings->connGEN));
+    QVERIFY(q.exec("SELECT 270.2, 0.1, 1e300, -0.5, 3, 'x'") && q.next());
+    QCOMPARE(CIODataBase::formatRow(q), QString("270.2;0.1;1e+300;-0.5;3;x;"));
+}
+
+QTEST_GUILESS_MAIN(TestCoreExchangeRun)
+#include "tst_core_exchangerun.moc"
