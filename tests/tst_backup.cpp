@@ -97,6 +97,12 @@ public:
         }
         return false;
     }
+    // Ends the program as a crash would, leaving its journal behind.
+    void kill()
+    {
+        m_shell.kill();
+        m_shell.waitForFinished(3000);
+    }
     ~LockHolder()
     {
         m_shell.closeWriteChannel();
@@ -322,7 +328,7 @@ void TestBackup::killedRestoreIsAllOrNothing()
         QVERIFY(resetLive());
         QProcess child;
         QVERIFY(startChild(child));
-        const int delay = int(random.bounded(quint32(fullRun + 1)));
+        const int delay = int(random.bounded(quint32(fullRun + fullRun / 4)));
         QTest::qWait(delay);
         if (child.state() != QProcess::NotRunning) {
             child.kill();
@@ -335,11 +341,24 @@ void TestBackup::killedRestoreIsAllOrNothing()
         (hash == original ? restored : untouched) += 1;
     }
     qInfo("restored %d, untouched %d", restored, untouched);
-    // A later restore cleans up after a killed one.
+
+    // A writer killed in the middle of a transaction leaves a hot journal
+    // (and pages of the transaction already in the file): the restore must
+    // not let that journal be played onto the restored file, and a later
+    // restore cleans up after a killed one.
     QVERIFY(resetLive());
+    {
+        LockHolder writer;
+        QVERIFY(writer.start(db, "PRAGMA cache_size = 10; BEGIN; "
+                                 "UPDATE t SET v = randomblob(65536) WHERE k % 3 = 0"));
+        writer.kill();
+    }
+    QVERIFY(QFile::exists(db + "-journal"));
     QVERIFY2(store.restore(backup), qPrintable(store.error()));
     QCOMPARE(BackupStore::fileSha256(db), original);
+    QVERIFY(!QFile::exists(db + "-journal"));
     QVERIFY(!QFile::exists(db + ".restore"));
+    QCOMPARE(integrity(db), QString("ok"));
 }
 
 int main(int argc, char **argv)
