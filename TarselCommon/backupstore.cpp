@@ -364,14 +364,11 @@ bool BackupStore::restore(const Backup &backup)
     if (!backup.isValid() || backup.databases.isEmpty())
         return fail(tr("Cette sauvegarde est vide ou illisible."));
 
-    // Every check before the first write.
     for (const Database &db : backup.databases) {
         const QString copy = QDir(backup.folder).filePath(db.copyName);
-        if (fileSha256(copy) != db.sha256)
-            return fail(tr("La copie %1 de la sauvegarde %2 est absente ou abîmée : "
-                           "rien n'a été restauré.")
-                            .arg(db.copyName, backup.id));
         const QString dir = QFileInfo(db.originalPath).absolutePath();
+        if (!QFileInfo(copy).isFile())
+            return damaged(db, backup);
         if (!QFileInfo(dir).isDir())
             return fail(tr("Le dossier %1 n'existe plus : rien n'a été restauré.")
                             .arg(QDir::toNativeSeparators(dir)));
@@ -401,56 +398,67 @@ bool BackupStore::restore(const Backup &backup)
         locks.push_back(std::move(h));
     }
 
+    // Every copy is written next to its live file and checked against the
+    // manifest before the first live file is replaced.
+    QStringList written;
+    auto dropWritten = [&written]() {
+        for (const QString &path : qAsConst(written))
+            QFile::remove(path);
+        return false;
+    };
     for (const Database &db : backup.databases) {
-        if (!putBack(db, backup.folder))
-            return false;
+        const QString temporary = db.originalPath + QLatin1String(restoreSuffix);
+        written << temporary;
+        if (!writeCopy(db, backup))
+            return dropWritten();
+    }
+    for (const Database &db : backup.databases) {
+        const QString temporary = db.originalPath + QLatin1String(restoreSuffix);
+        if (!replaceFile(temporary, db.originalPath)) {
+            fail(tr("La restauration de %1 a échoué : le fichier ne peut pas être remplacé.")
+                     .arg(QDir::toNativeSeparators(db.originalPath)));
+            return dropWritten();
+        }
+        written.removeOne(temporary);
+        // The journal of the replaced file (already rolled back under the
+        // lock) must not be taken for a hot journal of the restored one.
+        QFile::remove(db.originalPath + QLatin1String("-journal"));
+        syncDirectory(QFileInfo(db.originalPath).absolutePath());
     }
     locks.clear(); // releases the locks on the files now replaced
     return true;
 }
 
-bool BackupStore::putBack(const Database &db, const QString &folder)
+bool BackupStore::damaged(const Database &db, const Backup &backup)
 {
-    const QString copy = QDir(folder).filePath(db.copyName);
+    return fail(tr("La copie %1 de la sauvegarde %2 est absente ou abîmée : rien n'a été "
+                   "restauré.")
+                    .arg(db.copyName, backup.id));
+}
+
+bool BackupStore::writeCopy(const Database &db, const Backup &backup)
+{
     const QString temporary = db.originalPath + QLatin1String(restoreSuffix);
-    QFile::remove(temporary);
-    {
-        QFile in(copy);
-        QFile out(temporary);
-        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+    QFile in(QDir(backup.folder).filePath(db.copyName));
+    QFile out(temporary);
+    if (!in.open(QIODevice::ReadOnly))
+        return damaged(db, backup);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(tr("La restauration de %1 a échoué : %2")
+                        .arg(QDir::toNativeSeparators(db.originalPath), out.errorString()));
+    // One pass: what is written is hashed on the way.
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray chunk;
+    while (!(chunk = in.read(4 * 1024 * 1024)).isEmpty()) {
+        hash.addData(chunk);
+        if (out.write(chunk) != chunk.size())
             return fail(tr("La restauration de %1 a échoué : %2")
                             .arg(QDir::toNativeSeparators(db.originalPath), out.errorString()));
-        QByteArray chunk;
-        while (!(chunk = in.read(4 * 1024 * 1024)).isEmpty()) {
-            if (out.write(chunk) != chunk.size()) {
-                const QString why = out.errorString();
-                out.close();
-                QFile::remove(temporary);
-                return fail(tr("La restauration de %1 a échoué : %2")
-                                .arg(QDir::toNativeSeparators(db.originalPath), why));
-            }
-        }
-        if (!syncFile(out)) {
-            out.close();
-            QFile::remove(temporary);
-            return fail(tr("La restauration de %1 a échoué : %2")
-                            .arg(QDir::toNativeSeparators(db.originalPath), out.errorString()));
-        }
     }
-    if (fileSha256(temporary) != db.sha256) {
-        QFile::remove(temporary);
-        return fail(tr("La restauration de %1 a échoué : la copie écrite diffère de la "
-                       "sauvegarde.")
-                        .arg(QDir::toNativeSeparators(db.originalPath)));
-    }
-    if (!replaceFile(temporary, db.originalPath)) {
-        QFile::remove(temporary);
-        return fail(tr("La restauration de %1 a échoué : le fichier ne peut pas être remplacé.")
-                        .arg(QDir::toNativeSeparators(db.originalPath)));
-    }
-    // The journal of the replaced file (already rolled back under the lock)
-    // must not be taken for a hot journal of the restored one.
-    QFile::remove(db.originalPath + QLatin1String("-journal"));
-    syncDirectory(QFileInfo(db.originalPath).absolutePath());
+    if (QString::fromLatin1(hash.result().toHex()) != db.sha256)
+        return damaged(db, backup);
+    if (!syncFile(out))
+        return fail(tr("La restauration de %1 a échoué : %2")
+                        .arg(QDir::toNativeSeparators(db.originalPath), out.errorString()));
     return true;
 }

@@ -94,10 +94,11 @@ public:
     // The backup of that id, or an invalid one.
     Backup find(const QString &id) const;
 
-    // Puts every database of the backup back. Checks every copy and every
-    // live file first (copy present and unchanged, free space, no other
-    // program's lock) and writes nothing when one check fails. Returns false
-    // with error() set on failure.
+    // Puts every database of the backup back. Every live file is left as it
+    // was when a check fails: free space, another program's lock, a copy
+    // missing or different from its manifest (each copy is written next to
+    // its live file and checked before the first live file is replaced).
+    // Returns false with error() set on failure.
     bool restore(const Backup &backup);
 
     QString error() const { return m_error; }
@@ -109,7 +110,8 @@ private:
     bool fail(const QString &message);
     bool copyDatabase(const QString &source, const QString &target);
     bool hasFreeSpace(const QString &folder, qint64 needed);
-    bool putBack(const Database &db, const QString &folder);
+    bool writeCopy(const Database &db, const Backup &backup);
+    bool damaged(const Database &db, const Backup &backup);
     void prune();
     static Backup readManifest(const QString &folder);
 
