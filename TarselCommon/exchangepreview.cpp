@@ -132,13 +132,19 @@ struct ExchangePreview::Table
         std::shared_ptr<QSqlQuery> select;
         QHash<QString, int> fileRows; // key -> index in rows
     };
+    // A record written by a line of the file. Only the line's text is kept
+    // (a preview may hold hundreds of thousands of them); the fields that
+    // differ from the database's record of the same key are worked out when
+    // the line is read.
     struct Row
     {
-        QStringList values;
+        QString text;
         int lineNumber = 0;
         bool alive = true;
         bool hasOriginal = false;
-        QVector<QVariant> original; // the database's record of the same key
+        QVector<PreviewResult::FieldChange> changes;
+
+        QStringList values() const { return Exchange::parseLine(text).values(); }
     };
 
     QString name; // "DB.TABLE"
@@ -172,8 +178,9 @@ struct ExchangePreview::Table
         if (!row.alive)
             return;
         row.alive = false;
+        const QStringList values = row.values();
         for (Constraint &c : constraints) {
-            const QString key = keyOf(c, row.values);
+            const QString key = keyOf(c, values);
             auto it = c.fileRows.find(key);
             if (it != c.fileRows.end() && it.value() == index)
                 c.fileRows.erase(it);
@@ -449,27 +456,30 @@ void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumb
 {
     checkValues(t, line, lineNumber);
     Table::Row row;
-    row.values = line.values();
+    row.text = line.text;
     row.lineNumber = lineNumber;
+    const QStringList values = line.values();
 
     QSet<int> fileConflicts;
     for (int ci = 0; ci < t.constraints.size(); ++ci) {
         Table::Constraint &c = t.constraints[ci];
-        const QString key = t.keyOf(c, row.values);
+        const QString key = t.keyOf(c, values);
         const auto file = c.fileRows.constFind(key);
         if (file != c.fileRows.constEnd())
             fileConflicts.insert(file.value());
         for (int i = 0; i < c.columns.size(); ++i)
-            c.select->bindValue(i, row.values.at(c.columns.at(i)));
+            c.select->bindValue(i, values.at(c.columns.at(i)));
         if (!c.select->exec())
             continue;
         while (c.select->next()) {
             const qint64 rowid = c.select->value(0).toLongLong();
             if (ci == 0 && !row.hasOriginal) {
                 row.hasOriginal = true;
-                row.original.reserve(row.values.size());
-                for (int i = 0; i < row.values.size(); ++i)
-                    row.original << c.select->value(i + 1);
+                for (int i = 0; i < values.size(); ++i) {
+                    const QVariant old = c.select->value(i + 1);
+                    if (!sameValue(old, values.at(i), t.affinity.at(i), t.table->isBlob.at(i)))
+                        row.changes.append({t.table->columns.at(i), storedText(old), values.at(i)});
+                }
             }
             if (!t.emptied)
                 t.removed.insert(rowid);
@@ -480,7 +490,7 @@ void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumb
         t.kill(index);
 
     if (!t.constraints.isEmpty()) {
-        const QString identity = t.keyOf(t.constraints.first(), row.values);
+        const QString identity = t.keyOf(t.constraints.first(), values);
         const auto first = t.firstReplace.constFind(identity);
         if (first != t.firstReplace.constEnd())
             warn(lineNumber, tr("Ligne %1 : l'enregistrement %2 de %3 est déjà remplacé à la ligne "
@@ -495,7 +505,7 @@ void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumb
 
     const int index = t.rows.size();
     for (Table::Constraint &c : t.constraints)
-        c.fileRows.insert(t.keyOf(c, row.values), index);
+        c.fileRows.insert(t.keyOf(c, values), index);
     t.rows.append(row);
 }
 
@@ -541,7 +551,7 @@ void ExchangePreview::keyedDelete(Table &t, const Exchange::Line &line, int line
         }
     }
     for (int i = 0; i < t.rows.size(); ++i) {
-        if (t.rows.at(i).alive && canonical(t.rows.at(i).values.at(pos), t.affinity.at(pos)) == key)
+        if (t.rows.at(i).alive && canonical(t.rows.at(i).values().at(pos), t.affinity.at(pos)) == key)
             t.kill(i);
     }
 }
@@ -680,22 +690,19 @@ PreviewResult ExchangePreview::finish()
                 ++counts.added;
                 continue;
             }
-            PreviewResult::ChangedRecord record;
-            for (int i = 0; i < row.values.size(); ++i) {
-                const QVariant &old = row.original.at(i);
-                if (!sameValue(old, row.values.at(i), t.affinity.at(i), t.table->isBlob.at(i)))
-                    record.fields.append({t.table->columns.at(i), storedText(old), row.values.at(i)});
-            }
-            if (record.fields.isEmpty()) {
+            if (row.changes.isEmpty()) {
                 ++counts.unchanged;
                 continue;
             }
             ++counts.changed;
+            PreviewResult::ChangedRecord record;
+            record.fields = row.changes;
             record.table = t.name;
             record.lineNumber = row.lineNumber;
             QStringList key;
+            const QStringList values = row.values();
             for (int pos : t.constraints.first().columns)
-                key << row.values.at(pos);
+                key << values.at(pos);
             record.key = key.join(QStringLiteral(" / "));
             m_result.changed.append(record);
         }
