@@ -719,8 +719,8 @@ PreviewResult ExchangePreview::finish()
     const int idents = m_osmIdents - 1;
     if (idents > 0)
         warn(m_lineNumber - m_osmIdents,
-             tr("%n identifiant(s) OSM seraient effacés de la table OSM_OBJ (non prévisualisés).",
-                nullptr, idents));
+             tr("Identifiants OSM à effacer de la table OSM_OBJ (non prévisualisés) : %1.")
+                 .arg(idents));
     m_result.lineCount = m_lineNumber;
 
     // The read transactions end; nothing was written in them.

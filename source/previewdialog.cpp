@@ -37,10 +37,11 @@ PreviewDialog::PreviewDialog(const PreviewResult &result, const QString &what, Q
 
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("lblSummary"));
-    QString summary = tr("%1 : %n ligne(s) lue(s)", nullptr, result.lineCount).arg(what);
-    summary += QLatin1String(", ") + tr("%n ligne(s) refusée(s)", nullptr, result.rejected.size());
-    summary += QLatin1String(", ") + tr("%n avertissement(s)", nullptr, result.warnings.size());
-    summary += QLatin1Char('.');
+    QString summary = tr("%1 : lignes lues : %2, lignes refusées : %3, avertissements : %4.")
+                          .arg(what)
+                          .arg(result.lineCount)
+                          .arg(result.rejected.size())
+                          .arg(result.warnings.size());
     if (result.stoppedAt > 0)
         summary += QLatin1Char(' ') +
                    tr("L'importation s'arrêterait à la ligne %1 : les lignes suivantes ne "
@@ -53,7 +54,7 @@ PreviewDialog::PreviewDialog(const PreviewResult &result, const QString &what, Q
     m_counts = new QTableWidget(result.tables.size(), 6, this);
     m_counts->setObjectName(QStringLiteral("tableCounts"));
     m_counts->setHorizontalHeaderLabels({tr("Table"), tr("Ajoutés"), tr("Modifiés"),
-                                         tr("Inchangés"), tr("Supprimés"), tr("Vidée")});
+                                         tr("Inchangés"), tr("Supprimés"), tr("Lignes vidées")});
     m_counts->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_counts->verticalHeader()->hide();
     QStringList emptied;
@@ -65,7 +66,7 @@ PreviewDialog::PreviewDialog(const PreviewResult &result, const QString &what, Q
                                 QString::number(c.changed),
                                 QString::number(c.unchanged),
                                 QString::number(c.deleted),
-                                c.tableDeleted ? tr("%n ligne(s)", nullptr, c.emptied) : QString()};
+                                c.tableDeleted ? QString::number(c.emptied) : QString()};
         for (int col = 0; col < cells.size(); ++col) {
             auto *item = new QTableWidgetItem(cells.at(col));
             if (col > 0)
@@ -75,7 +76,7 @@ PreviewDialog::PreviewDialog(const PreviewResult &result, const QString &what, Q
             m_counts->setItem(row, col, item);
         }
         if (c.tableDeleted)
-            emptied << tr("%1 (%n ligne(s))", nullptr, c.emptied).arg(it.key());
+            emptied << QStringLiteral("%1 (%2)").arg(it.key()).arg(c.emptied);
     }
     m_counts->resizeColumnsToContents();
     m_counts->horizontalHeader()->setStretchLastSection(true);
@@ -84,7 +85,7 @@ PreviewDialog::PreviewDialog(const PreviewResult &result, const QString &what, Q
     m_emptied->setObjectName(QStringLiteral("lblEmptied"));
     m_emptied->setWordWrap(true);
     m_emptied->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-    m_emptied->setText(tr("Attention : ces tables seront entièrement vidées : %1.")
+    m_emptied->setText(tr("Attention : ces tables seront entièrement vidées (nombre de lignes) : %1.")
                            .arg(emptied.join(QLatin1String(", "))));
     m_emptied->setVisible(!emptied.isEmpty());
 
