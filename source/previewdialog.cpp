@@ -21,6 +21,7 @@ QTableView *messageView(QAbstractItemModel *model, const char *name, QWidget *pa
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     return view;
