@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 #include <cmath>
 
@@ -117,6 +120,71 @@ struct AirportLink
 };
 const AirportLink airportLinks[] = {{"RWY", "rapt"}, {"COM", "capt"}, {"ILS", "iapt"}};
 
+// The SQLite handle behind a Qt connection (the driver links the same
+// library), or nullptr.
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+// A prepared SELECT on a connection's SQLite handle. The preview runs one or
+// two per line; through SQLite's own calls they cost a fraction of what
+// Qt's query layer adds to each.
+class Statement
+{
+public:
+    Statement(sqlite3 *db, const QString &sql)
+    {
+        if (!db) {
+            m_error = QStringLiteral("no SQLite handle");
+            return;
+        }
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
+            m_error = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool isValid() const { return m_stmt; }
+    QString error() const { return m_error; }
+    // Binds the values (from 0) and starts again from the first row.
+    void bind(int i, const QString &text)
+    {
+        if (i == 0)
+            sqlite3_reset(m_stmt);
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(m_stmt, i + 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    }
+    bool next() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW; }
+    void finish() { sqlite3_reset(m_stmt); }
+    qint64 integer(int i) const { return sqlite3_column_int64(m_stmt, i); }
+    QVariant value(int i) const
+    {
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_INTEGER:
+            return qlonglong(sqlite3_column_int64(m_stmt, i));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(m_stmt, i);
+        case SQLITE_TEXT:
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
+                                     sqlite3_column_bytes(m_stmt, i));
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)),
+                              sqlite3_column_bytes(m_stmt, i));
+        default:
+            return QVariant();
+        }
+    }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+    QString m_error;
+};
+
 constexpr double maxLatitude = 90 * 3600.0;
 constexpr double fullTurn = 360 * 3600.0;
 
@@ -129,7 +197,7 @@ struct ExchangePreview::Table
     struct Constraint
     {
         QVector<int> columns; // positions in the exchange columns
-        std::shared_ptr<QSqlQuery> select;
+        std::shared_ptr<Statement> select;
         QHash<QString, int> fileRows; // key -> index in rows
     };
     // A record written by a line of the file. Only the line's text is kept
@@ -157,7 +225,7 @@ struct ExchangePreview::Table
     QVector<Row> rows;
     QSet<qint64> removed;     // rowids of database rows gone
     QHash<QString, int> firstReplace; // identity key -> line
-    QHash<QString, std::shared_ptr<QSqlQuery>> deletes; // column -> query
+    QHash<QString, std::shared_ptr<Statement>> deletes; // column -> query
     bool emptied = false;
     qint64 rowCount = 0;
     PreviewResult::Counts counts;
@@ -430,13 +498,13 @@ ExchangePreview::Table *ExchangePreview::tableFor(const Exchange::Line &line, in
                     QStringList where;
                     for (int pos : c.columns)
                         where << quoteIdentifier(t->table->columns.at(pos)) + QStringLiteral(" = ?");
-                    c.select = std::make_shared<QSqlQuery>(t->db);
-                    c.select->setForwardOnly(true);
-                    if (!c.select->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                               .arg(selected.join(QLatin1Char(',')),
-                                                    quoteIdentifier(t->table->table),
-                                                    where.join(QStringLiteral(" AND "))))) {
-                        t->error = c.select->lastError().text();
+                    c.select = std::make_shared<Statement>(
+                        handleOf(t->db), QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                             .arg(selected.join(QLatin1Char(',')),
+                                                  quoteIdentifier(t->table->table),
+                                                  where.join(QStringLiteral(" AND "))));
+                    if (!c.select->isValid()) {
+                        t->error = c.select->error();
                         break;
                     }
                 }
@@ -468,11 +536,9 @@ void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumb
         if (file != c.fileRows.constEnd())
             fileConflicts.insert(file.value());
         for (int i = 0; i < c.columns.size(); ++i)
-            c.select->bindValue(i, values.at(c.columns.at(i)));
-        if (!c.select->exec())
-            continue;
+            c.select->bind(i, values.at(c.columns.at(i)));
         while (c.select->next()) {
-            const qint64 rowid = c.select->value(0).toLongLong();
+            const qint64 rowid = c.select->integer(0);
             if (ci == 0 && !row.hasOriginal) {
                 row.hasOriginal = true;
                 for (int i = 0; i < values.size(); ++i) {
@@ -522,19 +588,16 @@ void ExchangePreview::keyedDelete(Table &t, const Exchange::Line &line, int line
         reject(lineNumber, unknownColumnReason(line, lineNumber));
         return;
     }
-    std::shared_ptr<QSqlQuery> &q = t.deletes[column];
-    if (!q) {
-        q = std::make_shared<QSqlQuery>(t.db);
-        q->setForwardOnly(true);
-        q->prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?")
-                       .arg(quoteIdentifier(t.table->table), quoteIdentifier(column)));
-    }
+    std::shared_ptr<Statement> &q = t.deletes[column];
+    if (!q)
+        q = std::make_shared<Statement>(handleOf(t.db),
+                                        QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?")
+                                            .arg(quoteIdentifier(t.table->table),
+                                                 quoteIdentifier(column)));
     if (!t.emptied) {
-        q->bindValue(0, line.keyValue);
-        if (q->exec()) {
-            while (q->next())
-                t.removed.insert(q->value(0).toLongLong());
-        }
+        q->bind(0, line.keyValue);
+        while (q->next())
+            t.removed.insert(q->integer(0));
         q->finish();
     }
     // Records added earlier in the file.
@@ -593,12 +656,10 @@ bool ExchangePreview::airportKnown(const QString &key)
                 return true;
             if (t->emptied)
                 return false;
-            c.select->bindValue(0, key);
+            c.select->bind(0, key);
             bool found = false;
-            if (c.select->exec()) {
-                while (!found && c.select->next())
-                    found = !t->removed.contains(c.select->value(0).toLongLong());
-            }
+            while (!found && c.select->next())
+                found = !t->removed.contains(c.select->integer(0));
             c.select->finish();
             return found;
         }
