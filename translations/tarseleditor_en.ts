@@ -2,6 +2,94 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="fr_FR">
 <context>
+    <name>BackupStore</name>
+    <message>
+        <location filename="../TarselCommon/backupstore.cpp" line="+150"/>
+        <source>Pas assez de place libre sur le disque de %1 : il faut %2 Mo, il reste %3 Mo. Rien n&apos;a été écrit.</source>
+        <translation>Not enough free space on the disk of %1: %2 MB are needed, %3 MB are left. Nothing was written.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>La base de données %1 ne peut pas être ouverte.</source>
+        <translation>The database %1 cannot be opened.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>La base de données %1 est verrouillée par un autre programme. Réessayez quand il l&apos;aura libérée.</source>
+        <translation>The database %1 is locked by another program. Try again once it has released it.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>La base de données %1 ne peut pas être lue : %2</source>
+        <translation>The database %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <location line="+17"/>
+        <source>La copie %1 ne peut pas être créée.</source>
+        <translation>The copy %1 cannot be created.</translation>
+    </message>
+    <message>
+        <location line="-8"/>
+        <source>La copie de %1 a échoué : %2</source>
+        <translation>The copy of %1 failed: %2</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>La copie %1 ne peut pas être écrite.</source>
+        <translation>The copy %1 cannot be written.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <location line="+21"/>
+        <location line="+54"/>
+        <source>Le dossier des sauvegardes %1 ne peut pas être créé.</source>
+        <translation>The backup folder %1 cannot be created.</translation>
+    </message>
+    <message>
+        <location line="-9"/>
+        <source>Le manifeste de la sauvegarde %1 ne peut pas être écrit.</source>
+        <translation>The manifest of the backup %1 cannot be written.</translation>
+    </message>
+    <message>
+        <location line="+76"/>
+        <source>Cette sauvegarde est vide ou illisible.</source>
+        <translation>This backup is empty or unreadable.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Le dossier %1 n&apos;existe plus : rien n&apos;a été restauré.</source>
+        <translation>The folder %1 no longer exists: nothing was restored.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>La base de données %1 est verrouillée par un autre programme. Fermez-le puis recommencez : rien n&apos;a été restauré.</source>
+        <translation>The database %1 is locked by another program. Close it and try again: nothing was restored.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>La base de données %1 ne peut pas être ouverte : rien n&apos;a été restauré.</source>
+        <translation>The database %1 cannot be opened: nothing was restored.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>La restauration de %1 a échoué : le fichier ne peut pas être remplacé.</source>
+        <translation>Restoring %1 failed: the file cannot be replaced.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>La copie %1 de la sauvegarde %2 est absente ou abîmée : rien n&apos;a été restauré.</source>
+        <translation>The copy %1 of the backup %2 is missing or damaged: nothing was restored.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <location line="+8"/>
+        <location line="+6"/>
+        <source>La restauration de %1 a échoué : %2</source>
+        <translation>Restoring %1 failed: %2</translation>
+    </message>
+</context>
+<context>
     <name>CDialogLatLon</name>
     <message>
         <location filename="../source/cdialoglatlon.ui" line="+14"/>
@@ -209,6 +297,25 @@ Do you want to overwrite it?</translation>
         <source>Le projet 3D %1 a été enregistré dans %2</source>
         <translation>The 3D project %1 was saved to %2</translation>
     </message>
+    <message>
+        <location filename="../TarselCommon/exchangepreview.cpp" line="+316"/>
+        <source>La base de données %1 est inconnue.
+%2</source>
+        <translation>The database %1 is unknown.
+%2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>La table %1 est inconnue dans la base de données %2.
+%3</source>
+        <translation>The table %1 is unknown in the database %2.
+%3</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Ligne %1 : %2 champs au lieu d&apos;au moins %3, ligne ignorée : %4</source>
+        <translation>Line %1: %2 fields instead of at least %3, line skipped: %4</translation>
+    </message>
 </context>
 <context>
     <name>ExchangeApplier</name>
@@ -219,6 +326,7 @@ Do you want to overwrite it?</translation>
     </message>
     <message>
         <location line="+78"/>
+        <location filename="../TarselCommon/exchangepreview.cpp" line="+14"/>
         <source>Ligne %1 : la colonne %2 n&apos;existe pas dans la table %3, rien n&apos;a été effacé.</source>
         <translation>Line %1: the column %2 does not exist in the table %3, nothing was deleted.</translation>
     </message>
@@ -231,6 +339,64 @@ Do you want to overwrite it?</translation>
         <location line="+41"/>
         <source>Ligne %1 : non appliquée, la validation a échoué : %2</source>
         <translation>Line %1: not applied, validation failed: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangePreview</name>
+    <message>
+        <location filename="../TarselCommon/exchangepreview.cpp" line="+88"/>
+        <source>la base de données %1 n&apos;est pas ouverte</source>
+        <translation>the %1 database is not open</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>la colonne %1 manque dans la table %2</source>
+        <translation>the column %1 is missing from the table %2</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>la table %1 n&apos;existe pas</source>
+        <translation>the table %1 does not exist</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>Ligne %1 : %2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>Ligne %1 : l&apos;enregistrement %2 de %3 est déjà remplacé à la ligne %4.</source>
+        <translation>Line %1: the record %2 of %3 is already replaced on line %4.</translation>
+    </message>
+    <message>
+        <location line="+118"/>
+        <source>Ligne %1 : la colonne numérique %2 de %3 contient le texte « %4 ».</source>
+        <translation>Line %1: the number column %2 of %3 holds the text &quot;%4&quot;.</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Ligne %1 : la latitude %2 (%3) est hors de ±90°.</source>
+        <translation>Line %1: the latitude %2 (%3) is outside ±90°.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Ligne %1 : la longitude %2 (%3) est hors de 0 à 1296000 secondes.</source>
+        <translation>Line %1: the longitude %2 (%3) is outside 0 to 1296000 seconds.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Ligne %1 : la clé de tuile %2 ne correspond pas aux coordonnées, elle devrait être %3.</source>
+        <translation>Line %1: the tile key %2 does not match the coordinates, it should be %3.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Ligne %1 : l&apos;aéroport %2 n&apos;existe ni dans la base de données ni plus haut dans le fichier.</source>
+        <translation>Line %1: the airport %2 exists neither in the database nor earlier in the file.</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <source>Identifiants OSM à effacer de la table OSM_OBJ (non prévisualisés) : %1.</source>
+        <translation>OSM identifiers to delete from the table OSM_OBJ (not previewed): %1.</translation>
     </message>
 </context>
 <context>
@@ -300,20 +466,55 @@ Do you want to overwrite it?</translation>
     </message>
 </context>
 <context>
+    <name>ExportListExecutor</name>
+    <message>
+        <location filename="../TarselCommon/exchangepreview.cpp" line="-496"/>
+        <source>Ligne %1 : la base de données %2 est inconnue.
+%3</source>
+        <translation>Line %1: the database %2 is unknown.
+%3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Ligne %1 : la table %2 est inconnue dans la base de données %3.
+%4</source>
+        <translation>Line %1: the table %2 is unknown in the database %3.
+%4</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Ligne %1 : ligne incomplète, %2 champs attendus.
+%3</source>
+        <translation>Line %1: incomplete line, %2 fields expected.
+%3</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Ligne %1 : seules les bases de données GEN et WPT sont modifiées ici.
+%2</source>
+        <translation>Line %1: only the GEN and WPT databases are changed here.
+%2</translation>
+    </message>
+</context>
+<context>
     <name>JobProgressPanel</name>
     <message>
+        <location filename="../source/jobprogresspanel.cpp" line="+38"/>
         <source>Annuler</source>
         <translation>Cancel</translation>
     </message>
     <message>
+        <location line="+18"/>
         <source>%1 / %2 lignes</source>
         <translation>%1 / %2 lines</translation>
     </message>
     <message>
+        <location line="+4"/>
         <source> - %1 lignes/s</source>
         <translation> - %1 lines/s</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source> - reste %1</source>
         <translation> - %1 left</translation>
     </message>
@@ -443,7 +644,7 @@ Do you want to overwrite it?</translation>
     </message>
     <message>
         <location line="+35"/>
-        <location filename="../source/mainwindow.cpp" line="+97"/>
+        <location filename="../source/mainwindow.cpp" line="+92"/>
         <source>Nom</source>
         <translation>Name</translation>
     </message>
@@ -690,7 +891,7 @@ Do you want to overwrite it?</translation>
         <translation>%1 columns instead of %2</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow.cpp" line="-36"/>
+        <location filename="../source/mainwindow.cpp" line="-31"/>
         <source>Sélectionner le répertoire de Wend Tarsel</source>
         <translation>Select the Wend Tarsel directory</translation>
     </message>
@@ -700,7 +901,7 @@ Do you want to overwrite it?</translation>
         <translation>Select the working directory</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+14"/>
         <source>Tarsel Editor - Version %1</source>
         <translation>Tarsel Editor - Version %1</translation>
     </message>
@@ -886,6 +1087,193 @@ Check that the ICAO code has exactly 4 characters</translation>
     </message>
 </context>
 <context>
+    <name>PreviewChangesModel</name>
+    <message>
+        <location filename="../source/previewmodels.cpp" line="+86"/>
+        <source>Table</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Ligne</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Clé</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Champ</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Ancienne valeur</source>
+        <translation>Old value</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Nouvelle valeur</source>
+        <translation>New value</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewDialog</name>
+    <message>
+        <location filename="../source/previewdialog.cpp" line="+36"/>
+        <source>Aperçu des modifications</source>
+        <translation>Preview of the changes</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 : lignes lues : %2, lignes refusées : %3, avertissements : %4.</source>
+        <translation>%1: lines read: %2, lines refused: %3, warnings: %4.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>L&apos;importation s&apos;arrêterait à la ligne %1 : les lignes suivantes ne seraient pas appliquées.</source>
+        <translation>The import would stop at line %1: the lines after it would not be applied.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Table</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Ajoutés</source>
+        <translation>Added</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Modifiés</source>
+        <translation>Changed</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Inchangés</source>
+        <translation>Unchanged</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Supprimés</source>
+        <translation>Deleted</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Lignes vidées</source>
+        <translation>Rows emptied</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>Attention : ces tables seront entièrement vidées (nombre de lignes) : %1.</source>
+        <translation>Warning: these tables will be emptied completely (number of rows): %1.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Raison</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Avertissement</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Tables</source>
+        <translation>Tables</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modifications (%1)</source>
+        <translation>Changes (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Lignes refusées (%1)</source>
+        <translation>Refused lines (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Avertissements (%1)</source>
+        <translation>Warnings (%1)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Appliquer</source>
+        <translation>Apply</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewMessagesModel</name>
+    <message>
+        <location filename="../source/previewmodels.cpp" line="+36"/>
+        <source>Ligne</source>
+        <translation>Line</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreDialog</name>
+    <message>
+        <location filename="../source/restoredialog.cpp" line="+16"/>
+        <source>Restaurer une sauvegarde</source>
+        <translation>Restore a backup</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Appliqué</source>
+        <translation>Applied</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Lignes</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Bases de données</source>
+        <translation>Databases</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Aucune sauvegarde.</source>
+        <translation>No backup.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+49"/>
+        <location line="+14"/>
+        <location line="+3"/>
+        <source>Restaurer</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <location line="-41"/>
+        <source>liste d&apos;export</source>
+        <translation>export list</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Remettre les bases de données %1 dans l&apos;état où elles étaient le %2 ?
+Toutes les modifications faites depuis dans ces bases seront perdues.</source>
+        <translation>Put the databases %1 back as they were on %2?
+Every change made to these databases since then will be lost.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Les bases de données %1 ont été restaurées.</source>
+        <translation>The databases %1 were restored.</translation>
+    </message>
+</context>
+<context>
     <name>SqlMgr</name>
     <message>
         <location filename="../TarselCommon/sqlmgr.cpp" line="+69"/>
@@ -898,7 +1286,7 @@ Check that the ICAO code has exactly 4 characters</translation>
         <translation>Cannot connect to %1.</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+61"/>
         <source>Erreur de version de base de données</source>
         <translation>Database version error</translation>
     </message>

@@ -1,0 +1,823 @@
+#include "exchangepreview.h"
+
+#include "cglobalvar.h"
+#include "sqlnames.h"
+#include "tarselschema.h"
+
+#include <QFile>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace {
+
+// SQLite's column affinity, from the declared type.
+enum class Affinity
+{
+    Text,
+    Integer,
+    Real,
+    Numeric,
+    Blob
+};
+
+Affinity affinityOf(const QString &declared)
+{
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT")))
+        return Affinity::Integer;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+        t.contains(QLatin1String("TEXT")))
+        return Affinity::Text;
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
+        return Affinity::Blob;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+        t.contains(QLatin1String("DOUB")))
+        return Affinity::Real;
+    return Affinity::Numeric;
+}
+
+bool isNumberAffinity(Affinity a)
+{
+    return a == Affinity::Integer || a == Affinity::Real || a == Affinity::Numeric;
+}
+
+// A text as SQLite reads it into a column of number affinity.
+bool toNumber(const QString &text, double *value)
+{
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (ok && value)
+        *value = d;
+    return ok && std::isfinite(d);
+}
+
+// One form per stored value, so that equal keys give equal texts.
+QString canonical(const QString &text, Affinity affinity)
+{
+    double d = 0;
+    if (isNumberAffinity(affinity) && toNumber(text, &d))
+        return QString::number(d, 'g', 17);
+    return text;
+}
+
+QString storedText(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    if (v.type() == QVariant::ByteArray)
+        return QString::fromLatin1(v.toByteArray().toHex().toUpper());
+    return v.toString();
+}
+
+// True when the new text, stored in the column, gives the old value back.
+bool sameValue(const QVariant &old, const QString &text, Affinity affinity, bool blob)
+{
+    if (old.isNull())
+        return false; // a replace line never stores NULL
+    if (blob)
+        return old.toByteArray() == Exchange::decodeHex(text);
+    double d = 0;
+    if (isNumberAffinity(affinity) && toNumber(text, &d)) {
+        bool ok = false;
+        const double o = old.toDouble(&ok);
+        const QVariant::Type type = old.type();
+        if (type == QVariant::String || type == QVariant::ByteArray || !ok)
+            return false; // stored as text before, as a number now
+        return o == d;
+    }
+    return old.toString() == text;
+}
+
+// Coordinate columns (latitude, longitude) of the tables whose records carry
+// a position, and whether the table keeps a tile key of the first pair.
+struct Position
+{
+    const char *db;
+    const char *table;
+    const char *lat;
+    const char *lon;
+};
+const Position positions[] = {
+    {"GEN", "APT", "alat", "alon"}, {"GEN", "COM", "clat", "clon"},
+    {"GEN", "ILS", "ilat", "ilon"}, {"GEN", "NAV", "nlat", "nlon"},
+    {"WPT", "WPT", "wlat", "wlon"}, {"GEN", "RWY", "rhla", "rhlo"},
+    {"GEN", "RWY", "rlla", "rllo"},
+};
+
+// Tables whose records belong to an airport, and the column naming it.
+struct AirportLink
+{
+    const char *table;
+    const char *column;
+};
+const AirportLink airportLinks[] = {{"RWY", "rapt"}, {"COM", "capt"}, {"ILS", "iapt"}};
+
+// The SQLite handle behind a Qt connection (the driver links the same
+// library), or nullptr.
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+// A prepared SELECT on a connection's SQLite handle. The preview runs one or
+// two per line; through SQLite's own calls they cost a fraction of what
+// Qt's query layer adds to each.
+class Statement
+{
+public:
+    Statement(sqlite3 *db, const QString &sql)
+    {
+        if (!db) {
+            m_error = QStringLiteral("no SQLite handle");
+            return;
+        }
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
+            m_error = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool isValid() const { return m_stmt; }
+    QString error() const { return m_error; }
+    // Binds the values (from 0) and starts again from the first row.
+    void bind(int i, const QString &text)
+    {
+        if (i == 0)
+            sqlite3_reset(m_stmt);
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(m_stmt, i + 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    }
+    bool next() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW; }
+    void finish() { sqlite3_reset(m_stmt); }
+    qint64 integer(int i) const { return sqlite3_column_int64(m_stmt, i); }
+    QVariant value(int i) const
+    {
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_INTEGER:
+            return qlonglong(sqlite3_column_int64(m_stmt, i));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(m_stmt, i);
+        case SQLITE_TEXT:
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
+                                     sqlite3_column_bytes(m_stmt, i));
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)),
+                              sqlite3_column_bytes(m_stmt, i));
+        default:
+            return QVariant();
+        }
+    }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+    QString m_error;
+};
+
+constexpr double maxLatitude = 90 * 3600.0;
+constexpr double fullTurn = 360 * 3600.0;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+struct ExchangePreview::Table
+{
+    struct Constraint
+    {
+        QVector<int> columns; // positions in the exchange columns
+        std::shared_ptr<Statement> select;
+        QHash<QString, int> fileRows; // key -> index in rows
+    };
+    // A record written by a line of the file. Only the line's text is kept
+    // (a preview may hold hundreds of thousands of them); the fields that
+    // differ from the database's record of the same key are worked out when
+    // the line is read.
+    struct Row
+    {
+        QString text;
+        int lineNumber = 0;
+        bool alive = true;
+        bool hasOriginal = false;
+        QVector<PreviewResult::FieldChange> changes;
+
+        QStringList values() const { return Exchange::parseLine(text).values(); }
+    };
+
+    QString name; // "DB.TABLE"
+    const TarselSchema::ExchangeTable *table = nullptr;
+    QSqlDatabase db;
+    QString error; // set when the table cannot be read: every line fails
+    QStringList realColumns;
+    QVector<Affinity> affinity; // per exchange column
+    QVector<Constraint> constraints; // the first identifies records
+    QVector<Row> rows;
+    QSet<qint64> removed;     // rowids of database rows gone
+    QHash<QString, int> firstReplace; // identity key -> line
+    QHash<QString, std::shared_ptr<Statement>> deletes; // column -> query
+    bool emptied = false;
+    qint64 rowCount = 0;
+    PreviewResult::Counts counts;
+
+    QString keyOf(const Constraint &c, const QStringList &values) const
+    {
+        QString key;
+        for (int i = 0; i < c.columns.size(); ++i) {
+            if (i)
+                key += QLatin1Char('\x1f');
+            key += canonical(values.at(c.columns.at(i)), affinity.at(c.columns.at(i)));
+        }
+        return key;
+    }
+    void kill(int index)
+    {
+        Row &row = rows[index];
+        if (!row.alive)
+            return;
+        row.alive = false;
+        const QStringList values = row.values();
+        for (Constraint &c : constraints) {
+            const QString key = keyOf(c, values);
+            auto it = c.fileRows.find(key);
+            if (it != c.fileRows.end() && it.value() == index)
+                c.fileRows.erase(it);
+        }
+    }
+    int columnIndex(const QString &column) const
+    {
+        return table->columns.indexOf(column);
+    }
+};
+
+// ---------------------------------------------------------------------------
+
+ExchangePreview::ExchangePreview(const QHash<QString, QString> &connections, Source source)
+    : m_connections(connections), m_source(source), m_tiles(std::make_unique<CGlobalVar>())
+{
+    m_tiles->initLatitudeBands();
+}
+
+ExchangePreview::~ExchangePreview()
+{
+    if (!m_openConnections.isEmpty())
+        finish();
+}
+
+QString ExchangePreview::rejectionReason(const Exchange::Line &line, int lineNumber, Source source)
+{
+    using Exchange::Line;
+    const QString field0 = line.fields.value(0);
+    const QString field1 = line.fields.value(1);
+    if (source == ExportList) {
+        // The export-list executor's words.
+        switch (line.kind) {
+        case Line::UnknownDatabase:
+        case Line::OsmStart:
+            return QCoreApplication::translate("ExportListExecutor",
+                                               "Ligne %1 : la base de données %2 est inconnue.\n%3")
+                .arg(lineNumber)
+                .arg(field0, line.text);
+        case Line::UnknownTable:
+            return QCoreApplication::translate(
+                       "ExportListExecutor",
+                       "Ligne %1 : la table %2 est inconnue dans la base de données %3.\n%4")
+                .arg(lineNumber)
+                .arg(field1, line.dbCode, line.text);
+        case Line::Malformed:
+            return QCoreApplication::translate("ExportListExecutor",
+                                               "Ligne %1 : ligne incomplète, %2 champs attendus.\n%3")
+                .arg(lineNumber)
+                .arg(line.fieldsNeeded)
+                .arg(line.text);
+        default:
+            if (line.dbCode != QLatin1String("GEN") && line.dbCode != QLatin1String("WPT"))
+                return QCoreApplication::translate(
+                           "ExportListExecutor",
+                           "Ligne %1 : seules les bases de données GEN et WPT sont modifiées ici.\n%2")
+                    .arg(lineNumber)
+                    .arg(line.text);
+            return QString();
+        }
+    }
+    // The importer's words.
+    switch (line.kind) {
+    case Line::UnknownDatabase:
+        return QCoreApplication::translate("CIODataBase", "La base de données %1 est inconnue.\n%2")
+            .arg(field0, line.text);
+    case Line::UnknownTable:
+        return QCoreApplication::translate("CIODataBase",
+                                           "La table %1 est inconnue dans la base de données %2.\n%3")
+            .arg(field1, line.dbCode, line.text);
+    case Line::Malformed: {
+        const int limit = 200;
+        const QString shown =
+            line.text.size() <= limit ? line.text : line.text.left(limit) + QStringLiteral("...");
+        return QCoreApplication::translate(
+                   "CIODataBase", "Ligne %1 : %2 champs au lieu d'au moins %3, ligne ignorée : %4")
+            .arg(lineNumber)
+            .arg(line.fields.size())
+            .arg(line.fieldsNeeded)
+            .arg(shown);
+    }
+    default:
+        return QString();
+    }
+}
+
+QString ExchangePreview::unknownColumnReason(const Exchange::Line &line, int lineNumber)
+{
+    return QCoreApplication::translate(
+               "ExchangeApplier",
+               "Ligne %1 : la colonne %2 n'existe pas dans la table %3, rien n'a été effacé.")
+        .arg(lineNumber)
+        .arg(line.keyColumn, line.table ? line.table->table : QString());
+}
+
+void ExchangePreview::warn(int lineNumber, const QString &text)
+{
+    m_result.warnings.append({lineNumber, text});
+}
+
+void ExchangePreview::reject(int lineNumber, const QString &text)
+{
+    m_result.rejected.append({lineNumber, text});
+}
+
+bool ExchangePreview::addRawLine(const QByteArray &raw)
+{
+    if (m_osm) {
+        if (!m_stopped) {
+            ++m_lineNumber;
+            ++m_osmIdents;
+        }
+        return !m_stopped;
+    }
+    return addLine(Exchange::decodeLine(raw));
+}
+
+bool ExchangePreview::addLine(const QString &text)
+{
+    using Exchange::Line;
+    if (m_stopped)
+        return false;
+    const int n = ++m_lineNumber;
+    if (m_osm) {
+        ++m_osmIdents;
+        return true;
+    }
+    const Line line = Exchange::parseLine(text);
+
+    if (line.kind == Line::OsmStart && m_source == ExchangeFile) {
+        m_osm = true; // every further line is an identifier
+        return true;
+    }
+    const QString reason = rejectionReason(line, n, m_source);
+    if (!reason.isEmpty()) {
+        reject(n, reason);
+        if (m_source == ExchangeFile &&
+            (line.kind == Line::UnknownDatabase || line.kind == Line::UnknownTable)) {
+            m_stopped = true;
+            m_result.stoppedAt = n;
+            return false;
+        }
+        return true;
+    }
+    if (line.kind == Line::NoOp)
+        return true;
+
+    Table *t = tableFor(line, n);
+    if (!t)
+        return true;
+    switch (line.kind) {
+    case Line::Replace:
+        replace(*t, line, n);
+        break;
+    case Line::KeyedDelete:
+        keyedDelete(*t, line, n);
+        break;
+    case Line::TableDelete:
+        tableDelete(*t);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+ExchangePreview::Table *ExchangePreview::tableFor(const Exchange::Line &line, int lineNumber)
+{
+    const QString name = line.dbCode + QLatin1Char('.') + line.table->table;
+    auto it = m_tables.find(name);
+    if (it == m_tables.end()) {
+        auto t = std::make_shared<Table>();
+        t->name = name;
+        t->table = line.table;
+        const QString connection = m_connections.value(line.dbCode);
+        if (connection.isEmpty() || !QSqlDatabase::contains(connection)) {
+            t->error = tr("la base de données %1 n'est pas ouverte").arg(line.dbCode);
+        } else {
+            t->db = QSqlDatabase::database(connection);
+            if (!m_openConnections.contains(connection) && t->db.transaction())
+                m_openConnections << connection; // one snapshot, read faster
+            QSqlQuery q(t->db);
+            QHash<QString, Affinity> declared;
+            int pkColumns = 0;
+            QString pkColumn;
+            if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(t->table->table)))) {
+                while (q.next()) {
+                    const QString column = q.value(1).toString();
+                    t->realColumns << column;
+                    declared.insert(column, affinityOf(q.value(2).toString()));
+                    if (q.value(5).toInt() > 0) {
+                        ++pkColumns;
+                        pkColumn = column;
+                    }
+                }
+            }
+            for (const QString &column : t->table->columns) {
+                if (!declared.contains(column)) {
+                    t->error = tr("la colonne %1 manque dans la table %2")
+                                   .arg(column, t->table->table);
+                    break;
+                }
+                t->affinity << declared.value(column);
+            }
+            if (t->realColumns.isEmpty())
+                t->error = tr("la table %1 n'existe pas").arg(t->table->table);
+            // A single INTEGER PRIMARY KEY is the rowid and has no index.
+            if (t->error.isEmpty() && pkColumns == 1 &&
+                declared.value(pkColumn) == Affinity::Integer) {
+                Table::Constraint c;
+                c.columns << t->columnIndex(pkColumn);
+                if (c.columns.first() >= 0)
+                    t->constraints << c;
+            }
+            // Primary key first, then the unique indexes, as declared.
+            QVector<QPair<QString, QStringList>> indexes;
+            if (t->error.isEmpty() &&
+                q.exec(QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdentifier(t->table->table)))) {
+                QList<QPair<QString, QString>> unique; // name, origin
+                while (q.next()) {
+                    if (q.value(2).toInt() == 1 && q.value(4).toInt() == 0)
+                        unique << qMakePair(q.value(1).toString(), q.value(3).toString());
+                }
+                std::stable_sort(unique.begin(), unique.end(), [](const auto &a, const auto &b) {
+                    return (a.second == QLatin1String("pk")) > (b.second == QLatin1String("pk"));
+                });
+                for (const auto &index : unique) {
+                    QSqlQuery info(t->db);
+                    if (!info.exec(QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdentifier(index.first))))
+                        continue;
+                    Table::Constraint c;
+                    bool usable = true;
+                    while (info.next()) {
+                        const int pos = t->columnIndex(info.value(2).toString());
+                        usable = usable && pos >= 0; // a column the line does not set is NULL
+                        c.columns << pos;
+                    }
+                    if (usable && !c.columns.isEmpty())
+                        t->constraints << c;
+                }
+            }
+            if (t->error.isEmpty()) {
+                QStringList selected{QStringLiteral("rowid")};
+                for (const QString &column : t->table->columns)
+                    selected << quoteIdentifier(column);
+                for (Table::Constraint &c : t->constraints) {
+                    QStringList where;
+                    for (int pos : c.columns)
+                        where << quoteIdentifier(t->table->columns.at(pos)) + QStringLiteral(" = ?");
+                    c.select = std::make_shared<Statement>(
+                        handleOf(t->db), QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                             .arg(selected.join(QLatin1Char(',')),
+                                                  quoteIdentifier(t->table->table),
+                                                  where.join(QStringLiteral(" AND "))));
+                    if (!c.select->isValid()) {
+                        t->error = c.select->error();
+                        break;
+                    }
+                }
+            }
+        }
+        it = m_tables.insert(name, t);
+    }
+    Table *t = it.value().get();
+    if (!t->error.isEmpty()) {
+        reject(lineNumber, tr("Ligne %1 : %2").arg(lineNumber).arg(t->error));
+        return nullptr;
+    }
+    return t;
+}
+
+void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumber)
+{
+    checkValues(t, line, lineNumber);
+    Table::Row row;
+    row.text = line.text;
+    row.lineNumber = lineNumber;
+    const QStringList values = line.values();
+
+    QSet<int> fileConflicts;
+    for (int ci = 0; ci < t.constraints.size(); ++ci) {
+        Table::Constraint &c = t.constraints[ci];
+        const QString key = t.keyOf(c, values);
+        const auto file = c.fileRows.constFind(key);
+        if (file != c.fileRows.constEnd())
+            fileConflicts.insert(file.value());
+        for (int i = 0; i < c.columns.size(); ++i)
+            c.select->bind(i, values.at(c.columns.at(i)));
+        while (c.select->next()) {
+            const qint64 rowid = c.select->integer(0);
+            if (ci == 0 && !row.hasOriginal) {
+                row.hasOriginal = true;
+                for (int i = 0; i < values.size(); ++i) {
+                    const QVariant old = c.select->value(i + 1);
+                    if (!sameValue(old, values.at(i), t.affinity.at(i), t.table->isBlob.at(i)))
+                        row.changes.append({t.table->columns.at(i), storedText(old), values.at(i)});
+                }
+            }
+            if (!t.emptied)
+                t.removed.insert(rowid);
+        }
+        c.select->finish();
+    }
+    for (int index : fileConflicts)
+        t.kill(index);
+
+    if (!t.constraints.isEmpty()) {
+        const QString identity = t.keyOf(t.constraints.first(), values);
+        const auto first = t.firstReplace.constFind(identity);
+        if (first != t.firstReplace.constEnd())
+            warn(lineNumber, tr("Ligne %1 : l'enregistrement %2 de %3 est déjà remplacé à la ligne "
+                                "%4.")
+                                 .arg(lineNumber)
+                                 .arg(identity.split(QLatin1Char('\x1f')).join(QStringLiteral(" / ")),
+                                      t.name)
+                                 .arg(first.value()));
+        else
+            t.firstReplace.insert(identity, lineNumber);
+    }
+
+    const int index = t.rows.size();
+    for (Table::Constraint &c : t.constraints)
+        c.fileRows.insert(t.keyOf(c, values), index);
+    t.rows.append(row);
+}
+
+void ExchangePreview::keyedDelete(Table &t, const Exchange::Line &line, int lineNumber)
+{
+    QString column;
+    for (const QString &real : t.realColumns) {
+        if (real.compare(line.keyColumn, Qt::CaseInsensitive) == 0) {
+            column = real;
+            break;
+        }
+    }
+    if (column.isEmpty()) {
+        reject(lineNumber, unknownColumnReason(line, lineNumber));
+        return;
+    }
+    std::shared_ptr<Statement> &q = t.deletes[column];
+    if (!q)
+        q = std::make_shared<Statement>(handleOf(t.db),
+                                        QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?")
+                                            .arg(quoteIdentifier(t.table->table),
+                                                 quoteIdentifier(column)));
+    if (!t.emptied) {
+        q->bind(0, line.keyValue);
+        while (q->next())
+            t.removed.insert(q->integer(0));
+        q->finish();
+    }
+    // Records added earlier in the file.
+    const int pos = t.columnIndex(column);
+    if (pos < 0)
+        return;
+    const QString key = canonical(line.keyValue, t.affinity.at(pos));
+    for (const Table::Constraint &c : t.constraints) {
+        if (c.columns.size() == 1 && c.columns.first() == pos) {
+            const int index = c.fileRows.value(key, -1);
+            if (index >= 0)
+                t.kill(index);
+            return;
+        }
+    }
+    for (int i = 0; i < t.rows.size(); ++i) {
+        if (t.rows.at(i).alive && canonical(t.rows.at(i).values().at(pos), t.affinity.at(pos)) == key)
+            t.kill(i);
+    }
+}
+
+void ExchangePreview::tableDelete(Table &t)
+{
+    // The rows the table holds at that point: the database's that are left,
+    // and those the lines before have written.
+    if (!t.emptied) {
+        QSqlQuery q(t.db);
+        if (q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(t.table->table))) &&
+            q.next())
+            t.rowCount = q.value(0).toLongLong();
+        t.counts.emptied += int(qMax<qint64>(0, t.rowCount - t.removed.size()));
+        t.emptied = true;
+    }
+    t.counts.tableDeleted = true;
+    for (int i = 0; i < t.rows.size(); ++i) {
+        if (t.rows.at(i).alive)
+            ++t.counts.emptied;
+        t.kill(i);
+    }
+}
+
+bool ExchangePreview::airportKnown(const QString &key)
+{
+    Exchange::Line apt = Exchange::parseLine(QStringLiteral("GEN;APT;-;ukey;x"));
+    Table *t = tableFor(apt, 0);
+    if (!t) {
+        m_result.rejected.removeLast(); // the airport table is only consulted
+        return true;
+    }
+    const int pos = t->columnIndex(QStringLiteral("ukey"));
+    if (pos < 0)
+        return true;
+    for (const Table::Constraint &c : t->constraints) {
+        if (c.columns.size() == 1 && c.columns.first() == pos) {
+            if (c.fileRows.contains(canonical(key, t->affinity.at(pos))))
+                return true;
+            if (t->emptied)
+                return false;
+            c.select->bind(0, key);
+            bool found = false;
+            while (!found && c.select->next())
+                found = !t->removed.contains(c.select->integer(0));
+            c.select->finish();
+            return found;
+        }
+    }
+    return true;
+}
+
+void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, int lineNumber)
+{
+    const QStringList values = line.values();
+    const QString &tableName = t.table->table;
+
+    // Numbers that are not numbers.
+    for (int i = 0; i < values.size(); ++i) {
+        const QString &v = values.at(i);
+        if (!t.table->isBlob.at(i) && isNumberAffinity(t.affinity.at(i)) && !v.trimmed().isEmpty() &&
+            !toNumber(v, nullptr))
+            warn(lineNumber, tr("Ligne %1 : la colonne numérique %2 de %3 contient le texte « %4 ».")
+                                 .arg(lineNumber)
+                                 .arg(t.table->columns.at(i), t.name, v));
+    }
+
+    // Positions and tile keys.
+    bool firstPair = true;
+    for (const Position &p : positions) {
+        if (line.dbCode != QLatin1String(p.db) || tableName != QLatin1String(p.table))
+            continue;
+        const int latPos = t.columnIndex(QLatin1String(p.lat));
+        const int lonPos = t.columnIndex(QLatin1String(p.lon));
+        const bool checkTile = firstPair;
+        firstPair = false;
+        if (latPos < 0 || lonPos < 0)
+            continue;
+        double lat = 0, lon = 0;
+        const bool latOk = toNumber(values.at(latPos), &lat);
+        const bool lonOk = toNumber(values.at(lonPos), &lon);
+        bool inRange = latOk && lonOk;
+        if (latOk && std::fabs(lat) > maxLatitude) {
+            inRange = false;
+            warn(lineNumber, tr("Ligne %1 : la latitude %2 (%3) est hors de ±90°.")
+                                 .arg(lineNumber)
+                                 .arg(values.at(latPos), QLatin1String(p.lat)));
+        }
+        if (lonOk && (lon < 0 || lon > fullTurn)) {
+            inRange = false;
+            warn(lineNumber, tr("Ligne %1 : la longitude %2 (%3) est hors de 0 à 1296000 secondes.")
+                                 .arg(lineNumber)
+                                 .arg(values.at(lonPos), QLatin1String(p.lon)));
+        }
+        const int tilePos = t.columnIndex(QStringLiteral("tile"));
+        if (checkTile && inRange && tilePos >= 0) {
+            double tile = 0;
+            const int expected = m_tiles->GetTileKey(lat, lon);
+            if (toNumber(values.at(tilePos), &tile) && tile != expected)
+                warn(lineNumber, tr("Ligne %1 : la clé de tuile %2 ne correspond pas aux "
+                                    "coordonnées, elle devrait être %3.")
+                                     .arg(lineNumber)
+                                     .arg(values.at(tilePos))
+                                     .arg(expected));
+        }
+    }
+
+    // Records of an airport that exists nowhere.
+    if (line.dbCode != QLatin1String("GEN"))
+        return;
+    for (const AirportLink &link : airportLinks) {
+        if (tableName != QLatin1String(link.table))
+            continue;
+        const int pos = t.columnIndex(QLatin1String(link.column));
+        if (pos >= 0 && !airportKnown(values.at(pos)))
+            warn(lineNumber, tr("Ligne %1 : l'aéroport %2 n'existe ni dans la base de données ni "
+                                "plus haut dans le fichier.")
+                                 .arg(lineNumber)
+                                 .arg(values.at(pos)));
+    }
+}
+
+PreviewResult ExchangePreview::finish()
+{
+    for (auto it = m_tables.begin(); it != m_tables.end(); ++it) {
+        Table &t = *it.value();
+        if (!t.error.isEmpty())
+            continue;
+        PreviewResult::Counts counts = t.counts;
+        for (const Table::Row &row : t.rows) {
+            if (!row.alive)
+                continue;
+            if (!row.hasOriginal) {
+                ++counts.added;
+                continue;
+            }
+            if (row.changes.isEmpty()) {
+                ++counts.unchanged;
+                continue;
+            }
+            ++counts.changed;
+            PreviewResult::ChangedRecord record;
+            record.fields = row.changes;
+            record.table = t.name;
+            record.lineNumber = row.lineNumber;
+            QStringList key;
+            const QStringList values = row.values();
+            for (int pos : t.constraints.first().columns)
+                key << values.at(pos);
+            record.key = key.join(QStringLiteral(" / "));
+            m_result.changed.append(record);
+        }
+        const qint64 removed = t.emptied ? t.rowCount : t.removed.size();
+        counts.deleted = int(qMax<qint64>(0, removed - counts.changed - counts.unchanged));
+        if (counts.added || counts.changed || counts.unchanged || counts.deleted || counts.tableDeleted)
+            m_result.tables.insert(t.name, counts);
+    }
+    std::stable_sort(m_result.changed.begin(), m_result.changed.end(),
+                     [](const PreviewResult::ChangedRecord &a, const PreviewResult::ChangedRecord &b) {
+                         return a.lineNumber < b.lineNumber;
+                     });
+    // After "OSM": the database's name, then one identifier a line.
+    const int idents = m_osmIdents - 1;
+    if (idents > 0)
+        warn(m_lineNumber - m_osmIdents,
+             tr("Identifiants OSM à effacer de la table OSM_OBJ (non prévisualisés) : %1.")
+                 .arg(idents));
+    m_result.lineCount = m_lineNumber;
+
+    // The read transactions end; nothing was written in them.
+    m_tables.clear();
+    for (const QString &connection : qAsConst(m_openConnections))
+        QSqlDatabase::database(connection, false).rollback();
+    m_openConnections.clear();
+    PreviewResult result;
+    std::swap(result, m_result);
+    return result;
+}
+
+PreviewResult ExchangePreview::previewFile(const QString &path,
+                                           const QHash<QString, QString> &connections,
+                                           QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return {};
+    }
+    ExchangePreview preview(connections, ExchangeFile);
+    while (!file.atEnd() && preview.addRawLine(file.readLine())) {
+    }
+    return preview.finish();
+}
+
+PreviewResult ExchangePreview::previewLines(const QStringList &lines,
+                                            const QHash<QString, QString> &connections,
+                                            Source source)
+{
+    ExchangePreview preview(connections, source);
+    for (const QString &line : lines) {
+        if (!preview.addLine(line))
+            break;
+    }
+    return preview.finish();
+}

@@ -1,0 +1,140 @@
+#ifndef EXCHANGEPREVIEW_H
+#define EXCHANGEPREVIEW_H
+
+// What a list of exchange lines would change, worked out read-only against
+// the databases (nothing is written: the preview only runs SELECTs and
+// PRAGMAs, inside a read transaction it rolls back).
+//
+// Lines are taken in order, as an apply takes them, so that a record added
+// then deleted later in the file, or a table emptied then filled again, is
+// counted by its final effect: per "DB.TABLE" the records added, replaced
+// with changes, replaced unchanged and deleted, measured against the
+// database as it is now, and the rows that whole-table deletes would remove.
+// A record is identified as REPLACE identifies it: by the table's primary key
+// and unique indexes as the database file declares them.
+//
+// Lines the run would refuse come back with their line number and the
+// reason the run gives; checks a careful user would make by hand come back
+// as warnings.
+
+#include "exchangeline.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+
+class CGlobalVar;
+
+struct PreviewResult
+{
+    struct Counts
+    {
+        int added = 0;
+        int changed = 0;
+        int unchanged = 0;
+        int deleted = 0;
+        int emptied = 0; // rows whole-table deletes remove (as the table holds them then)
+        bool tableDeleted = false;
+    };
+    struct FieldChange
+    {
+        QString column;
+        QString oldValue;
+        QString newValue;
+    };
+    struct ChangedRecord
+    {
+        QString table; // "DB.TABLE"
+        int lineNumber = 0; // the line that sets the final values
+        QString key;   // the identifying values, " / " between them
+        QVector<FieldChange> fields;
+    };
+    struct Message
+    {
+        int lineNumber = 0;
+        QString text;
+    };
+
+    QMap<QString, Counts> tables; // "GEN.APT" -> counts
+    QVector<ChangedRecord> changed; // in line order
+    QVector<Message> rejected;
+    QVector<Message> warnings;
+    int lineCount = 0;   // lines read
+    int stoppedAt = 0;   // line at which the run would stop (0: none)
+};
+
+class ExchangePreview
+{
+    Q_DECLARE_TR_FUNCTIONS(ExchangePreview)
+public:
+    // What the lines are: an exchange file stops at an unknown database or
+    // table; the export list skips such lines and only writes GEN and WPT.
+    enum Source
+    {
+        ExchangeFile,
+        ExportList
+    };
+
+    // connections: database code -> connection name (an empty or missing
+    // name: the database is not open).
+    explicit ExchangePreview(const QHash<QString, QString> &connections,
+                             Source source = ExchangeFile);
+    ~ExchangePreview();
+
+    ExchangePreview(const ExchangePreview &) = delete;
+    ExchangePreview &operator=(const ExchangePreview &) = delete;
+
+    // Takes the next line (raw bytes of a file, or decoded text). Returns
+    // false once the run would have stopped: further lines are ignored.
+    bool addRawLine(const QByteArray &raw);
+    bool addLine(const QString &text);
+
+    // The result; ends the read transactions. Call once, after the lines.
+    PreviewResult finish();
+
+    // The reason the run gives for refusing a line that the reader
+    // classified UnknownDatabase, UnknownTable or Malformed (empty for other
+    // kinds), in the words of the importer or of the export-list executor.
+    static QString rejectionReason(const Exchange::Line &line, int lineNumber, Source source);
+    // The reason for a delete line whose key column is not a column of its
+    // table.
+    static QString unknownColumnReason(const Exchange::Line &line, int lineNumber);
+
+    // Convenience: every line of a file. A file that cannot be read gives an
+    // empty result and *error (when given) says why.
+    static PreviewResult previewFile(const QString &path,
+                                     const QHash<QString, QString> &connections,
+                                     QString *error = nullptr);
+    static PreviewResult previewLines(const QStringList &lines,
+                                      const QHash<QString, QString> &connections,
+                                      Source source);
+
+private:
+    struct Table;
+    Table *tableFor(const Exchange::Line &line, int lineNumber);
+    void replace(Table &t, const Exchange::Line &line, int lineNumber);
+    void keyedDelete(Table &t, const Exchange::Line &line, int lineNumber);
+    void tableDelete(Table &t);
+    void checkValues(Table &t, const Exchange::Line &line, int lineNumber);
+    void warn(int lineNumber, const QString &text);
+    void reject(int lineNumber, const QString &text);
+    bool airportKnown(const QString &key);
+
+    QHash<QString, QString> m_connections;
+    Source m_source;
+    QHash<QString, std::shared_ptr<Table>> m_tables; // "DB.TABLE"
+    QStringList m_openConnections;                   // read transactions to end
+    std::unique_ptr<CGlobalVar> m_tiles;
+    PreviewResult m_result;
+    int m_lineNumber = 0;
+    bool m_stopped = false;
+    bool m_osm = false;
+    int m_osmIdents = 0;
+};
+
+#endif // EXCHANGEPREVIEW_H

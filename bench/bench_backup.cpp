@@ -1,0 +1,70 @@
+// Backup against plain copy: the time BackupStore takes to save a database
+// of about 200 MB (SQLite's online backup API, the header put back, the
+// copy's SHA-256 and the manifest) beside a plain QFile::copy of the same
+// file, in the same process. The restore is timed too.
+//
+//   bench_backup [megabytes]      (default 200)
+
+#include "backupstore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int megabytes = argc > 1 ? QString(argv[1]).toInt() : 200;
+    QTemporaryDir dir;
+    const QString db = dir.filePath("WPT.db");
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "bench");
+        c.setDatabaseName(db);
+        c.open();
+        QSqlQuery q(c);
+        q.exec("PRAGMA journal_mode = DELETE");
+        q.exec("CREATE TABLE WPT (ukey TEXT PRIMARY KEY, name TEXT, wlat REAL, wlon REAL, v BLOB)");
+        q.exec(QString("WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
+                       "INSERT INTO WPT SELECT 'K' || i, 'POINT ' || i, i * 0.5, i * 0.25, "
+                       "randomblob(900) FROM c")
+                   .arg(megabytes * 1024 - 1));
+    }
+    QSqlDatabase::removeDatabase("bench");
+    const double size = QFile(db).size() / 1024.0 / 1024.0;
+
+    QElapsedTimer timer;
+    timer.start();
+    QFile::copy(db, dir.filePath("plain.db"));
+    const double copyMs = timer.nsecsElapsed() / 1e6;
+    QFile::remove(dir.filePath("plain.db"));
+
+    BackupStore store(dir.path());
+    timer.restart();
+    const BackupStore::Backup backup = store.create({{"WPT", db}}, {});
+    const double backupMs = timer.nsecsElapsed() / 1e6;
+    if (!backup.isValid()) {
+        std::fprintf(stderr, "%s\n", qPrintable(store.error()));
+        return 1;
+    }
+    timer.restart();
+    const bool restored = store.restore(backup);
+    const double restoreMs = timer.nsecsElapsed() / 1e6;
+
+    // The manifest's SHA-256 of the copy is one more pass over the data.
+    timer.restart();
+    BackupStore::fileSha256(db);
+    const double hashMs = timer.nsecsElapsed() / 1e6;
+
+    std::printf("database %.0f MB: plain copy %.0f ms, backup %.0f ms, ratio backup/copy %.2f "
+                "(goal <= 2)\n",
+                size, copyMs, backupMs, backupMs / copyMs);
+    std::printf("of which SHA-256 of the copy %.0f ms; without it %.0f ms, ratio %.2f\n", hashMs,
+                backupMs - hashMs, (backupMs - hashMs) / copyMs);
+    std::printf("restore %.0f ms%s\n", restoreMs, restored ? "" : " FAILED");
+    return 0;
+}

@@ -1,0 +1,312 @@
+// The preview of exchange lines: its counts are the changes an apply then
+// makes (tables compared before and after), it writes nothing, and it reports
+// the lines the run would refuse and the warnings a careful user would want.
+
+#include "backupstore.h"
+#include "cglobalvar.h"
+#include "exchangeapplier.h"
+#include "exchangepreview.h"
+#include "tarselschema.h"
+#include "testinstall.h"
+
+#include <QtTest>
+
+#include <QSqlQuery>
+
+namespace {
+
+QHash<QString, QString> connectionsOf(CGlobalVar *s)
+{
+    return {{"GEN", s->connGEN}, {"WPT", s->connWPT}, {"RTE", s->connRTE},
+            {"M3D", s->connM3D}, {"OBJ", s->connOBJ}, {"TXY", s->connTXY}};
+}
+
+// Every row of a table: primary key -> the exchange columns' values.
+QMap<QString, QStringList> snapshot(const QString &connection, const QString &db,
+                                    const QString &table)
+{
+    const TarselSchema::ExchangeTable *t = TarselSchema::findExchangeTable(db, table);
+    QSqlDatabase c = QSqlDatabase::database(connection);
+    QStringList pk;
+    QSqlQuery q(c);
+    q.exec("PRAGMA table_info(" + table + ")");
+    while (q.next())
+        if (q.value(5).toInt() > 0)
+            pk << q.value(1).toString();
+    QMap<QString, QStringList> rows;
+    q.exec("SELECT " + pk.join(',') + "," + t->columns.join(',') + " FROM " + table);
+    while (q.next()) {
+        QStringList key, values;
+        for (int i = 0; i < pk.size(); ++i)
+            key << q.value(i).toString();
+        for (int i = 0; i < t->columns.size(); ++i)
+            values << q.value(pk.size() + i).toString();
+        rows.insert(key.join('|'), values);
+    }
+    return rows;
+}
+
+// The replace line of an existing row, with some values changed.
+QString rowLine(const QString &connection, const QString &db, const QString &table,
+                const QString &where, const QMap<QString, QString> &changes = {})
+{
+    const TarselSchema::ExchangeTable *t = TarselSchema::findExchangeTable(db, table);
+    QSqlQuery q(QSqlDatabase::database(connection));
+    if (!q.exec("SELECT " + t->columns.join(',') + " FROM " + table + " WHERE " + where) || !q.next())
+        return QString();
+    QStringList fields{db, table, "+"};
+    for (int i = 0; i < t->columns.size(); ++i)
+        fields << changes.value(t->columns.at(i), q.value(i).toString());
+    return fields.join(';');
+}
+
+struct Diff
+{
+    int added = 0, changed = 0, deleted = 0;
+};
+
+Diff diff(const QMap<QString, QStringList> &before, const QMap<QString, QStringList> &after)
+{
+    Diff d;
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        if (!before.contains(it.key()))
+            ++d.added;
+        else if (before.value(it.key()) != it.value())
+            ++d.changed;
+    }
+    for (auto it = before.begin(); it != before.end(); ++it)
+        d.deleted += after.contains(it.key()) ? 0 : 1;
+    return d;
+}
+
+QStringList hashes(TestInstall &install)
+{
+    QStringList h;
+    for (const char *code : {"GEN", "WPT", "RTE", "M3D", "OBJ", "TXY"})
+        h << BackupStore::fileSha256(install.dbFile(code));
+    return h;
+}
+
+} // namespace
+
+class TestPreview : public QObject
+{
+    Q_OBJECT
+private slots:
+    void countsAreWhatAnApplyDoes_data();
+    void countsAreWhatAnApplyDoes();
+    void changedRecordsShowOldAndNew();
+    void rejectedLinesAndWarnings();
+    void exportListSkipsWhatItWouldSkip();
+};
+
+void TestPreview::countsAreWhatAnApplyDoes_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    // New records, an unchanged replace, a changed one, a keyed delete, a
+    // record added then deleted, and a delete of a key that exists nowhere.
+    const QString okipa = "@WPT.WPT;ukey = 'OKIPAFR'";
+    QTest::newRow("waypoints") << QStringList{
+        "@WPT.WPT;ukey = 'OKIPAFR';name=NEW;ukey=NEW1FR",
+        "@WPT.WPT;ukey = 'OKIPAFR';name=NEW;ukey=NEW2FR",
+        okipa,
+        "@WPT.WPT;ukey = 'MOPARFR';name=CHANGED;walt=1200",
+        "WPT;WPT;-;ukey;OKIPAFR",
+        "WPT;WPT;-;ukey;NEW2FR",
+        "WPT;WPT;-;ukey;NOWHERE",
+        "@WPT.WPT;ukey = 'MOPARFR';name=CHANGED AGAIN"};
+    // Emptied, then filled again: refilled rows count as changed or
+    // unchanged against the database, the others as deleted.
+    QTest::newRow("emptied then refilled") << QStringList{
+        "@WPT.WPT;ukey = 'OKIPAFR'",
+        "WPT;WPT;-;ukey;;",
+        "@WPT.WPT;ukey = 'MOPARFR'",
+        "@WPT.WPT;ukey = 'OKIPAFR';wlat=176000",
+        "@WPT.WPT;ukey = 'OKIPAFR';ukey=FRESH1"};
+    // Runways keyed on two columns, and airports across one database.
+    QTest::newRow("airports and runways") << QStringList{
+        "@GEN.RWY;rapt = 'EDDF' AND rhid = '25C';rlen=4100",
+        "@GEN.RWY;rapt = 'EDDF' AND rhid = '25C';rhid=07X",
+        "GEN;RWY;-;rapt;EGLL",
+        "@GEN.APT;ukey = 'LFPO';name=ORLY NEW",
+        "GEN;APT;-;ukey;LFPG",
+        "@GEN.APT;ukey = 'LFPO';ukey=LFXX"};
+}
+
+void TestPreview::countsAreWhatAnApplyDoes()
+{
+    QFETCH(QStringList, lines);
+    TestInstall install;
+    QVERIFY2(install.isValid(), qPrintable(install.error()));
+    CGlobalVar *s = install.settings();
+    const QHash<QString, QString> connections = connectionsOf(s);
+
+    // "@DB.TABLE;where;col=value;..." is a row of the database turned into a
+    // replace line with those changes.
+    QStringList text;
+    for (const QString &line : lines) {
+        if (!line.startsWith('@')) {
+            text << line;
+            continue;
+        }
+        const QStringList parts = line.mid(1).split(';');
+        const QStringList dbTable = parts.at(0).split('.');
+        QMap<QString, QString> changes;
+        for (const QString &change : parts.mid(2))
+            changes.insert(change.section('=', 0, 0), change.section('=', 1));
+        text << rowLine(connections.value(dbTable.at(0)), dbTable.at(0), dbTable.at(1),
+                        parts.at(1), changes);
+        QVERIFY2(!text.last().isEmpty(), qPrintable(line));
+    }
+
+    const QStringList before = hashes(install);
+    const PreviewResult preview =
+        ExchangePreview::previewLines(text, connections, ExchangePreview::ExchangeFile);
+    QCOMPARE(hashes(install), before); // nothing written
+    QVERIFY(preview.rejected.isEmpty());
+    QCOMPARE(preview.lineCount, text.size());
+
+    const QStringList tables = preview.tables.keys();
+    QMap<QString, QMap<QString, QStringList>> snapshots;
+    for (const QString &name : tables)
+        snapshots.insert(name, snapshot(connections.value(name.section('.', 0, 0)),
+                                        name.section('.', 0, 0), name.section('.', 1)));
+    {
+        ExchangeApplier applier;
+        int n = 0;
+        for (const QString &line : text) {
+            const Exchange::Line l = Exchange::parseLine(line);
+            QCOMPARE(applier.apply(l, connections.value(l.dbCode), ++n), ExchangeApplier::Applied);
+        }
+        QVERIFY(applier.commit());
+    }
+    for (const QString &name : tables) {
+        const Diff d = diff(snapshots.value(name),
+                            snapshot(connections.value(name.section('.', 0, 0)),
+                                     name.section('.', 0, 0), name.section('.', 1)));
+        const PreviewResult::Counts c = preview.tables.value(name);
+        QVERIFY2(c.added == d.added && c.changed == d.changed && c.deleted == d.deleted,
+                 qPrintable(QString("%1: preview +%2 ~%3 -%4, apply +%5 ~%6 -%7")
+                                .arg(name)
+                                .arg(c.added)
+                                .arg(c.changed)
+                                .arg(c.deleted)
+                                .arg(d.added)
+                                .arg(d.changed)
+                                .arg(d.deleted)));
+    }
+    if (QTest::currentDataTag() == QLatin1String("emptied then refilled")) {
+        const PreviewResult::Counts c = preview.tables.value("WPT.WPT");
+        QVERIFY(c.tableDeleted);
+        QCOMPARE(c.emptied, snapshots.value("WPT.WPT").size());
+        QCOMPARE(c.unchanged, 1); // MOPARFR put back as it was
+    }
+}
+
+void TestPreview::changedRecordsShowOldAndNew()
+{
+    TestInstall install;
+    QVERIFY2(install.isValid(), qPrintable(install.error()));
+    const QHash<QString, QString> connections = connectionsOf(install.settings());
+    const QString conn = connections.value("WPT");
+    const QStringList lines{
+        rowLine(conn, "WPT", "WPT", "ukey = 'MOPARFR'", {{"name", "FIRST"}}),
+        rowLine(conn, "WPT", "WPT", "ukey = 'MOPARFR'", {{"name", "SECOND"}, {"walt", "500"}}),
+        rowLine(conn, "WPT", "WPT", "ukey = 'OKIPAFR'", {{"wlat", "177158.160"}})};
+    const PreviewResult r =
+        ExchangePreview::previewLines(lines, connections, ExchangePreview::ExchangeFile);
+    QCOMPARE(r.changed.size(), 1); // 177158.160 is the stored 177158.16
+    const PreviewResult::ChangedRecord &c = r.changed.first();
+    QCOMPARE(c.table, QString("WPT.WPT"));
+    QCOMPARE(c.key, QString("MOPARFR"));
+    QCOMPARE(c.lineNumber, 2);
+    QCOMPARE(c.fields.size(), 2);
+    QCOMPARE(c.fields.at(0).column, QString("name"));
+    QCOMPARE(c.fields.at(0).oldValue, QString("MOPAR"));
+    QCOMPARE(c.fields.at(0).newValue, QString("SECOND"));
+    QCOMPARE(c.fields.at(1).column, QString("walt"));
+    QCOMPARE(c.fields.at(1).oldValue, QString("0"));
+    QCOMPARE(r.tables.value("WPT.WPT").changed, 1);
+    QCOMPARE(r.tables.value("WPT.WPT").unchanged, 1);
+}
+
+void TestPreview::rejectedLinesAndWarnings()
+{
+    TestInstall install;
+    QVERIFY2(install.isValid(), qPrintable(install.error()));
+    CGlobalVar *s = install.settings();
+    const QHash<QString, QString> connections = connectionsOf(s);
+    const QString wpt = s->connWPT;
+    const QString gen = s->connGEN;
+    const int goodTile = s->GetTileKey(176000, 9000);
+
+    const QStringList lines{
+        /* 1 */ "WPT;WPT;+;1;2",
+        /* 2 */ "WPT;WPT;-;nocolumn;X",
+        /* 3 */ rowLine(wpt, "WPT", "WPT", "ukey = 'OKIPAFR'", {{"wlat", "400000"}}),
+        /* 4 */ rowLine(wpt, "WPT", "WPT", "ukey = 'OKIPAFR'", {{"wlon", "-5"}}),
+        /* 5 */ rowLine(wpt, "WPT", "WPT", "ukey = 'MOPARFR'", {{"tile", "12"}}),
+        /* 6 */ rowLine(wpt, "WPT", "WPT", "ukey = 'MOPARFR'",
+                        {{"walt", "high"}, {"tile", QString::number(goodTile)},
+                         {"wlat", "176000"}, {"wlon", "9000"}}),
+        /* 7 */ rowLine(gen, "GEN", "RWY", "rapt = 'EDDF' AND rhid = '25C'", {{"rapt", "ZZZZ"}}),
+        /* 8 */ rowLine(gen, "GEN", "APT", "ukey = 'LFPG'", {{"ukey", "YYYY"}}),
+        /* 9 */ rowLine(gen, "GEN", "RWY", "rapt = 'EDDF' AND rhid = '25C'", {{"rapt", "YYYY"}}),
+        /* 10 */ "GEN;NOTABLE;+;1",
+        /* 11 */ "WPT;WPT;-;ukey;MOPARFR"};
+    const PreviewResult r =
+        ExchangePreview::previewLines(lines, connections, ExchangePreview::ExchangeFile);
+
+    QCOMPARE(r.rejected.size(), 3);
+    QCOMPARE(r.rejected.at(0).lineNumber, 1);
+    QVERIFY2(r.rejected.at(0).text.startsWith("Ligne 1 : 5 champs au lieu d'au moins 19"),
+             qPrintable(r.rejected.at(0).text));
+    QCOMPARE(r.rejected.at(1).text,
+             QString("Ligne 2 : la colonne nocolumn n'existe pas dans la table WPT, rien n'a été "
+                     "effacé."));
+    QCOMPARE(r.rejected.at(2).lineNumber, 10);
+    QCOMPARE(r.rejected.at(2).text, QString("La table NOTABLE est inconnue dans la base de données "
+                                            "GEN.\nGEN;NOTABLE;+;1"));
+    // The run stops at the unknown table: line 11 deletes nothing.
+    QCOMPARE(r.stoppedAt, 10);
+    QCOMPARE(r.tables.value("WPT.WPT").deleted, 0);
+
+    QMultiMap<int, QString> warnings;
+    for (const PreviewResult::Message &m : r.warnings)
+        warnings.insert(m.lineNumber, m.text);
+    auto has = [&](int line, const QString &words) {
+        for (const QString &text : warnings.values(line))
+            if (text.contains(words))
+                return true;
+        return false;
+    };
+    QVERIFY2(has(3, "hors de ±90°"), qPrintable(QStringList(warnings.values()).join('\n')));
+    QVERIFY(has(4, "longitude -5"));
+    QVERIFY(has(4, "déjà remplacé à la ligne 3"));
+    QVERIFY(has(5, "clé de tuile 12"));
+    QVERIFY(has(6, "walt"));
+    QVERIFY(has(6, "déjà remplacé à la ligne 5"));
+    QVERIFY(!has(6, "clé de tuile"));
+    QVERIFY(has(7, "aéroport ZZZZ"));
+    QVERIFY(!has(9, "aéroport")); // YYYY was added on line 8
+    QVERIFY(!warnings.contains(8));
+}
+
+void TestPreview::exportListSkipsWhatItWouldSkip()
+{
+    TestInstall install;
+    QVERIFY2(install.isValid(), qPrintable(install.error()));
+    const QHash<QString, QString> connections = connectionsOf(install.settings());
+    const PreviewResult r = ExchangePreview::previewLines(
+        {"XXX;WPT;+", "RTE;ATSROUTE;-;ukey;A1", "WPT;WPT;-;ukey;MOPARFR"}, connections,
+        ExchangePreview::ExportList);
+    QCOMPARE(r.rejected.size(), 2);
+    QCOMPARE(r.rejected.at(0).text,
+             QString("Ligne 1 : la base de données XXX est inconnue.\nXXX;WPT;+"));
+    QVERIFY(r.rejected.at(1).text.contains("seules les bases de données GEN et WPT"));
+    QCOMPARE(r.stoppedAt, 0);
+    QCOMPARE(r.tables.value("WPT.WPT").deleted, 1);
+}
+
+QTEST_GUILESS_MAIN(TestPreview)
+#include "tst_preview.moc"
