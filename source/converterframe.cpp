@@ -18,7 +18,7 @@ Outcome convertLines(const QStringList &lines, QChar separator, const LineFuncti
         case LineResult::Line:
             outcome.lines.append(r.text);
             break;
-        case LineResult::Short:
+        case LineResult::Rejected:
             outcome.problems.append(QStringLiteral("line %1: %2").arg(number).arg(r.text));
             break;
         case LineResult::Skipped:

@@ -59,13 +59,13 @@ void MainWindow::on_btnImportRawData_clicked()
     else if (ui->btnModele3->isChecked())
         model = CoordModel::Model3;
 
-    ui->errorMsg->clear();
     const RawImport result = convertRawList(ui->textEdit->toPlainText(), type, model,
                                             ui->cbCtry->currentText(), *globalVar);
-    for (const QString &error : result.errors) {
-        ui->errorMsg->append(error);
+    for (const QString &error : result.errors)
         qCritical().noquote() << error;
-    }
+    // Each box is filled in one step: appending paragraph by paragraph
+    // lays the text out again every time.
+    ui->errorMsg->setPlainText(result.errors.join(QLatin1String("\n\n")));
 
     ui->textEdit_2->setPlainText(result.lines.join(QLatin1Char('\n')));
     // The result replaces what the export list held, without a question.

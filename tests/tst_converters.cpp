@@ -315,8 +315,8 @@ void TestConverters::wend2_data()
                                     << "WPT;WPT;+;16711841;ABBEY;ABBEYGB;ABBEY "
                                        "POINT;GB;EN;78;10;6;155410;1295999;;0.5;12;3;LON";
 
-    QTest::newRow("fourteen fields") << wendLine(14) << int(LineResult::Short) << QString();
-    QTest::newRow("eleven fields") << wendLine(11) << int(LineResult::Short) << QString();
+    QTest::newRow("fourteen fields") << wendLine(14) << int(LineResult::Rejected) << QString();
+    QTest::newRow("eleven fields") << wendLine(11) << int(LineResult::Rejected) << QString();
     QTest::newRow("blank line") << QStringList({""}) << int(LineResult::Skipped) << QString();
 }
 
@@ -327,7 +327,7 @@ void TestConverters::wend2()
     QTEST(int(r.status), "status");
     if (r.status == LineResult::Line)
         QTEST(r.text, "expected");
-    else if (r.status == LineResult::Short)
+    else if (r.status == LineResult::Rejected)
         QVERIFY(r.text.contains(QString::number(fields.size())));
 }
 
@@ -343,7 +343,7 @@ void TestConverters::frameLines()
         if (f.value(0) == "skip")
             return LineResult::skipped();
         if (f.size() < 3)
-            return LineResult::tooShort("too short");
+            return LineResult::rejected("too short");
         return LineResult::line(f.join('|'));
     };
     const ConverterFrame::Outcome o =

@@ -306,15 +306,15 @@ void TestDafif::navShortLines()
     QStringList cut = navFields();
     cut.removeLast();
     const Result r = Dafif::convertNav(cut, state, gv);
-    QCOMPARE(r.status, Result::Short);
+    QCOMPARE(r.status, Result::Rejected);
     QVERIFY(r.text.contains("24"));
     QVERIFY(r.text.contains("25"));
     QCOMPARE(Dafif::convertNav(navFields(), state, gv).text.section(';', 1, 1), QString("FR1PGS1"));
 
     // A TACAN line is filtered on its type before its length matters.
     QCOMPARE(Dafif::convertNav(split("TAC\t3"), state, gv).status, Result::Skipped);
-    QCOMPARE(Dafif::convertNav(split("TAC\t1"), state, gv).status, Result::Short);
-    QCOMPARE(Dafif::convertNav(split("TAC"), state, gv).status, Result::Short);
+    QCOMPARE(Dafif::convertNav(split("TAC\t1"), state, gv).status, Result::Rejected);
+    QCOMPARE(Dafif::convertNav(split("TAC"), state, gv).status, Result::Rejected);
     // A blank line (an empty line in the file) gives nothing and no report.
     QCOMPARE(Dafif::convertNav(split(""), state, gv).status, Result::Skipped);
 }
@@ -422,7 +422,7 @@ void TestDafif::ilsNumbering()
     // A short line neither counts nor switches the airport.
     Dafif::IlsState s2;
     Dafif::convertIls(ilsFields("LFPG", "G"), s2);
-    QCOMPARE(Dafif::convertIls(split("EGLL\t27L\tG"), s2).status, Result::Short);
+    QCOMPARE(Dafif::convertIls(split("EGLL\t27L\tG"), s2).status, Result::Rejected);
     QCOMPARE(Dafif::convertIls(ilsFields("LFPG", "G"), s2).text.section(';', 2, 2),
              QString("LFPGG2"));
 }
@@ -445,7 +445,7 @@ void TestDafif::comLine()
     // Fewer than five frequency columns (a trimmed line loses its empty
     // trailing columns) is reported.
     const Result cut = Dafif::convertCom(split("LFPG\tTWR\tTOWER\t\t118700K"));
-    QCOMPARE(cut.status, Result::Short);
+    QCOMPARE(cut.status, Result::Rejected);
     QVERIFY(cut.text.contains("5") && cut.text.contains("9"));
 }
 
@@ -454,7 +454,7 @@ void TestDafif::keyLine()
     QCOMPARE(Dafif::convertKeyLine(split("X\tCHARLES DE GAULLE\tFR\tLFPG\tmore\tcolumns")).text,
              QString("NAV;0;LFPGCHARLES DE GAULLE"));
     QCOMPARE(Dafif::convertKeyLine(split("\t\t\t")).text, QString("NAV;0;"));
-    QCOMPARE(Dafif::convertKeyLine(split("A\tB\tC")).status, Result::Short);
+    QCOMPARE(Dafif::convertKeyLine(split("A\tB\tC")).status, Result::Rejected);
 }
 
 void TestDafif::shortLines_data()
@@ -462,16 +462,16 @@ void TestDafif::shortLines_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("columns");
     QTest::addColumn<Result::Status>("status");
-    QTest::newRow("NAV 24") << "NAV" << 24 << Result::Short;
+    QTest::newRow("NAV 24") << "NAV" << 24 << Result::Rejected;
     QTest::newRow("NAV 25") << "NAV" << 25 << Result::Line;
-    QTest::newRow("WPT 18") << "WPT" << 18 << Result::Short;
+    QTest::newRow("WPT 18") << "WPT" << 18 << Result::Rejected;
     QTest::newRow("WPT 19") << "WPT" << 19 << Result::Line;
-    QTest::newRow("WPT 3") << "WPT" << 3 << Result::Short;
-    QTest::newRow("ILS 18") << "ILS" << 18 << Result::Short;
+    QTest::newRow("WPT 3") << "WPT" << 3 << Result::Rejected;
+    QTest::newRow("ILS 18") << "ILS" << 18 << Result::Rejected;
     QTest::newRow("ILS 19") << "ILS" << 19 << Result::Line;
-    QTest::newRow("COM 8") << "COM" << 8 << Result::Short;
+    QTest::newRow("COM 8") << "COM" << 8 << Result::Rejected;
     QTest::newRow("COM 9") << "COM" << 9 << Result::Line;
-    QTest::newRow("key 3") << "KEY" << 3 << Result::Short;
+    QTest::newRow("key 3") << "KEY" << 3 << Result::Rejected;
     QTest::newRow("key 4") << "KEY" << 4 << Result::Line;
 }
 
@@ -499,7 +499,7 @@ void TestDafif::shortLines()
     else
         r = Dafif::convertKeyLine(fields);
     QCOMPARE(r.status, status);
-    if (status == Result::Short)
+    if (status == Result::Rejected)
         QVERIFY(r.text.contains(QString::number(columns)));
 }
 
