@@ -557,8 +557,7 @@ Position readPosition(const QString &text)
 
 bool readDecimal(const QString &text, double *value)
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    const QString t = text.trimmed();
     int i = 0;
     if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
         ++i;

@@ -159,9 +159,9 @@ struct Position
 // degrees, a longitude beyond 180 degrees, text left over.
 Position readPosition(const QString &text);
 
-// A plain decimal number as typed in a field: optional sign, digits with at
-// most one decimal point (a comma is taken as that point), no exponent, no
-// infinity or NaN, blanks around allowed. False when the text is anything else.
+// A plain decimal number: optional sign, digits with at most one decimal
+// point, no exponent, no infinity or NaN, blanks around allowed. False when
+// the text is anything else.
 bool readDecimal(const QString &text, double *value);
 
 } // namespace Geo

@@ -14,13 +14,20 @@ using namespace Geo;
 
 namespace {
 
+// Reads a number typed in a field; a decimal comma is taken for the point.
+bool readField(QString text, double *value)
+{
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return readDecimal(text, value);
+}
+
 // Reads a field of decimal degrees, with or without its "°".
 bool readDegreesField(QString text, double *degrees)
 {
     text = text.trimmed();
     if (text.endsWith(QChar(0x00B0)) || text.endsWith(QChar(0x00BA)))
         text.chop(1);
-    return readDecimal(text, degrees);
+    return readField(text, degrees);
 }
 
 } // namespace
@@ -210,7 +217,7 @@ void CDialogLatLon::on_cbNS_currentIndexChanged(int)
 void CDialogLatLon::on_edLat_textEdited(const QString &text)
 {
     double value = 0.0;
-    if (readDecimal(text, &value) && inRange(Axis::Latitude, value)) {
+    if (readField(text, &value) && inRange(Axis::Latitude, value)) {
         lat = value;
         markField(ui->edLat, false);
         setField(ui->edLat_2, formatDegrees(lat / secondsPerDegree));
@@ -240,7 +247,7 @@ void CDialogLatLon::on_edLon_textEdited(const QString &text)
     // The field shows stored eastern values (0 to 1296000); a signed value
     // (west negative) is taken too.
     double value = 0.0;
-    if (readDecimal(text, &value) &&
+    if (readField(text, &value) &&
         (inRange(Axis::Longitude, value) || inRange(Axis::Longitude, value, true))) {
         lon = eastLongitude(value);
         markField(ui->edLon, false);
