@@ -5,8 +5,8 @@
 #include "geo.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Converters {
@@ -32,19 +32,6 @@ QString fixed2(double value)
 double eastern(double signedLongitude)
 {
     return Geo::longitudeFrom(std::fabs(signedLongitude), std::signbit(signedLongitude));
-}
-
-// Why a value cannot go into an exchange line, or an empty text: a ";"
-// would split the line, a control character (NUL, CR...) would cut or break it.
-QString unwritable(const QString &value)
-{
-    for (const QChar c : value) {
-        if (c == separator)
-            return Texts::tr("« %1 » contient un « ; »").arg(value.left(40));
-        if (c.category() == QChar::Other_Control)
-            return Texts::tr("« %1 » contient un caractère de contrôle").arg(value.left(40));
-    }
-    return QString();
 }
 
 // A short quote of a line for messages: long lines are cut.
@@ -107,7 +94,7 @@ bool readRawPoint(const QString &line, CoordModel model, RawPoint *point, QStrin
         *why = Texts::tr("nom manquant");
         return false;
     }
-    const QString bad = unwritable(p.name);
+    const QString bad = Dafif::unwritableReason(p.name);
     if (!bad.isEmpty()) {
         *why = bad;
         return false;
@@ -156,12 +143,15 @@ ConverterFrame::LineResult rawNavaidLine(const QStringList &f, const QString &co
                 .arg(f.size())
                 .arg(rawNavaidFields));
     }
+    if (f[0].trimmed().isEmpty())
+        return ConverterFrame::LineResult::rejected(Texts::tr("nom manquant"));
     // The coordinate fields must each hold one word; the reader then reads
     // them as one position.
     QStringList coordinates;
     for (int i = 1; i < rawNavaidFields; ++i) {
         const QString field = f[i].trimmed();
-        if (field.isEmpty() || field.contains(QRegularExpression(QStringLiteral("\\s")))) {
+        if (field.isEmpty() ||
+            std::any_of(field.cbegin(), field.cend(), [](QChar c) { return c.isSpace(); })) {
             return ConverterFrame::LineResult::rejected(
                 Texts::tr("champ %1 « %2 » : un seul nombre ou une lettre d'hémisphère attendu")
                     .arg(i + 1)
@@ -196,10 +186,8 @@ ConverterFrame::LineResult rawNavaidLine(const QStringList &f, const QString &co
         zero,
         zero, // nalt, npow, nrgn
     };
-    if (f[0].trimmed().isEmpty())
-        return ConverterFrame::LineResult::rejected(Texts::tr("nom manquant"));
     for (const QString &value : out) {
-        const QString bad = unwritable(value);
+        const QString bad = Dafif::unwritableReason(value);
         if (!bad.isEmpty())
             return ConverterFrame::LineResult::rejected(bad);
     }
@@ -222,7 +210,7 @@ RawImport convertRawList(const QString &text, RawDataType type, CoordModel model
     if (navaids ? model != CoordModel::Model2 : usage == 0)
         return result; // COM and ILS lists, and navaids in models 1 and 3, are not converted
 
-    const QString badCountry = unwritable(country);
+    const QString badCountry = Dafif::unwritableReason(country);
     const QStringList lines = text.split(QLatin1Char('\n'));
     int number = 0;
     for (QString line : lines) {
@@ -287,7 +275,7 @@ ConverterFrame::LineResult wend2Line(const QStringList &input, const CGlobalVar 
 
     const int tile = globalVar.GetTileKey(lat, lon);
     QStringList out;
-    out.reserve(f.size() + 5);
+    out.reserve(3 + wend2Fields + 1);
     out << QStringLiteral("WPT") << QStringLiteral("WPT") << QStringLiteral("+")
         << QString::number(tile) << f[2]          // iden
         << QStringLiteral("%1%2").arg(f[2], f[4]) // ukey
@@ -301,12 +289,8 @@ ConverterFrame::LineResult wend2Line(const QStringList &input, const CGlobalVar 
         << lonText                                // wlon
         << QString()                              // walt
         << f[11] << f[12] << f[13] << f[14];      // wmag, wbrg, wdis, wnav
-    for (int i = wend2Fields; i < f.size(); ++i)
-        out << f[i];
-    if (f[0].trimmed().isEmpty())
-        return ConverterFrame::LineResult::rejected(Texts::tr("nom manquant"));
     for (const QString &value : out) {
-        const QString bad = unwritable(value);
+        const QString bad = Dafif::unwritableReason(value);
         if (!bad.isEmpty())
             return ConverterFrame::LineResult::rejected(bad);
     }

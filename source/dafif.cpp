@@ -49,15 +49,14 @@ Result shortLine(int have, int need)
         QCoreApplication::translate("Dafif", "%1 colonnes au lieu de %2").arg(have).arg(need));
 }
 
-// The output line, unless a value holds the field separator: such a value
-// cannot be written into an exchange line, so the line is refused.
+// The output line, unless a value cannot be written into an exchange line:
+// then the line is refused.
 Result line(const QStringList &values)
 {
     for (const QString &value : values) {
-        if (value.contains(QLatin1Char(';')))
-            return rejected(
-                QCoreApplication::translate("Dafif", "la valeur « %1 » contient un « ; »")
-                    .arg(value));
+        const QString why = unwritableReason(value);
+        if (!why.isEmpty())
+            return rejected(why);
     }
     Result r;
     r.status = Result::Line;
@@ -193,6 +192,29 @@ QString ilsType(const QString &letter)
 }
 
 } // namespace
+
+QString unwritableReason(const QString &value)
+{
+    // Quoted shortened, with the control characters made visible.
+    auto quote = [&value]() {
+        QString q = value.left(40);
+        for (QChar &c : q) {
+            if (c.category() == QChar::Other_Control)
+                c = QChar(0xFFFD);
+        }
+        return q;
+    };
+    for (const QChar c : value) {
+        if (c == QLatin1Char(';'))
+            return QCoreApplication::translate("Dafif", "la valeur « %1 » contient un « ; »")
+                .arg(quote());
+        if (c.category() == QChar::Other_Control)
+            return QCoreApplication::translate("Dafif",
+                                               "la valeur « %1 » contient un caractère de contrôle")
+                .arg(quote());
+    }
+    return QString();
+}
 
 double readNumber(const QString &text)
 {

@@ -188,6 +188,15 @@ void TestConverters::rawWaypoint_data()
     QTest::newRow("m1 NUL among the numbers")
         << m1 << QString::fromUtf8("TULNI 50 33\0 27 N 3 E", 21) << "caractère inattendu";
 
+    const QString coords = " 50 33 27 N 3 16 56 E";
+    const QString longName(maxRawLineLength - coords.size(), QLatin1Char('L'));
+    QTest::newRow("m1 line of the longest length")
+        << m1 << longName + coords << point(longName, 182007.0, 11816.0);
+    QTest::newRow("m1 line one character longer")
+        << m1 << longName + "L" + coords << "ligne de 1001 caractères, 1000 au plus";
+    QTest::newRow("m1 64k characters without blanks")
+        << m1 << QString(65536, QLatin1Char('A')) << "ligne de 65536 caractères";
+
     QTest::newRow("m2") << m2 << "X 443630.1N 0030944.7E"
                         << rawWpt(131235, "X", "FR", 1, "160590.10", "11384.70");
     QTest::newRow("m2 with dash") << m2 << "X 443630.1N - 0030944.7E"
@@ -505,7 +514,8 @@ void TestConverters::rawImportSlot()
     child<QTextEdit>("textEdit")
         ->setPlainText("NAME N 48 32 19 E 012 56 52\n\n"
                        "SHORT N 48\n"
-                       "OTHER S 48 32 19 W 012 56 52\n");
+                       "OTHER S 48 32 19 W 012 56 52\n" +
+                       QString(65536, QLatin1Char('A')) + "\n");
 
     ModalAnswerer answers; // nothing may be asked
     QVERIFY(QMetaObject::invokeMethod(window(), "on_btnImportRawData_clicked"));
@@ -520,6 +530,10 @@ void TestConverters::rawImportSlot()
     QVERIFY2(errors.startsWith(QString::fromUtf8("Ligne 3 non lue : « SHORT N 48 »")),
              qPrintable(errors));
     QVERIFY(!errors.contains("old error"));
+    // The long line is refused unread, quoted shortened.
+    QVERIFY2(errors.contains(QString::fromUtf8("Ligne 5 non lue : « AAAA")), qPrintable(errors));
+    QVERIFY(errors.contains(QString::fromUtf8("ligne de 65536 caractères")));
+    QVERIFY(errors.size() < 1000);
 }
 
 void TestConverters::rawImportSlotNavAndCom()
