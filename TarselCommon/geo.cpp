@@ -141,7 +141,7 @@ QString quoted(const QString &text)
     }
     if (text.size() > limit)
         t += QChar(0x2026);
-    return QStringLiteral("« %1 »").arg(t);
+    return QCoreApplication::translate("Coordinates", "« %1 »").arg(t);
 }
 
 QString axisName(Axis axis)
