@@ -9,9 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
-#include <limits>
 
 CGlobalVar::CGlobalVar() : sqlMgr(new SqlMgr)
 {

@@ -212,64 +212,79 @@ void CDialogLatLon::on_cbNS_currentIndexChanged(int)
 }
 
 // Typing in a text field: a readable value within range becomes the value
-// and is shown in the other forms; anything else marks the field.
+// and is shown in the other forms (the field typed in keeps its text);
+// anything else marks the field.
+
+bool CDialogLatLon::readTyped(QLineEdit *field, const QString &text, bool degrees, Axis axis,
+                              double *arcsec)
+{
+    double value = 0.0;
+    const bool read = degrees ? readDegreesField(text, &value) : readField(text, &value);
+    if (degrees)
+        value *= secondsPerDegree;
+    // The arcsecond longitude field shows stored eastern values (0 to
+    // 1296000); a signed value (west negative) is taken too.
+    const bool inside = inRange(axis, value) ||
+                        (axis == Axis::Longitude && !degrees && inRange(axis, value, true));
+    if (!read || !inside) {
+        const bool latitude = axis == Axis::Latitude;
+        markField(field, true,
+                  degrees ? (latitude ? tr("Latitude en degrés, de -90 à 90")
+                                      : tr("Longitude en degrés, de -180 à 180"))
+                          : (latitude ? tr("Latitude en secondes d'arc, de -324000 à 324000")
+                                      : tr("Longitude en secondes d'arc, de -648000 à 1296000")));
+        updateOk();
+        return false;
+    }
+    markField(field, false);
+    *arcsec = value;
+    return true;
+}
+
+void CDialogLatLon::latitudeTyped(QLineEdit *field, const QString &text, bool degrees)
+{
+    double value = 0.0;
+    if (!readTyped(field, text, degrees, Axis::Latitude, &value))
+        return;
+    lat = value;
+    if (degrees)
+        setField(ui->edLat, formatArcsec(lat));
+    else
+        setField(ui->edLat_2, formatDegrees(lat / secondsPerDegree));
+    showLatDms();
+    updateOk();
+}
+
+void CDialogLatLon::longitudeTyped(QLineEdit *field, const QString &text, bool degrees)
+{
+    double value = 0.0;
+    if (!readTyped(field, text, degrees, Axis::Longitude, &value))
+        return;
+    lon = eastLongitude(value);
+    if (degrees)
+        setField(ui->edLon, formatArcsec(lon));
+    else
+        setField(ui->edLon_2, formatDegrees(signedLongitudeDegrees(lon / secondsPerDegree)));
+    showLonDms();
+    updateOk();
+}
 
 void CDialogLatLon::on_edLat_textEdited(const QString &text)
 {
-    double value = 0.0;
-    if (readField(text, &value) && inRange(Axis::Latitude, value)) {
-        lat = value;
-        markField(ui->edLat, false);
-        setField(ui->edLat_2, formatDegrees(lat / secondsPerDegree));
-        showLatDms();
-    } else {
-        markField(ui->edLat, true, tr("Latitude en secondes d'arc, de -324000 à 324000"));
-    }
-    updateOk();
+    latitudeTyped(ui->edLat, text, false);
 }
 
 void CDialogLatLon::on_edLat_2_textEdited(const QString &text)
 {
-    double degrees = 0.0;
-    if (readDegreesField(text, &degrees) && inRange(Axis::Latitude, degrees * secondsPerDegree)) {
-        lat = degrees * secondsPerDegree;
-        markField(ui->edLat_2, false);
-        setField(ui->edLat, formatArcsec(lat));
-        showLatDms();
-    } else {
-        markField(ui->edLat_2, true, tr("Latitude en degrés, de -90 à 90"));
-    }
-    updateOk();
+    latitudeTyped(ui->edLat_2, text, true);
 }
 
 void CDialogLatLon::on_edLon_textEdited(const QString &text)
 {
-    // The field shows stored eastern values (0 to 1296000); a signed value
-    // (west negative) is taken too.
-    double value = 0.0;
-    if (readField(text, &value) &&
-        (inRange(Axis::Longitude, value) || inRange(Axis::Longitude, value, true))) {
-        lon = eastLongitude(value);
-        markField(ui->edLon, false);
-        setField(ui->edLon_2, formatDegrees(signedLongitudeDegrees(lon / secondsPerDegree)));
-        showLonDms();
-    } else {
-        markField(ui->edLon, true, tr("Longitude en secondes d'arc, de -648000 à 1296000"));
-    }
-    updateOk();
+    longitudeTyped(ui->edLon, text, false);
 }
 
 void CDialogLatLon::on_edLon_2_textEdited(const QString &text)
 {
-    double degrees = 0.0;
-    if (readDegreesField(text, &degrees) &&
-        inRange(Axis::Longitude, degrees * secondsPerDegree)) {
-        lon = eastLongitude(degrees * secondsPerDegree);
-        markField(ui->edLon_2, false);
-        setField(ui->edLon, formatArcsec(lon));
-        showLonDms();
-    } else {
-        markField(ui->edLon_2, true, tr("Longitude en degrés, de -180 à 180"));
-    }
-    updateOk();
+    longitudeTyped(ui->edLon_2, text, true);
 }

@@ -19,6 +19,10 @@
 
 class QLineEdit;
 
+namespace Geo {
+enum class Axis;
+}
+
 namespace Ui {
 class CDialogLatLon;
 }
@@ -66,6 +70,11 @@ private:
     void setField(QLineEdit *field, const QString &text);
     void markField(QLineEdit *field, bool invalid, const QString &why = QString());
     void updateOk();
+    // Text typed in a field: the arcseconds it gives, or false (field marked).
+    bool readTyped(QLineEdit *field, const QString &text, bool degrees, Geo::Axis axis,
+                   double *arcsec);
+    void latitudeTyped(QLineEdit *field, const QString &text, bool degrees);
+    void longitudeTyped(QLineEdit *field, const QString &text, bool degrees);
 
     Ui::CDialogLatLon *ui;
 };

@@ -93,6 +93,15 @@ bool readDegrees(const QString &field, Geo::Axis axis, double *degrees, Result *
     return false;
 }
 
+// The identifier and the two coordinate columns of a line that has them.
+bool readPlace(const QStringList &fields, int keyColumn, int latColumn, int lonColumn,
+               double *lat, double *lon, Result *result)
+{
+    return !emptyKey(fields.at(keyColumn), result) &&
+           readDegrees(fields.at(latColumn), Geo::Axis::Latitude, lat, result) &&
+           readDegrees(fields.at(lonColumn), Geo::Axis::Longitude, lon, result);
+}
+
 // Arcseconds with 2 decimals.
 QString arcseconds(double degrees)
 {
@@ -267,9 +276,7 @@ Result convertNav(const QStringList &fields, NavState &state, const CGlobalVar &
     Result refused;
     double lat = 0.0;
     double lon = 0.0;
-    if (emptyKey(fields.at(0), &refused) ||
-        !readDegrees(fields.at(18), Geo::Axis::Latitude, &lat, &refused) ||
-        !readDegrees(fields.at(20), Geo::Axis::Longitude, &lon, &refused))
+    if (!readPlace(fields, 0, 18, 20, &lat, &lon, &refused))
         return refused;
 
     // The repeat state moves on only when the line is written.
@@ -306,9 +313,7 @@ Result convertWpt(const QStringList &fields, const CGlobalVar &globalVar)
     Result refused;
     double lat = 0.0;
     double lon = 0.0;
-    if (emptyKey(fields.at(0), &refused) ||
-        !readDegrees(fields.at(14), Geo::Axis::Latitude, &lat, &refused) ||
-        !readDegrees(fields.at(16), Geo::Axis::Longitude, &lon, &refused))
+    if (!readPlace(fields, 0, 14, 16, &lat, &lon, &refused))
         return refused;
     return line({QString::number(tileKey(lat, lon, globalVar)), fields.at(0),
                  fields.at(0) + fields.at(1), fields.at(5), fields.at(1), fields.at(2),
@@ -329,9 +334,7 @@ Result convertIls(const QStringList &fields, IlsState &state)
     Result refused;
     double lat = 0.0;
     double lon = 0.0;
-    if (emptyKey(airport, &refused) ||
-        !readDegrees(fields.at(15), Geo::Axis::Latitude, &lat, &refused) ||
-        !readDegrees(fields.at(17), Geo::Axis::Longitude, &lon, &refused))
+    if (!readPlace(fields, 0, 15, 17, &lat, &lon, &refused))
         return refused;
 
     // The numbering moves on only when the line is written.
