@@ -76,7 +76,7 @@ struct Params
 struct Outcome
 {
     QStringList lines;    // output lines, in file order
-    QStringList problems; // "line N: why", one per rejected line
+    QStringList problems; // "ligne N : why" (translated), one per rejected line
 };
 
 // Converts data lines (header lines already dropped). firstLineNumber is the
@@ -92,6 +92,11 @@ bool convertFile(const QString &fileName, const Params &params, const LineFuncti
 
 // Writes one warning per problem to the debug log, naming the converter.
 void logProblems(const Params &params, const QStringList &problems);
+
+// The text that tells the user which lines were not converted: their count,
+// then the first `shown` problems, "…" when there are more. Empty when there
+// is no problem.
+QString problemSummary(const QStringList &problems, int shown = 20);
 
 } // namespace ConverterFrame
 

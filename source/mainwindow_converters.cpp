@@ -35,6 +35,10 @@ void MainWindow::runConverter(const ConverterFrame::Params &params,
         return;
     ConverterFrame::logProblems(params, outcome.problems);
     appendExportLines(outcome.lines);
+    // The lines that were not converted are named, with the reason.
+    if (!outcome.problems.isEmpty())
+        QMessageBox::warning(this, params.questionTitle,
+                             ConverterFrame::problemSummary(outcome.problems));
 }
 
 void MainWindow::on_btnImportRawData_clicked()

@@ -445,7 +445,16 @@ void TestConverters::frameLines()
     QCOMPARE(seen.size(), 4);
     QCOMPARE(seen.first(), QStringList({"a", "", "c"}));
     QCOMPARE(o.lines, QStringList({"a||c", "1|2|3|"}));
-    QCOMPARE(o.problems, QStringList("line 5: too short"));
+    QCOMPARE(o.problems, QStringList("ligne 5 : too short"));
+    QCOMPARE(ConverterFrame::problemSummary(o.problems),
+             QString::fromUtf8("1 ligne(s) du fichier n'ont pas été converties :\n"
+                               "ligne 5 : too short"));
+    QCOMPARE(ConverterFrame::problemSummary({}), QString());
+    QStringList many;
+    for (int i = 0; i < 30; ++i)
+        many << QStringLiteral("x");
+    QCOMPARE(ConverterFrame::problemSummary(many, 2),
+             QString::fromUtf8("30 ligne(s) du fichier n'ont pas été converties :\nx\nx\n…"));
 }
 
 void TestConverters::frameFile_data()
@@ -574,18 +583,24 @@ void TestConverters::wendSlot()
     window()->exportModel->setStringList({});
     ModalAnswerer answers;
     answers.chooseFiles({file});
+    answers.press(QMessageBox::Ok); // the short line is named
     QVERIFY(QMetaObject::invokeMethod(window(), "on_btnCSVWend_clicked"));
     QCOMPARE(answers.pending(), 0);
     QCOMPARE(answers.unexpected(), 0);
-    QCOMPARE(answers.seen().size(), 1);
+    QCOMPARE(answers.seen().size(), 2);
     QCOMPARE(answers.seen().at(0).className, QString("QFileDialog"));
     QCOMPARE(answers.seen().at(0).title, QString("Charger un fichier de données CSV"));
+    QCOMPARE(answers.seen().at(1).title, QString("Import de données CSV"));
+    QCOMPARE(answers.seen().at(1).text,
+             QString::fromUtf8("1 ligne(s) du fichier n'ont pas été converties :\n"
+                               "ligne 4 : Ligne Wend2 de 3 champ(s) ignorée, 15 attendus"));
     QCOMPARE(exportLines(), QStringList({expected, expected}));
 
     // No keeps the existing lines in front; a file of two lines adds nothing.
     answers.clearSeen();
     answers.press(QMessageBox::No);
     answers.chooseFiles({file});
+    answers.press(QMessageBox::Ok);
     QVERIFY(QMetaObject::invokeMethod(window(), "on_btnCSVWend_clicked"));
     QCOMPARE(answers.seen().at(0).title, QString("Import de données CSV"));
     QCOMPARE(answers.seen().at(0).text, QString("Voulez vous effacer les données existantes ?"));

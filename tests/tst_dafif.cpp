@@ -714,11 +714,24 @@ void TestDafif::slotReportsShortLines()
     window()->exportModel->setStringList({});
     ModalAnswerer answers;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DAFIF WPT.*3.*19"));
-    runSlot("on_btnDafifWpt_clicked",
-            "WPT_IDENT\tCTRY\n"
-            "CUT\tUK\tEN\n" +
-                wptFields().join('\t').toUtf8() + "\n",
-            answers, false, QMessageBox::NoButton);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DAFIF WPT.*ABBEY;X"));
+    const QByteArray semicolon = wptFields({{5, "ABBEY;X"}}).join('\t').toUtf8();
+    QFile file(m_files.filePath(QStringLiteral("rejected.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("WPT_IDENT\tCTRY\nCUT\tUK\tEN\n" + semicolon + "\n" +
+               wptFields().join('\t').toUtf8() + "\n");
+    file.close();
+    answers.chooseFiles({file.fileName()});
+    answers.press(QMessageBox::Ok); // the box that names the lines not converted
+    QVERIFY(QMetaObject::invokeMethod(window(), "on_btnDafifWpt_clicked"));
+    QCOMPARE(answers.pending(), 0);
+    QCOMPARE(answers.unexpected(), 0);
+    const SeenModal box = answers.seen().value(1);
+    QCOMPARE(box.className, QString("QMessageBox"));
+    QCOMPARE(box.title, QString("Import de données DAFIF : WPT"));
+    QCOMPARE(box.text, QString::fromUtf8("2 ligne(s) du fichier n'ont pas été converties :\n"
+                                         "ligne 2 : 3 colonnes au lieu de 19\n"
+                                         "ligne 3 : la valeur « ABBEY;X » contient un « ; »"));
     QCOMPARE(exportLines(), QStringList({"8388734;ABBEY;ABBEYUK;ABBEY;UK;EN;N;6;2;-5400.00;"
                                          "648000.00;0;0.0;123.4;12.5;LON"}));
 }

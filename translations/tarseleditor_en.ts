@@ -62,22 +62,22 @@
         <translation>not a number</translation>
     </message>
     <message>
-        <location line="+160"/>
+        <location line="+168"/>
         <source>Latitude en secondes d&apos;arc, de -324000 à 324000</source>
         <translation>Latitude in arcseconds, from -324000 to 324000</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="-2"/>
         <source>Latitude en degrés, de -90 à 90</source>
         <translation>Latitude in degrees, from -90 to 90</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+3"/>
         <source>Longitude en secondes d&apos;arc, de -648000 à 1296000</source>
         <translation>Longitude in arcseconds, from -648000 to 1296000</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="-2"/>
         <source>Longitude en degrés, de -180 à 180</source>
         <translation>Longitude in degrees, from -180 to 180</translation>
     </message>
@@ -240,6 +240,19 @@ Do you want to overwrite it?</translation>
         <location line="+29"/>
         <source>Le projet 3D %1 a été enregistré dans %2</source>
         <translation>The 3D project %1 was saved to %2</translation>
+    </message>
+</context>
+<context>
+    <name>ConverterFrame</name>
+    <message>
+        <location filename="../source/converterframe.cpp" line="+32"/>
+        <source>ligne %1 : %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>%1 ligne(s) du fichier n&apos;ont pas été converties :</source>
+        <translation>%1 line(s) of the file were not converted:</translation>
     </message>
 </context>
 <context>
@@ -445,7 +458,7 @@ Do you want to overwrite it?</translation>
         <translation>longitude “%1” unreadable or beyond 180°</translation>
     </message>
     <message>
-        <location line="+119"/>
+        <location line="+128"/>
         <source>la valeur « %1 » contient un « ; »</source>
         <translation>the value “%1” holds a “;”</translation>
     </message>
@@ -915,7 +928,7 @@ version %1</translation>
         <translation>Do you want to clear the existing data?</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+62"/>
         <location filename="../source/mainwindow_exportlist.cpp" line="+0"/>
         <source>Import de données CSV</source>
         <translation>CSV data import</translation>
