@@ -1,122 +1,46 @@
 #include "cdialoglatlon.h"
 #include "ui_cdialoglatlon.h"
 
+#include "geo.h"
+
 #include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QStyle>
+
 #include <cmath>
 
-namespace LatLon {
+using namespace Geo;
 
-// The ranges below are reached by whole turns, as a loop of additions and
-// subtractions would, but with fmod so that a huge value cannot hang the
-// dialog. Non-finite values pass through unchanged.
+namespace {
 
-double signedLongitude(double arcsec)
+// Reads a number typed in a field; a decimal comma is taken for the point.
+bool readField(QString text, double *value)
 {
-    if (!std::isfinite(arcsec))
-        return arcsec;
-    double v = eastLongitude(arcsec);
-    if (v > halfTurn)
-        v -= fullTurn;
-    return v;
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return readDecimal(text, value);
 }
 
-double eastLongitude(double arcsec)
+// Reads a field of decimal degrees, with or without its "°".
+bool readDegreesField(QString text, double *degrees)
 {
-    if (!std::isfinite(arcsec))
-        return arcsec;
-    double v = arcsec;
-    if (v > fullTurn) {
-        v = std::fmod(v, fullTurn);
-        if (v == 0.0)
-            v = fullTurn; // subtracting while above a full turn stops at it
-    } else if (v < 0.0) {
-        v = std::fmod(v, fullTurn);
-        if (v < 0.0)
-            v += fullTurn;
-    }
-    return v + 0.0; // no negative zero
+    text = text.trimmed();
+    if (text.endsWith(QChar(0x00B0)) || text.endsWith(QChar(0x00BA)))
+        text.chop(1);
+    return readField(text, degrees);
 }
 
-double signedLongitudeDegrees(double degrees)
-{
-    if (!std::isfinite(degrees))
-        return degrees;
-    double v = std::fmod(degrees, 360.0);
-    if (v < 0.0)
-        v += 360.0;
-    if (v >= 360.0) // fmod of a tiny negative value plus 360 can round to 360
-        v -= 360.0;
-    if (v > 180.0)
-        v -= 360.0;
-    return v + 0.0;
-}
-
-static Dms splitDegrees(double magnitude, bool negative)
-{
-    Dms r;
-    r.negative = negative;
-    if (!std::isfinite(magnitude))
-        return r;
-    // The spin boxes limit the degrees; clamp here so the int conversion is defined.
-    r.degrees = int(std::trunc(std::min(magnitude, 1.0e6)));
-    const double m = (magnitude - std::floor(magnitude)) * 60.0;
-    r.minutes = int(std::floor(m));
-    r.seconds = (m - std::trunc(m)) * 60.0;
-    return r;
-}
-
-Dms latitudeToDms(double arcsec)
-{
-    const double d = arcsec / secondsPerDegree;
-    if (d > 0.0)
-        return splitDegrees(d, false);
-    return splitDegrees(-d, true);
-}
-
-Dms longitudeToDms(double arcsec)
-{
-    const double d = signedLongitudeDegrees(arcsec / secondsPerDegree);
-    if (d > 0.0)
-        return splitDegrees(d, false);
-    return splitDegrees(-d, true);
-}
-
-double dmsToArcsec(int degrees, int minutes, double seconds)
-{
-    return std::fabs(degrees * secondsPerDegree + minutes * 60.0 + seconds);
-}
-
-double latitudeFrom(double arcsec, bool south)
-{
-    const double magnitude = std::fabs(arcsec);
-    return south ? -magnitude : magnitude;
-}
-
-double longitudeFrom(double arcsec, bool west)
-{
-    const double magnitude = std::fabs(signedLongitude(arcsec));
-    if (west)
-        return eastLongitude(fullTurn - magnitude);
-    return magnitude;
-}
-
-QString formatArcsec(double arcsec)
-{
-    return QStringLiteral("%1").arg(arcsec, 0, 'f', 2);
-}
-
-QString formatDegrees(double degrees)
-{
-    return QStringLiteral("%1°").arg(degrees, 0, 'f', 5);
-}
-
-} // namespace LatLon
-
-using namespace LatLon;
+} // namespace
 
 CDialogLatLon::CDialogLatLon(QWidget *parent) : QDialog(parent), ui(new Ui::CDialogLatLon)
 {
     ui->setupUi(this);
+    // One decimal separator in the whole dialog: the point of the text fields
+    // and of the exchange lines, whatever the interface language.
+    for (QDoubleSpinBox *box : {ui->sbLatSec, ui->sbLonSec})
+        box->setLocale(QLocale::c());
+    for (QLineEdit *field : {ui->edLat, ui->edLat_2, ui->edLon, ui->edLon_2})
+        field->setStyleSheet(QStringLiteral("QLineEdit[invalid=\"true\"] { background: #ffb0b0; }"));
 }
 
 CDialogLatLon::~CDialogLatLon()
@@ -132,14 +56,82 @@ void CDialogLatLon::setLatLon(double latitude, double longitude)
     // The controls' change signals fire below; the slots ignore them because
     // none of the controls has the focus while loading.
     showLat();
+    showLatDms();
+    setField(ui->edLon, formatArcsec(lon));
+    setField(ui->edLon_2, formatDegrees(signedLongitude(lon) / secondsPerDegree));
+    showLonDms();
+
+    // A value that is not a number cannot be handed back: it has to be
+    // replaced first.
+    const QString notNumber = tr("valeur non numérique");
+    if (!std::isfinite(lat)) {
+        markField(ui->edLat, true, notNumber);
+        markField(ui->edLat_2, true, notNumber);
+    }
+    if (!std::isfinite(lon)) {
+        markField(ui->edLon, true, notNumber);
+        markField(ui->edLon_2, true, notNumber);
+    }
+    updateOk();
+}
+
+void CDialogLatLon::setField(QLineEdit *field, const QString &text)
+{
+    field->setText(text);
+    markField(field, false);
+}
+
+void CDialogLatLon::markField(QLineEdit *field, bool invalid, const QString &why)
+{
+    if (field->property("invalid").toBool() == invalid && field->toolTip() == why)
+        return;
+    field->setProperty("invalid", invalid);
+    field->setToolTip(why);
+    // The style sheet selects on the property: make it look again.
+    field->style()->unpolish(field);
+    field->style()->polish(field);
+}
+
+void CDialogLatLon::updateOk()
+{
+    bool ok = true;
+    for (const QLineEdit *field : {ui->edLat, ui->edLat_2, ui->edLon, ui->edLon_2})
+        ok = ok && !field->property("invalid").toBool();
+    if (QPushButton *button = ui->buttonBox->button(QDialogButtonBox::Ok))
+        button->setEnabled(ok);
+}
+
+void CDialogLatLon::accept()
+{
+    const QPushButton *button = ui->buttonBox->button(QDialogButtonBox::Ok);
+    if (button != nullptr && !button->isEnabled())
+        return;
+    QDialog::accept();
+}
+
+void CDialogLatLon::showLat()
+{
+    setField(ui->edLat, formatArcsec(lat));
+    setField(ui->edLat_2, formatDegrees(lat / secondsPerDegree));
+}
+
+void CDialogLatLon::showLon()
+{
+    setField(ui->edLon, formatArcsec(lon));
+    setField(ui->edLon_2, formatDegrees(signedLongitudeDegrees(lon / secondsPerDegree)));
+}
+
+void CDialogLatLon::showLatDms()
+{
     const Dms la = latitudeToDms(lat);
     ui->cbNS->setCurrentIndex(la.negative ? 1 : 0);
     ui->sbLatDeg->setValue(la.degrees);
     ui->sbLatMin->setValue(la.minutes);
     ui->sbLatSec->setValue(la.seconds);
+}
 
-    ui->edLon->setText(formatArcsec(lon));
-    ui->edLon_2->setText(formatDegrees(signedLongitude(lon) / secondsPerDegree));
+void CDialogLatLon::showLonDms()
+{
     const Dms lo = longitudeToDms(lon);
     ui->cbEW->setCurrentIndex(lo.negative ? 1 : 0);
     ui->sbLonDeg->setValue(lo.degrees);
@@ -147,28 +139,18 @@ void CDialogLatLon::setLatLon(double latitude, double longitude)
     ui->sbLonSec->setValue(lo.seconds);
 }
 
-void CDialogLatLon::showLat()
-{
-    ui->edLat->setText(formatArcsec(lat));
-    ui->edLat_2->setText(formatDegrees(lat / secondsPerDegree));
-}
-
-void CDialogLatLon::showLon()
-{
-    ui->edLon->setText(formatArcsec(lon));
-    ui->edLon_2->setText(formatDegrees(signedLongitudeDegrees(lon / secondsPerDegree)));
-}
-
 void CDialogLatLon::applyLat(double arcsec)
 {
     lat = latitudeFrom(arcsec, ui->cbNS->currentIndex() == 1);
     showLat();
+    updateOk();
 }
 
 void CDialogLatLon::applyLon(double arcsec)
 {
     lon = longitudeFrom(arcsec, ui->cbEW->currentIndex() == 1);
     showLon();
+    updateOk();
 }
 
 void CDialogLatLon::on_sbLatDeg_valueChanged(int latD)
@@ -213,16 +195,96 @@ void CDialogLatLon::on_sbLonSec_valueChanged(double sec)
     applyLon(dmsToArcsec(ui->sbLonDeg->value(), ui->sbLonMin->value(), sec));
 }
 
+// A hemisphere switch mirrors the value the dialog holds; text in a field
+// that could not be read is not taken.
 void CDialogLatLon::on_cbEW_currentIndexChanged(int)
 {
     if (!ui->cbEW->hasFocus())
         return;
-    applyLon(ui->edLon->text().toDouble()); // 0 when unreadable
+    applyLon(lon);
 }
 
 void CDialogLatLon::on_cbNS_currentIndexChanged(int)
 {
     if (!ui->cbNS->hasFocus())
         return;
-    applyLat(ui->edLat->text().toDouble()); // 0 when unreadable
+    applyLat(lat);
+}
+
+// Typing in a text field: a readable value within range becomes the value
+// and is shown in the other forms (the field typed in keeps its text);
+// anything else marks the field.
+
+bool CDialogLatLon::readTyped(QLineEdit *field, const QString &text, bool degrees, Axis axis,
+                              double *arcsec)
+{
+    double value = 0.0;
+    const bool read = degrees ? readDegreesField(text, &value) : readField(text, &value);
+    if (degrees)
+        value *= secondsPerDegree;
+    // The arcsecond longitude field shows stored eastern values (0 to
+    // 1296000); a signed value (west negative) is taken too.
+    const bool inside = inRange(axis, value) ||
+                        (axis == Axis::Longitude && !degrees && inRange(axis, value, true));
+    if (!read || !inside) {
+        const bool latitude = axis == Axis::Latitude;
+        markField(field, true,
+                  degrees ? (latitude ? tr("Latitude en degrés, de -90 à 90")
+                                      : tr("Longitude en degrés, de -180 à 180"))
+                          : (latitude ? tr("Latitude en secondes d'arc, de -324000 à 324000")
+                                      : tr("Longitude en secondes d'arc, de -648000 à 1296000")));
+        updateOk();
+        return false;
+    }
+    markField(field, false);
+    *arcsec = value;
+    return true;
+}
+
+void CDialogLatLon::latitudeTyped(QLineEdit *field, const QString &text, bool degrees)
+{
+    double value = 0.0;
+    if (!readTyped(field, text, degrees, Axis::Latitude, &value))
+        return;
+    lat = value;
+    if (degrees)
+        setField(ui->edLat, formatArcsec(lat));
+    else
+        setField(ui->edLat_2, formatDegrees(lat / secondsPerDegree));
+    showLatDms();
+    updateOk();
+}
+
+void CDialogLatLon::longitudeTyped(QLineEdit *field, const QString &text, bool degrees)
+{
+    double value = 0.0;
+    if (!readTyped(field, text, degrees, Axis::Longitude, &value))
+        return;
+    lon = eastLongitude(value);
+    if (degrees)
+        setField(ui->edLon, formatArcsec(lon));
+    else
+        setField(ui->edLon_2, formatDegrees(signedLongitudeDegrees(lon / secondsPerDegree)));
+    showLonDms();
+    updateOk();
+}
+
+void CDialogLatLon::on_edLat_textEdited(const QString &text)
+{
+    latitudeTyped(ui->edLat, text, false);
+}
+
+void CDialogLatLon::on_edLat_2_textEdited(const QString &text)
+{
+    latitudeTyped(ui->edLat_2, text, true);
+}
+
+void CDialogLatLon::on_edLon_textEdited(const QString &text)
+{
+    longitudeTyped(ui->edLon, text, false);
+}
+
+void CDialogLatLon::on_edLon_2_textEdited(const QString &text)
+{
+    longitudeTyped(ui->edLon_2, text, true);
 }

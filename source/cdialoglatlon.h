@@ -7,58 +7,25 @@
 // Usage: create, setLatLon(lat, lon), exec(); when accepted read `lat` and
 // `lon` (arcseconds; north and east positive, a longitude changed in the
 // dialog lies in 0..1296000, west x being stored as 1296000 - x).
+//
+// Any of the three forms can be edited; an edit updates the other two and the
+// values. Text that cannot be read, or a latitude beyond 90 degrees or a
+// longitude beyond 180 degrees, marks its field (property "invalid", red) and
+// disables OK until it is corrected; such text never reaches `lat` or `lon`.
+// The conversions live in geo.h.
 
 #include <QDialog>
 #include <QString>
 
+class QLineEdit;
+
+namespace Geo {
+enum class Axis;
+}
+
 namespace Ui {
 class CDialogLatLon;
 }
-
-// The conversions behind the dialog, usable without it.
-namespace LatLon {
-
-constexpr double secondsPerDegree = 3600.0;
-constexpr double fullTurn = 1296000.0; // 360 degrees in arcseconds
-constexpr double halfTurn = 648000.0;  // 180 degrees in arcseconds
-
-// A coordinate split for the spin boxes. `negative` means south or west
-// (combo index 1); degrees, minutes and seconds are the magnitude.
-struct Dms
-{
-    bool negative = false;
-    int degrees = 0;
-    int minutes = 0;
-    double seconds = 0.0;
-};
-
-// Brings an arcsecond longitude into (-648000, 648000]. Non-finite values are
-// returned unchanged.
-double signedLongitude(double arcsec);
-// Brings an arcsecond longitude into 0..1296000 (1296000 itself stays).
-double eastLongitude(double arcsec);
-// Brings a longitude in degrees into (-180, 180].
-double signedLongitudeDegrees(double degrees);
-
-// Latitude in arcseconds -> hemisphere and d/m/s. Zero counts as south.
-Dms latitudeToDms(double arcsec);
-// Longitude in arcseconds (any turn) -> hemisphere and d/m/s. Zero counts as west.
-Dms longitudeToDms(double arcsec);
-// Magnitude of degrees, minutes and seconds in arcseconds.
-double dmsToArcsec(int degrees, int minutes, double seconds);
-
-// The latitude stored for an arcsecond magnitude in the given hemisphere.
-double latitudeFrom(double arcsec, bool south);
-// The longitude stored for an arcsecond value in the given hemisphere: east
-// gives the magnitude, west gives 1296000 minus it.
-double longitudeFrom(double arcsec, bool west);
-
-// "%1", fixed with 2 decimals (arcsecond fields).
-QString formatArcsec(double arcsec);
-// "%1°", fixed with 5 decimals (decimal degree fields).
-QString formatDegrees(double degrees);
-
-} // namespace LatLon
 
 class CDialogLatLon : public QDialog
 {
@@ -83,12 +50,31 @@ private slots:
     void on_sbLonSec_valueChanged(double sec);
     void on_cbEW_currentIndexChanged(int index);
     void on_cbNS_currentIndexChanged(int index);
+    void on_edLat_textEdited(const QString &text);
+    void on_edLat_2_textEdited(const QString &text);
+    void on_edLon_textEdited(const QString &text);
+    void on_edLon_2_textEdited(const QString &text);
+
+public slots:
+    // Refuses to close while a field holds text that cannot be taken.
+    void accept() override;
 
 private:
     void applyLat(double arcsec);
     void applyLon(double arcsec);
     void showLat();
     void showLon();
+    void showLatDms();
+    void showLonDms();
+    // Sets a field's text and clears its mark.
+    void setField(QLineEdit *field, const QString &text);
+    void markField(QLineEdit *field, bool invalid, const QString &why = QString());
+    void updateOk();
+    // Text typed in a field: the arcseconds it gives, or false (field marked).
+    bool readTyped(QLineEdit *field, const QString &text, bool degrees, Geo::Axis axis,
+                   double *arcsec);
+    void latitudeTyped(QLineEdit *field, const QString &text, bool degrees);
+    void longitudeTyped(QLineEdit *field, const QString &text, bool degrees);
 
     Ui::CDialogLatLon *ui;
 };

@@ -2,9 +2,19 @@
 
 #include "exportlist.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 namespace ConverterFrame {
+
+namespace {
+
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ConverterFrame)
+};
+
+} // namespace
 
 Outcome convertLines(const QStringList &lines, QChar separator, const LineFunction &convert,
                      int firstLineNumber)
@@ -18,8 +28,8 @@ Outcome convertLines(const QStringList &lines, QChar separator, const LineFuncti
         case LineResult::Line:
             outcome.lines.append(r.text);
             break;
-        case LineResult::Short:
-            outcome.problems.append(QStringLiteral("line %1: %2").arg(number).arg(r.text));
+        case LineResult::Rejected:
+            outcome.problems.append(Texts::tr("ligne %1 : %2").arg(number).arg(r.text));
             break;
         case LineResult::Skipped:
             break;
@@ -48,6 +58,19 @@ void logProblems(const Params &params, const QStringList &problems)
 {
     for (const QString &problem : problems)
         qWarning().noquote() << params.name << problem;
+}
+
+QString problemSummary(const QStringList &problems, int shown)
+{
+    if (problems.isEmpty())
+        return QString();
+    QString text = Texts::tr("%1 ligne(s) du fichier n'ont pas été converties :")
+                       .arg(problems.size());
+    for (int i = 0; i < problems.size() && i < shown; ++i)
+        text += QLatin1Char('\n') + problems.at(i);
+    if (problems.size() > shown)
+        text += QStringLiteral("\n\u2026");
+    return text;
 }
 
 } // namespace ConverterFrame

@@ -38,17 +38,18 @@ struct LineResult
     {
         Line,    // text is the output line, appended to the export list
         Skipped, // the converter's filter drops the line; nothing is said
-        Short    // the line lacks fields the converter reads; text says why
+        Rejected // the line cannot be converted (too few fields, a value that
+                 // cannot be read or written); text says why
     };
     Status status = Skipped;
     QString text;
 
     static LineResult line(const QString &text) { return {Line, text}; }
     static LineResult skipped() { return {Skipped, QString()}; }
-    static LineResult tooShort(const QString &why) { return {Short, why}; }
+    static LineResult rejected(const QString &why) { return {Rejected, why}; }
 
     // Adopts any result type with the same three statuses (Line, Skipped,
-    // Short, in this order) and a `text` member, such as Dafif::Result.
+    // Rejected, in this order) and a `text` member, such as Dafif::Result.
     template <typename R> static LineResult from(const R &r)
     {
         return {Status(int(r.status)), r.text};
@@ -75,7 +76,7 @@ struct Params
 struct Outcome
 {
     QStringList lines;    // output lines, in file order
-    QStringList problems; // "line N: why", one per short line
+    QStringList problems; // "ligne N : why" (translated), one per rejected line
 };
 
 // Converts data lines (header lines already dropped). firstLineNumber is the
@@ -91,6 +92,11 @@ bool convertFile(const QString &fileName, const Params &params, const LineFuncti
 
 // Writes one warning per problem to the debug log, naming the converter.
 void logProblems(const Params &params, const QStringList &problems);
+
+// The text that tells the user which lines were not converted: their count,
+// then the first `shown` problems, "…" when there are more. Empty when there
+// is no problem.
+QString problemSummary(const QStringList &problems, int shown = 20);
 
 } // namespace ConverterFrame
 

@@ -1,22 +1,25 @@
 #include "converters.h"
 
-#include "cdialoglatlon.h"
 #include "cglobalvar.h"
 #include "dafif.h"
+#include "geo.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Converters {
 
 namespace {
 
-const QLatin1Char space(' ');
+const QLatin1Char separator(';');
 
-// Text that is not a finite number reads as 0.
-double number(const QString &text)
+// The texts of the converters, translated in their own context.
+struct Texts
 {
-    return Dafif::readNumber(text);
-}
+    Q_DECLARE_TR_FUNCTIONS(Converters)
+};
 
 // Fixed notation with 2 decimals; a negative zero is written as 0.
 QString fixed2(double value)
@@ -24,49 +27,33 @@ QString fixed2(double value)
     return QString::number(value + 0.0, 'f', 2);
 }
 
-// General notation with 6 significant digits: 163812.34 -> 163812,
-// 1285200 -> 1.2852e+06.
-QString general(double value)
+// The stored eastern longitude of a signed one: west x becomes 1296000 - x,
+// also for a west of 0 (a full turn), as the lists have always been read.
+double eastern(double signedLongitude)
 {
-    return QStringLiteral("%1").arg(value + 0.0);
+    return Geo::longitudeFrom(std::fabs(signedLongitude), std::signbit(signedLongitude));
 }
 
-// Characters outside Latin-1 become "?", the others stay as they are.
-QString latin1Only(const QString &line)
+// A short quote of a line for messages: long lines are cut.
+QString shortened(const QString &line)
 {
-    return QString::fromLatin1(line.toLatin1());
+    constexpr int limit = 80;
+    if (line.size() <= limit)
+        return line;
+    return line.left(limit) + QChar(0x2026);
 }
 
-// Degrees, minutes and seconds of a coordinate, each read as a number.
-double degrees(const QString &d, const QString &m, const QString &s)
+QString modelExample(CoordModel model)
 {
-    return number(d) + number(m) / 60.0 + number(s) / 3600.0;
-}
-
-// Longitude in arcseconds from its eastern magnitude and hemisphere letter.
-double longitudeArcsec(double magnitudeDegrees, const QString &hemisphere)
-{
-    const double arcsec = magnitudeDegrees * 3600.0;
-    return hemisphere == QLatin1String("W") ? LatLon::fullTurn - arcsec : arcsec;
-}
-
-double latitudeArcsec(double magnitudeDegrees, const QString &hemisphere)
-{
-    const double d = hemisphere == QLatin1String("S") ? -magnitudeDegrees : magnitudeDegrees;
-    return d * 3600.0;
-}
-
-// A packed coordinate "443630.1N" (degreeDigits 2) or "0030944.7E" (3):
-// degrees, two digits of minutes, the seconds, the hemisphere letter last.
-// Arcseconds of its magnitude; the letter goes to hemisphere.
-double packedDegrees(const QString &token, int degreeDigits, QString *hemisphere)
-{
-    *hemisphere = token.right(1);
-    const QString deg = token.left(degreeDigits);
-    const QString min = token.mid(degreeDigits, 2);
-    const int secStart = degreeDigits + 2;
-    const QString sec = token.mid(secStart, qMax(0, token.size() - 1 - secStart));
-    return degrees(deg, min, sec);
+    switch (model) {
+    case CoordModel::Model1:
+        return Texts::tr("modèle 1, par exemple « TULNI 50 33 27 N - 003 16 56 E »");
+    case CoordModel::Model2:
+        return Texts::tr("modèle 2, par exemple « UXB04 443630.1N - 0030944.7E »");
+    case CoordModel::Model3:
+        return Texts::tr("modèle 3, par exemple « NAME N 48 32 19 E 012 56 52 »");
+    }
+    return QString();
 }
 
 } // namespace
@@ -90,56 +77,35 @@ int usageCode(RawDataType type)
     return 0;
 }
 
-QString cleanRawLine(const QString &line, CoordModel model)
+bool readRawPoint(const QString &line, CoordModel model, RawPoint *point, QString *why)
 {
-    QString text = latin1Only(line);
-    if (model != CoordModel::Model1)
-        return text;
-    for (const QChar c : {QChar('?'), QChar(0xB0), QChar('\''), QChar('"'), QChar('-')})
-        text.replace(c, space);
-    text.remove(QLatin1Char('*'));
-    return text.simplified();
-}
-
-bool readRawPoint(const QString &line, CoordModel model, RawPoint *point)
-{
-    const QString cleaned = cleanRawLine(line, model);
+    QString text = line;
     RawPoint p;
-    switch (model) {
-    case CoordModel::Model1: {
-        const QStringList t = cleaned.split(space, Qt::SkipEmptyParts);
-        if (t.size() < 9)
-            return false;
-        p.name = t[0];
-        p.latitude = latitudeArcsec(degrees(t[1], t[2], t[3]), t[4]);
-        p.longitude = longitudeArcsec(degrees(t[5], t[6], t[7]), t[8]);
-        // The mark survives the clean-up only in the original line.
-        p.terminal = line.contains(QLatin1Char('*'));
-        break;
+    if (model == CoordModel::Model1) {
+        p.terminal = text.contains(QLatin1Char('*'));
+        text.remove(QLatin1Char('*'));
     }
-    case CoordModel::Model2: {
-        const QStringList t = cleaned.split(space);
-        // "NAME 443630.1N - 0030944.7E": the dash of the written form is
-        // passed over.
-        const int lonIndex = (t.size() > 2 && t[2] == QLatin1String("-")) ? 3 : 2;
-        if (t.size() <= lonIndex)
-            return false;
-        p.name = t[0];
-        QString ns, ew;
-        p.latitude = latitudeArcsec(packedDegrees(t[1], 2, &ns), ns);
-        p.longitude = longitudeArcsec(packedDegrees(t[lonIndex], 3, &ew), ew);
-        break;
+    text = text.trimmed();
+    int nameEnd = 0;
+    while (nameEnd < text.size() && !text.at(nameEnd).isSpace())
+        ++nameEnd;
+    p.name = text.left(nameEnd);
+    if (p.name.isEmpty()) {
+        *why = Texts::tr("nom manquant");
+        return false;
     }
-    case CoordModel::Model3: {
-        const QStringList t = cleaned.split(space);
-        if (t.size() < 9)
-            return false;
-        p.name = t[0];
-        p.latitude = latitudeArcsec(degrees(t[2], t[3], t[4]), t[1]);
-        p.longitude = longitudeArcsec(degrees(t[6], t[7], t[8]), t[5]);
-        break;
+    const QString bad = Dafif::unwritableReason(p.name);
+    if (!bad.isEmpty()) {
+        *why = bad;
+        return false;
     }
+    const Geo::Position position = Geo::readPosition(text.mid(nameEnd));
+    if (!position.ok) {
+        *why = position.error;
+        return false;
     }
+    p.latitude = position.latitude;
+    p.longitude = eastern(position.longitude);
     *point = p;
     return true;
 }
@@ -147,7 +113,7 @@ bool readRawPoint(const QString &line, CoordModel model, RawPoint *point)
 QString rawWaypointLine(const RawPoint &point, int usage, const QString &country,
                         const CGlobalVar &globalVar)
 {
-    const double lon = LatLon::eastLongitude(point.longitude);
+    const double lon = Geo::eastLongitude(point.longitude);
     const QStringList fields = {
         QStringLiteral("WPT;WPT;+;%1").arg(globalVar.GetTileKey(point.latitude, lon)),
         point.name,                                      // iden
@@ -166,26 +132,36 @@ QString rawWaypointLine(const RawPoint &point, int usage, const QString &country
         QStringLiteral("0"),                             // wdis
         QString(),                                       // wnav
     };
-    return fields.join(QLatin1Char(';'));
+    return fields.join(separator);
 }
 
 ConverterFrame::LineResult rawNavaidLine(const QStringList &f, const QString &country)
 {
     if (f.size() < rawNavaidFields) {
-        return ConverterFrame::LineResult::tooShort(
-            QCoreApplication::translate("MainWindow",
-                                        "Ligne NAV de %1 champ(s) ignorée, %2 champs séparés par "
-                                        "des tabulations attendus : %3")
+        return ConverterFrame::LineResult::rejected(
+            Texts::tr("%1 champ(s) au lieu de %2 séparés par des tabulations")
                 .arg(f.size())
-                .arg(rawNavaidFields)
-                .arg(f.join(QLatin1Char('\t'))));
+                .arg(rawNavaidFields));
     }
-    double lat = number(f[1]) * 3600.0 + number(f[2]) * 60.0 + number(f[3]);
-    if (f[4] == QLatin1String("S"))
-        lat = -lat;
-    double lon = number(f[5]) * 3600.0 + number(f[6]) * 60.0 + number(f[7]);
-    if (f[8] == QLatin1String("W"))
-        lon = LatLon::fullTurn - lon;
+    if (f[0].trimmed().isEmpty())
+        return ConverterFrame::LineResult::rejected(Texts::tr("nom manquant"));
+    // The coordinate fields must each hold one word; the reader then reads
+    // them as one position.
+    QStringList coordinates;
+    for (int i = 1; i < rawNavaidFields; ++i) {
+        const QString field = f[i].trimmed();
+        if (field.isEmpty() ||
+            std::any_of(field.cbegin(), field.cend(), [](QChar c) { return c.isSpace(); })) {
+            return ConverterFrame::LineResult::rejected(
+                Texts::tr("champ %1 « %2 » : un seul nombre ou une lettre d'hémisphère attendu")
+                    .arg(i + 1)
+                    .arg(f[i]));
+        }
+        coordinates << field;
+    }
+    const Geo::Position position = Geo::readPosition(coordinates.join(QLatin1Char(' ')));
+    if (!position.ok)
+        return ConverterFrame::LineResult::rejected(position.error);
     const QString zero = QStringLiteral("0");
     // The nine fields hold no frequency; a tenth one, when the list has it,
     // does. Without it the frequency is unknown, written 0 like the other
@@ -204,55 +180,65 @@ ConverterFrame::LineResult rawNavaidLine(const QStringList &f, const QString &co
         zero,
         zero,
         zero,         // stat, ntyp, ncls, nuse
-        general(lat), // nlat
-        general(lon), // nlon
+        fixed2(position.latitude),           // nlat
+        fixed2(eastern(position.longitude)), // nlon
         zero,
         zero,
         zero, // nalt, npow, nrgn
     };
-    return ConverterFrame::LineResult::line(out.join(QLatin1Char(';')));
+    for (const QString &value : out) {
+        const QString bad = Dafif::unwritableReason(value);
+        if (!bad.isEmpty())
+            return ConverterFrame::LineResult::rejected(bad);
+    }
+    return ConverterFrame::LineResult::line(out.join(separator));
 }
 
-QString rawLineError(const QString &cleaned)
+QString rawLineError(int number, const QString &line, const QString &why, CoordModel model)
 {
-    return QStringLiteral("MainWindow::on_btnImportRawData_clicked error in line %1.\n Format must "
-                          "be like \"TULNI 50 33 27 N - 003 16 56 E\" with space and without "
-                          "any signs.")
-        .arg(cleaned);
+    return Texts::tr("Ligne %1 non lue : « %2 »\n%3 ; attendu : %4.")
+        .arg(number)
+        .arg(shortened(line), why, modelExample(model));
 }
 
 RawImport convertRawList(const QString &text, RawDataType type, CoordModel model,
                          const QString &country, const CGlobalVar &globalVar)
 {
     RawImport result;
+    const int usage = usageCode(type);
+    const bool navaids = type == RawDataType::Nav;
+    if (navaids ? model != CoordModel::Model2 : usage == 0)
+        return result; // COM and ILS lists, and navaids in models 1 and 3, are not converted
+
+    const QString badCountry = Dafif::unwritableReason(country);
     const QStringList lines = text.split(QLatin1Char('\n'));
-    if (type == RawDataType::Nav) {
-        if (model != CoordModel::Model2)
-            return result;
-        for (const QString &line : lines) {
-            if (line.trimmed().isEmpty())
-                continue;
+    int number = 0;
+    for (QString line : lines) {
+        ++number;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        QString why;
+        if (line.size() > maxRawLineLength) {
+            why = Texts::tr("ligne de %1 caractères, %2 au plus").arg(line.size()).arg(maxRawLineLength);
+        } else if (!badCountry.isEmpty()) {
+            why = Texts::tr("pays : %1").arg(badCountry);
+        } else if (navaids) {
             const ConverterFrame::LineResult r =
                 rawNavaidLine(line.split(QLatin1Char('\t')), country);
             if (r.status == ConverterFrame::LineResult::Line)
                 result.lines.append(r.text);
             else
-                result.errors.append(r.text);
+                why = r.text;
+        } else {
+            RawPoint point;
+            if (readRawPoint(line, model, &point, &why))
+                result.lines.append(
+                    rawWaypointLine(point, point.terminal ? 4 : usage, country, globalVar));
         }
-        return result;
-    }
-    const int usage = usageCode(type);
-    if (usage == 0)
-        return result; // COM and ILS lists are not converted
-    for (const QString &line : lines) {
-        if (line.trimmed().isEmpty())
-            continue;
-        RawPoint point;
-        if (!readRawPoint(line, model, &point)) {
-            result.errors.append(rawLineError(cleanRawLine(line, model)));
-            continue;
-        }
-        result.lines.append(rawWaypointLine(point, point.terminal ? 4 : usage, country, globalVar));
+        if (!why.isEmpty())
+            result.errors.append(rawLineError(number, line, why, model));
     }
     return result;
 }
@@ -261,20 +247,35 @@ ConverterFrame::LineResult wend2Line(const QStringList &input, const CGlobalVar 
 {
     if (input.isEmpty() || (input.size() == 1 && input.first().isEmpty()))
         return ConverterFrame::LineResult::skipped();
-    if (input.size() < wend2Fields) {
-        return ConverterFrame::LineResult::tooShort(
-            QCoreApplication::translate("MainWindow",
-                                        "Ligne Wend2 de %1 champ(s) ignorée, %2 attendus")
-                .arg(input.size())
-                .arg(wend2Fields));
-    }
+    // Empty fields after the last one read (a line ending in ";") go; any
+    // other field count means a layout this conversion does not know.
     QStringList f = input;
+    while (f.size() > wend2Fields && f.last().trimmed().isEmpty())
+        f.removeLast();
+    if (f.size() != wend2Fields) {
+        return ConverterFrame::LineResult::rejected(
+            Texts::tr("Ligne Wend2 de %1 champ(s) ignorée, %2 attendus").arg(f.size()).arg(wend2Fields));
+    }
     for (QString &field : f)
         field.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (f[2].trimmed().isEmpty())
+        return ConverterFrame::LineResult::rejected(Texts::tr("identifiant vide"));
+    const QString latText = f[9].trimmed();
+    const QString lonText = f[10].trimmed();
+    double lat = 0.0;
+    double lon = 0.0;
+    if (!Geo::readDecimal(latText, &lat) || !Geo::inRange(Geo::Axis::Latitude, lat)) {
+        return ConverterFrame::LineResult::rejected(
+            Texts::tr("latitude « %1 » illisible ou au-delà de 90°").arg(f[9]));
+    }
+    if (!Geo::readDecimal(lonText, &lon) || !Geo::inRange(Geo::Axis::Longitude, lon, true)) {
+        return ConverterFrame::LineResult::rejected(
+            Texts::tr("longitude « %1 » illisible ou hors de 0 à 1296000").arg(f[10]));
+    }
 
-    const int tile = globalVar.GetTileKey(number(f[9]), number(f[10]));
+    const int tile = globalVar.GetTileKey(lat, lon);
     QStringList out;
-    out.reserve(f.size() + 5);
+    out.reserve(3 + wend2Fields + 1);
     out << QStringLiteral("WPT") << QStringLiteral("WPT") << QStringLiteral("+")
         << QString::number(tile) << f[2]          // iden
         << QStringLiteral("%1%2").arg(f[2], f[4]) // ukey
@@ -284,13 +285,16 @@ ConverterFrame::LineResult wend2Line(const QStringList &input, const CGlobalVar 
         << QStringLiteral("78")                   // wloc
         << QStringLiteral("10")                   // wtyp
         << QStringLiteral("6")                    // wuse
-        << f[9]                                   // wlat
-        << f[10]                                  // wlon
+        << latText                                // wlat
+        << lonText                                // wlon
         << QString()                              // walt
         << f[11] << f[12] << f[13] << f[14];      // wmag, wbrg, wdis, wnav
-    for (int i = wend2Fields; i < f.size(); ++i)
-        out << f[i];
-    return ConverterFrame::LineResult::line(out.join(QLatin1Char(';')));
+    for (const QString &value : out) {
+        const QString bad = Dafif::unwritableReason(value);
+        if (!bad.isEmpty())
+            return ConverterFrame::LineResult::rejected(bad);
+    }
+    return ConverterFrame::LineResult::line(out.join(separator));
 }
 
 } // namespace Converters

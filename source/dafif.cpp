@@ -1,6 +1,7 @@
 #include "dafif.h"
 
 #include "cglobalvar.h"
+#include "geo.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -32,29 +33,85 @@ bool isBlankLine(const QStringList &fields)
     return fields.isEmpty() || (fields.size() == 1 && fields.first().isEmpty());
 }
 
+Result rejected(const QString &why)
+{
+    Result r;
+    r.status = Result::Rejected;
+    r.text = why;
+    return r;
+}
+
 // A line that lacks columns: nothing is read from it; the frame reports it
 // with its line number and the converter's name.
 Result shortLine(int have, int need)
 {
-    Result r;
-    r.status = Result::Short;
-    r.text =
-        QCoreApplication::translate("MainWindow", "%1 colonnes au lieu de %2").arg(have).arg(need);
-    return r;
+    return rejected(
+        QCoreApplication::translate("Dafif", "%1 colonnes au lieu de %2").arg(have).arg(need));
 }
 
+// The output line, unless a value cannot be written into an exchange line:
+// then the line is refused.
 Result line(const QStringList &values)
 {
+    for (const QString &value : values) {
+        const QString why = unwritableReason(value);
+        if (!why.isEmpty())
+            return rejected(why);
+    }
     Result r;
     r.status = Result::Line;
     r.text = values.join(QLatin1Char(';'));
     return r;
 }
 
-// Latitude in arcseconds, 2 decimals.
+// The identifier a record key is made of must not be empty.
+bool emptyKey(const QString &identifier, Result *result)
+{
+    if (!identifier.trimmed().isEmpty())
+        return false;
+    *result = rejected(QCoreApplication::translate("Dafif", "identifiant vide"));
+    return true;
+}
+
+// A coordinate column: signed decimal degrees, within 90 degrees for a
+// latitude and 180 for a longitude. False, with the reason in *result, for
+// anything else (empty, not a number, out of range).
+bool readDegrees(const QString &field, Geo::Axis axis, double *degrees, Result *result)
+{
+    double value = 0.0;
+    if (Geo::readDecimal(field, &value) && Geo::inRange(axis, value * Geo::secondsPerDegree)) {
+        *degrees = value;
+        return true;
+    }
+    *result = rejected(axis == Geo::Axis::Latitude
+                           ? QCoreApplication::translate(
+                                 "Dafif", "latitude « %1 » illisible ou au-delà de 90°")
+                                 .arg(field)
+                           : QCoreApplication::translate(
+                                 "Dafif", "longitude « %1 » illisible ou au-delà de 180°")
+                                 .arg(field));
+    return false;
+}
+
+// The identifier and the two coordinate columns of a line that has them.
+bool readPlace(const QStringList &fields, int keyColumn, int latColumn, int lonColumn,
+               double *lat, double *lon, Result *result)
+{
+    return !emptyKey(fields.at(keyColumn), result) &&
+           readDegrees(fields.at(latColumn), Geo::Axis::Latitude, lat, result) &&
+           readDegrees(fields.at(lonColumn), Geo::Axis::Longitude, lon, result);
+}
+
+// Arcseconds with 2 decimals.
 QString arcseconds(double degrees)
 {
-    return fixed(degrees * 3600.0, 2);
+    return fixed(degrees * Geo::secondsPerDegree, 2);
+}
+
+// An eastern longitude in arcseconds, [0, 1296000), with 2 decimals.
+QString eastArcseconds(double degrees)
+{
+    return fixed(Geo::wrappedLongitude(degrees * Geo::secondsPerDegree), 2);
 }
 
 // "U" (unknown) or an integer.
@@ -145,6 +202,29 @@ QString ilsType(const QString &letter)
 
 } // namespace
 
+QString unwritableReason(const QString &value)
+{
+    // Quoted shortened, with the control characters made visible.
+    auto quote = [&value]() {
+        QString q = value.left(40);
+        for (QChar &c : q) {
+            if (c.category() == QChar::Other_Control)
+                c = QChar(0xFFFD);
+        }
+        return q;
+    };
+    for (const QChar c : value) {
+        if (c == QLatin1Char(';'))
+            return QCoreApplication::translate("Dafif", "la valeur « %1 » contient un « ; »")
+                .arg(quote());
+        if (c.category() == QChar::Other_Control)
+            return QCoreApplication::translate("Dafif",
+                                               "la valeur « %1 » contient un caractère de contrôle")
+                .arg(quote());
+    }
+    return QString();
+}
+
 double readNumber(const QString &text)
 {
     bool ok = false;
@@ -167,26 +247,10 @@ int readInteger(const QString &text)
     return int(number);
 }
 
-double normalizedLongitude(double lonDeg)
-{
-    if (!std::isfinite(lonDeg))
-        return 0.0;
-    double lon = std::fmod(lonDeg, 360.0);
-    if (lon < 0.0)
-        lon += 360.0;
-    // A tiny negative remainder plus 360 can round up to 360 itself.
-    if (lon >= 360.0)
-        lon -= 360.0;
-    return lon + 0.0;
-}
-
 int tileKey(double latDeg, double lonDeg, const CGlobalVar &globalVar)
 {
-    int column = int(normalizedLongitude(lonDeg) / 360.0 * 256.0);
-    if (column > 255)
-        column = 255;
-    const int row = globalVar.GetVerticalTileNumber(latDeg * 3600.0);
-    return column * 65536 + row;
+    return globalVar.GetTileKey(latDeg * Geo::secondsPerDegree,
+                                Geo::wrappedLongitude(lonDeg * Geo::secondsPerDegree));
 }
 
 QString frequencyText(const QString &field)
@@ -209,25 +273,30 @@ Result convertNav(const QStringList &fields, NavState &state, const CGlobalVar &
     if (fields.size() < navColumns)
         return shortLine(fields.size(), navColumns);
 
-    const double lat = readNumber(fields.at(18));
-    const double lon = readNumber(fields.at(20));
+    Result refused;
+    double lat = 0.0;
+    double lon = 0.0;
+    if (!readPlace(fields, 0, 18, 20, &lat, &lon, &refused))
+        return refused;
 
+    // The repeat state moves on only when the line is written.
     const QString baseKey = fields.at(2) + fields.at(1) + fields.at(0);
-    if (baseKey == state.previousKey)
-        ++state.repeat;
-    else
-        state.repeat = 0;
-    state.previousKey = baseKey;
-    qDebug() << "DAFIF NAV" << baseKey << state.repeat;
+    const int repeat = baseKey == state.previousKey ? state.repeat + 1 : 0;
 
     const QString &freq = fields.at(8);
-    return line({QString::number(tileKey(lat, lon, globalVar)),
-                 baseKey + QString::number(state.repeat), fields.at(0), fields.at(5),
+    const Result r = line({QString::number(tileKey(lat, lon, globalVar)),
+                 baseKey + QString::number(repeat), fields.at(0), fields.at(5),
                  freq.isEmpty() ? QStringLiteral("0.0") : frequencyText(freq),
                  QStringLiteral("0.0"), QStringLiteral("0.0"), fields.at(2), fields.at(4),
                  navType(type), navClass(fields.at(11)), navUsage(fields.at(9)), arcseconds(lat),
-                 arcseconds(normalizedLongitude(lon)), altitudeText(fields.at(24)),
+                 eastArcseconds(lon), altitudeText(fields.at(24)),
                  QStringLiteral("0.0"), QStringLiteral("0.0")});
+    if (r.isLine()) {
+        state.previousKey = baseKey;
+        state.repeat = repeat;
+        qDebug() << "DAFIF NAV" << baseKey << repeat;
+    }
+    return r;
 }
 
 Result convertWpt(const QStringList &fields, const CGlobalVar &globalVar)
@@ -241,12 +310,15 @@ Result convertWpt(const QStringList &fields, const CGlobalVar &globalVar)
     if (fields.size() < wptColumns)
         return shortLine(fields.size(), wptColumns);
 
-    const double lat = readNumber(fields.at(14));
-    const double lon = readNumber(fields.at(16));
+    Result refused;
+    double lat = 0.0;
+    double lon = 0.0;
+    if (!readPlace(fields, 0, 14, 16, &lat, &lon, &refused))
+        return refused;
     return line({QString::number(tileKey(lat, lon, globalVar)), fields.at(0),
                  fields.at(0) + fields.at(1), fields.at(5), fields.at(1), fields.at(2),
                  fields.at(3), wptType(fields.at(4)), wptUsage(fields.at(7)), arcseconds(lat),
-                 arcseconds(normalizedLongitude(lon)), QStringLiteral("0"), QStringLiteral("0.0"),
+                 eastArcseconds(lon), QStringLiteral("0"), QStringLiteral("0.0"),
                  fields.at(8), fields.at(9), fields.at(18)});
 }
 
@@ -259,20 +331,29 @@ Result convertIls(const QStringList &fields, IlsState &state)
 
     const QString &airport = fields.at(0);
     const QString &letter = fields.at(2);
-    if (airport != state.previousAirport) {
-        state.previousAirport = airport;
-        state.counters.clear();
-    }
-    const int count = ++state.counters[letter];
+    Result refused;
+    double lat = 0.0;
+    double lon = 0.0;
+    if (!readPlace(fields, 0, 15, 17, &lat, &lon, &refused))
+        return refused;
 
-    double lon = readNumber(fields.at(17));
-    if (lon < 0.0)
-        lon += 360.0;
-    return line({QStringLiteral("ILS"), QStringLiteral("0"),
-                 airport + letter + QString::number(count), airport, fields.at(1), fields.at(18),
-                 fields.at(4), ilsType(letter), arcseconds(readNumber(fields.at(15))),
-                 arcseconds(lon), altitudeText(fields.at(10)), frequencyOrUnknown(fields.at(5)),
-                 fixed(readNumber(fields.at(7)), 2), QStringLiteral("0.0"), QStringLiteral("0.0")});
+    // The numbering moves on only when the line is written.
+    const bool newAirport = airport != state.previousAirport;
+    const int count = (newAirport ? 0 : state.counters.value(letter)) + 1;
+    const Result r =
+        line({QStringLiteral("ILS"), QStringLiteral("0"), airport + letter + QString::number(count),
+              airport, fields.at(1), fields.at(18), fields.at(4), ilsType(letter),
+              arcseconds(lat), eastArcseconds(lon), altitudeText(fields.at(10)),
+              frequencyOrUnknown(fields.at(5)), fixed(readNumber(fields.at(7)), 2),
+              QStringLiteral("0.0"), QStringLiteral("0.0")});
+    if (r.isLine()) {
+        if (newAirport) {
+            state.previousAirport = airport;
+            state.counters.clear();
+        }
+        state.counters[letter] = count;
+    }
+    return r;
 }
 
 Result convertCom(const QStringList &fields)
@@ -282,6 +363,9 @@ Result convertCom(const QStringList &fields)
     if (fields.size() < comColumns)
         return shortLine(fields.size(), comColumns);
 
+    Result refused;
+    if (emptyKey(fields.at(0), &refused))
+        return refused;
     QStringList values;
     values.reserve(8 + comFrequencyCount);
     values << QStringLiteral("COM") << QStringLiteral("0") << QStringLiteral("0") << fields.at(0)
@@ -298,6 +382,9 @@ Result convertKeyLine(const QStringList &fields)
         return {};
     if (fields.size() < keyLineColumns)
         return shortLine(fields.size(), keyLineColumns);
+    Result refused;
+    if (emptyKey(fields.at(3) + fields.at(1), &refused))
+        return refused;
     return line({QStringLiteral("NAV"), QStringLiteral("0"), fields.at(3) + fields.at(1)});
 }
 

@@ -13,9 +13,13 @@
 // conversions read the latitude tables of a CGlobalVar, which must have been
 // built (CGlobalVar::init, or the table builder a test uses).
 //
-// A line never gets read past its end: a line with fewer columns than its
-// conversion reads gives Result::Short with an explanation, and nothing else
-// happens (the repeat and numbering states stay as they were).
+// A line never gets read past its end, and never gives a wrong or malformed
+// output line: a line with fewer columns than its conversion reads, a
+// coordinate that is not a number or lies beyond 90 degrees of latitude or
+// 180 degrees of longitude, an empty identifier, or a value holding ";"
+// (which would split the exchange line) gives Result::Rejected with an
+// explanation, and nothing else happens (the repeat and numbering states stay
+// as they were).
 
 #include <QHash>
 #include <QString>
@@ -32,7 +36,7 @@ struct Result
     {
         Line,    // text is the output line
         Skipped, // the converter's filter drops the line (or the line is blank)
-        Short    // the line has too few columns; text says so (translated)
+        Rejected // the line cannot be converted; text says why (translated)
     };
     Status status = Skipped;
     QString text;
@@ -47,12 +51,9 @@ double readNumber(const QString &text);
 // An integer; a decimal number is truncated toward zero; 0 for text that is
 // not a number or lies outside the int range.
 int readInteger(const QString &text);
-// A longitude in degrees brought into [0, 360).
-double normalizedLongitude(double lonDeg);
-// Tile key of a position in decimal degrees: column from the longitude in
-// [0, 360) (degrees / 360 * 256, truncated), row from
-// CGlobalVar::GetVerticalTileNumber of the latitude in arcseconds;
-// column * 65536 + row.
+// Tile key of a position in decimal degrees: CGlobalVar::GetTileKey of the
+// latitude in arcseconds and the longitude in arcseconds brought into
+// [0, 1296000).
 int tileKey(double latDeg, double lonDeg, const CGlobalVar &globalVar);
 // A DAFIF frequency field: its unit letter at the end (K, M, ...) removed,
 // the rest read as thousandths, written in units with 3 decimals:
@@ -60,6 +61,11 @@ int tileKey(double latDeg, double lonDeg, const CGlobalVar &globalVar);
 // is read whole. The "unknown" markers ("" for navaids, "U" for ILS and
 // communications) are handled by the callers.
 QString frequencyText(const QString &field);
+
+// Why a value cannot be written into an exchange line, or an empty text when
+// it can: a ";" would split the line, a control character (NUL, CR, LF...)
+// would cut or break it. Shared by every converter.
+QString unwritableReason(const QString &value);
 
 // ---- Navaids (NAV file) -----------------------------------------------------
 

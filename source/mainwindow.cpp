@@ -3,6 +3,7 @@
 
 #include "boxprompts.h"
 #include "cdialoglatlon.h"
+#include "geo.h"
 #include "ceditglobalvar.h"
 #include "ciodatabase.h"
 #include "exportlist.h"
@@ -379,7 +380,7 @@ void MainWindow::on_tableEdit_cellClicked(int row, int column)
     // unchanged keeps the values (six significant digits would round a
     // longitude such as 1295012.34 to 1.29501e+06).
     auto writeBack = [table](int r, double value) {
-        const QString text = LatLon::formatArcsec(value);
+        const QString text = Geo::formatArcsec(value);
         if (QTableWidgetItem *item = table->item(r, 3))
             item->setText(text);
         else

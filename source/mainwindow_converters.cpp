@@ -35,6 +35,10 @@ void MainWindow::runConverter(const ConverterFrame::Params &params,
         return;
     ConverterFrame::logProblems(params, outcome.problems);
     appendExportLines(outcome.lines);
+    // The lines that were not converted are named, with the reason.
+    if (!outcome.problems.isEmpty())
+        QMessageBox::warning(this, params.questionTitle,
+                             ConverterFrame::problemSummary(outcome.problems));
 }
 
 void MainWindow::on_btnImportRawData_clicked()
@@ -59,13 +63,13 @@ void MainWindow::on_btnImportRawData_clicked()
     else if (ui->btnModele3->isChecked())
         model = CoordModel::Model3;
 
-    ui->errorMsg->clear();
     const RawImport result = convertRawList(ui->textEdit->toPlainText(), type, model,
                                             ui->cbCtry->currentText(), *globalVar);
-    for (const QString &error : result.errors) {
-        ui->errorMsg->append(error);
+    for (const QString &error : result.errors)
         qCritical().noquote() << error;
-    }
+    // Each box is filled in one step: appending paragraph by paragraph
+    // lays the text out again every time.
+    ui->errorMsg->setPlainText(result.errors.join(QLatin1String("\n\n")));
 
     ui->textEdit_2->setPlainText(result.lines.join(QLatin1Char('\n')));
     // The result replaces what the export list held, without a question.

@@ -106,48 +106,96 @@ void TestConverters::rawWaypoint_data()
 {
     QTest::addColumn<CoordModel>("model");
     QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("expected"); // empty: the line is an error
+    QTest::addColumn<QString>("expected"); // the line written, or part of the reason it is not
 
     const auto m1 = CoordModel::Model1;
     const auto m2 = CoordModel::Model2;
     const auto m3 = CoordModel::Model3;
     const QString tulni =
         "WPT;WPT;+;131241;TULNI;TULNIFR;TULNI;FR;;78;4;1;182007.00;11816.00;0;0;0;0;";
+    const QString tulniSW = rawWpt(16580694, "TULNI", "FR", 1, "-182007.00", "1284184.00");
+    auto point = [this](const QString &name, double lat, double lon) {
+        return rawWpt(gv.GetTileKey(lat, lon), name, "FR", 1, QString::number(lat, 'f', 2),
+                      QString::number(lon, 'f', 2));
+    };
 
     QTest::newRow("m1 with dash") << m1 << "TULNI 50 33 27 N - 003 16 56 E" << tulni;
     QTest::newRow("m1 without dash") << m1 << "TULNI 50 33 27 N 003 16 56 E" << tulni;
     QTest::newRow("m1 extra blanks") << m1 << "  TULNI\t50  33 27 N -003 16 56 E  " << tulni;
-    QTest::newRow("m1 south west")
-        << m1 << "TULNI 50 33 27 S - 003 16 56 W"
-        << rawWpt(16580694, "TULNI", "FR", 1, "-182007.00", "1284184.00");
+    QTest::newRow("m1 CR at the end") << m1 << "TULNI 50 33 27 N - 003 16 56 E\r" << tulni;
+    QTest::newRow("m1 south west") << m1 << "TULNI 50 33 27 S - 003 16 56 W" << tulniSW;
+    QTest::newRow("m1 lower-case letters") << m1 << "TULNI 50 33 27 s - 003 16 56 w" << tulniSW;
+    QTest::newRow("m1 hemisphere in front") << m1 << "TULNI N 50 33 27 E 003 16 56" << tulni;
     QTest::newRow("m1 degree marks")
         << m1 << QString::fromUtf8("POINT 49° 26’ 10.9” N - 002° 09’ 11.5” E")
         << rawWpt(65704, "POINT", "FR", 1, "177970.90", "7751.50");
     QTest::newRow("m1 ascii marks") << m1 << "POINT 49°26'10.9\" N - 002°09'11.5\" E"
                                     << rawWpt(65704, "POINT", "FR", 1, "177970.90", "7751.50");
-    QTest::newRow("m1 lowercase letters are north and east")
-        << m1 << "TULNI 50 33 27 s - 003 16 56 w" << tulni;
+    QTest::newRow("m1 example of its button, packed")
+        << m1 << QString::fromUtf8("TULNI 48º59’58.1”N002º37’25.7”E")
+        << point("TULNI", 176398.1, 9445.7);
+    QTest::newRow("m1 prime marks") << m1 << QString::fromUtf8("P 48°59′58.1″N 002°37′25.7″E")
+                                    << point("P", 176398.1, 9445.7);
+    QTest::newRow("m1 degrees and minutes only")
+        << m1 << "P 48 30.5 N 2 15 E" << point("P", 174630.0, 8100.0);
     QTest::newRow("m1 terminal mark") << m1 << "TULNI* 50 33 27 N - 003 16 56 E"
                                       << rawWpt(131241, "TULNI", "FR", 4, "182007.00", "11816.00");
-    QTest::newRow("m1 not numbers read as 0")
-        << m1 << "ZERO aa 0 0 N - bb 0 0 E" << rawWpt(127, "ZERO", "FR", 1, "0.00", "0.00");
-    QTest::newRow("m1 decimal comma reads as 0")
-        << m1 << "ZERO 0 0 1,5 N - 0 0 0 E" << rawWpt(127, "ZERO", "FR", 1, "0.00", "0.00");
     QTest::newRow("m1 south zero has no minus sign")
         << m1 << "ZERO 0 0 0 S - 0 0 0 E" << rawWpt(127, "ZERO", "FR", 1, "0.00", "0.00");
     QTest::newRow("m1 west of 0 is the full turn")
         << m1 << "ZERO 0 0 0 N - 0 0 0 W" << rawWpt(127, "ZERO", "FR", 1, "0.00", "1296000.00");
     QTest::newRow("m1 180 east") << m1 << "HALF 0 0 0 N - 180 0 0 E"
                                  << rawWpt(8388735, "HALF", "FR", 1, "0.00", "648000.00");
-    QTest::newRow("m1 just below 360") << m1 << "LAST 0 0 0 N - 359 59 59 E"
-                                       << rawWpt(16711807, "LAST", "FR", 1, "0.00", "1295999.00");
-    QTest::newRow("m1 past a full turn")
-        << m1 << "OVER 50 33 27 N - 360 0 1 E" << rawWpt(169, "OVER", "FR", 1, "182007.00", "1.00");
-    QTest::newRow("m1 west beyond a full turn")
-        << m1 << "OVER 0 0 0 N - 360 30 0 W"
-        << rawWpt(16711807, "OVER", "FR", 1, "0.00", "1294200.00");
-    QTest::newRow("m1 eight tokens") << m1 << "TULNI 50 33 27 N - 003 16 56" << QString();
-    QTest::newRow("m1 only marks") << m1 << "*** - ***" << QString();
+    QTest::newRow("m1 just short of 180 west") << m1 << "LAST 0 0 0 N - 179 59 59 W"
+                                               << rawWpt(8388735, "LAST", "FR", 1, "0.00", "648001.00");
+    QTest::newRow("m1 pole") << m1 << "POLE 90 0 0 S 0 0 0 E" << point("POLE", -324000.0, 0.0);
+    QTest::newRow("m1 seconds just under 60") << m1 << "P 10 59 59.99 N 1 0 0 E"
+                                              << point("P", 39599.99, 3600.0);
+
+    QTest::newRow("m1 lon without hemisphere") << m1 << "TULNI 50 33 27 N - 003 16 56"
+                                               << "hémisphère de la longitude manquante";
+    QTest::newRow("m1 unknown letter") << m1 << "TULNI 50 33 27 X 003 16 56 E"
+                                       << "lettre d'hémisphère inconnue « X »";
+    QTest::newRow("m1 letters of the wrong axis") << m1 << "TULNI 50 33 27 E 003 16 56 N"
+                                                  << "la latitude attend N ou S, pas E";
+    QTest::newRow("m1 words are not numbers") << m1 << "ZERO aa 0 0 N - bb 0 0 E"
+                                              << "« aa » n'est ni un nombre";
+    QTest::newRow("m1 decimal comma") << m1 << "ZERO 0 0 1,5 N - 0 0 0 E"
+                                      << "« 1,5 » n'est pas un nombre";
+    QTest::newRow("m1 exponent") << m1 << "ZERO 1e308 N 0 E" << "« 1e308 » n'est pas un nombre";
+    QTest::newRow("m1 huge") << m1 << "BIG 99999999999999999999999999 0 0 N 0 E"
+                             << "latitude au-delà de 90°";
+    QTest::newRow("m1 huge packed") << m1 << "BIG 99999999999999999999999999 N 0 E"
+                                    << "6 chiffres entiers";
+    QTest::newRow("m1 minutes 60") << m1 << "TULNI 50 60 27 N 003 16 56 E" << "60 minutes";
+    QTest::newRow("m1 seconds 60") << m1 << "TULNI 50 33 60 N 003 16 56 E" << "60 secondes";
+    QTest::newRow("m1 latitude past 90") << m1 << "TULNI 90 0 0.5 N 003 16 56 E"
+                                         << "latitude au-delà de 90°";
+    QTest::newRow("m1 longitude past 180") << m1 << "TULNI 50 0 0 N 180 0 0.5 E"
+                                           << "longitude au-delà de 180°";
+    QTest::newRow("m1 360") << m1 << "OVER 50 33 27 N - 360 0 1 E" << "longitude au-delà de 180°";
+    QTest::newRow("m1 decimals before the last number") << m1 << "P 48.5 30 N 2 E"
+                                                        << "seul le dernier nombre";
+    QTest::newRow("m1 marks out of order") << m1 << "P 48' 30° N 2 E" << "dans cet ordre";
+    QTest::newRow("m1 text left over") << m1 << "TULNI 50 33 27 N 003 16 56 E 12"
+                                       << "texte en trop";
+    QTest::newRow("m1 only marks") << m1 << "*** - ***" << "degrés de la latitude manquants";
+    QTest::newRow("m1 a name alone") << m1 << "  93      " << "degrés de la latitude manquants";
+    QTest::newRow("m1 semicolon in the name") << m1 << "TU;LNI 50 33 27 N 003 16 56 E"
+                                              << "« TU;LNI » contient un « ; »";
+    QTest::newRow("m1 NUL in the name") << m1 << QString::fromUtf8("TU\0LNI 50 33 27 N 3 E", 21)
+                                        << "caractère de contrôle";
+    QTest::newRow("m1 NUL among the numbers")
+        << m1 << QString::fromUtf8("TULNI 50 33\0 27 N 3 E", 21) << "caractère inattendu";
+
+    const QString coords = " 50 33 27 N 3 16 56 E";
+    const QString longName(maxRawLineLength - coords.size(), QLatin1Char('L'));
+    QTest::newRow("m1 line of the longest length")
+        << m1 << longName + coords << point(longName, 182007.0, 11816.0);
+    QTest::newRow("m1 line one character longer")
+        << m1 << longName + "L" + coords << "ligne de 1001 caractères, 1000 au plus";
+    QTest::newRow("m1 64k characters without blanks")
+        << m1 << QString(65536, QLatin1Char('A')) << "ligne de 65536 caractères";
 
     QTest::newRow("m2") << m2 << "X 443630.1N 0030944.7E"
                         << rawWpt(131235, "X", "FR", 1, "160590.10", "11384.70");
@@ -155,18 +203,29 @@ void TestConverters::rawWaypoint_data()
                                   << rawWpt(131235, "X", "FR", 1, "160590.10", "11384.70");
     QTest::newRow("m2 south west") << m2 << "X 443630.1S 0030944.7W"
                                    << rawWpt(16580700, "X", "FR", 1, "-160590.10", "1284615.30");
-    QTest::newRow("m2 short tokens are read as far as they go")
-        << m2 << "X N E" << rawWpt(127, "X", "FR", 1, "0.00", "0.00");
-    QTest::newRow("m2 two tokens") << m2 << "X 443630.1N" << QString();
-    QTest::newRow("m2 dash without longitude") << m2 << "X 443630.1N -" << QString();
+    QTest::newRow("m2 spaced") << m2 << "UXB04 44 36 30.1 N - 003 09 44.7 E"
+                               << rawWpt(131235, "UXB04", "FR", 1, "160590.10", "11384.70");
+    QTest::newRow("m2 double blank") << m2 << "DK5  533202.4N 0953910.5W"
+                                     << point("DK5", 192722.4, 951649.5);
+    QTest::newRow("m2 letters alone") << m2 << "X N E" << "degrés de la latitude manquants";
+    QTest::newRow("m2 latitude only") << m2 << "X 443630.1N" << "degrés de la longitude manquants";
+    QTest::newRow("m2 dash without longitude") << m2 << "X 443630.1N -"
+                                               << "degrés de la longitude manquants";
+    QTest::newRow("m2 five digits") << m2 << "X 44363.1N 0030944.7E" << "6 chiffres entiers";
+    QTest::newRow("m2 six-digit longitude") << m2 << "X 443630.1N 030944.7E"
+                                            << "7 chiffres entiers";
+    QTest::newRow("m2 packed minutes 60") << m2 << "X 446030N 0030944.7E" << "60 minutes";
 
     QTest::newRow("m3") << m3 << "NAME N 48 32 19 E 012 56 52"
                         << rawWpt(589991, "NAME", "FR", 1, "174739.00", "46612.00");
     QTest::newRow("m3 south west") << m3 << "NAME S 48 32 19 W 012 56 52"
                                    << rawWpt(16121944, "NAME", "FR", 1, "-174739.00", "1249388.00");
-    QTest::newRow("m3 eight tokens") << m3 << "NAME N 48 32 19 E 012 56" << QString();
-    QTest::newRow("m3 double blank counts as a token")
-        << m3 << "NAME  N 48 32 19 E 012 56" << rawWpt(128, "NAME", "FR", 1, "2912.00", "776.00");
+    QTest::newRow("m3 blanks in front") << m3 << "  LI N 09 02 12 W 093 10 55"
+                                        << point("LI", 32532.0, 960545.0);
+    QTest::newRow("m3 without seconds") << m3 << "NAME  N 48 32 19 E 012 56"
+                                        << rawWpt(589991, "NAME", "FR", 1, "174739.00", "46560.00");
+    QTest::newRow("m3 X and Y") << m3 << "NAME X 48 32 19 Y 012 56 52"
+                                << "lettre d'hémisphère inconnue « X »";
 }
 
 void TestConverters::rawWaypoint()
@@ -176,12 +235,15 @@ void TestConverters::rawWaypoint()
     QFETCH(QString, expected);
 
     const RawImport r = convertRawList(line, RawDataType::WptHigh, model, "FR", gv);
-    if (expected.isEmpty()) {
+    if (!expected.startsWith("WPT;")) {
         QCOMPARE(r.lines, QStringList());
         QCOMPARE(r.errors.size(), 1);
-        QCOMPARE(r.errors.first(), rawLineError(cleanRawLine(line, model)));
-        QVERIFY(
-            r.errors.first().startsWith("MainWindow::on_btnImportRawData_clicked error in line "));
+        const QString error = r.errors.first();
+        QVERIFY2(error.contains(expected), qPrintable(error));
+        // The line, then the layout that was expected.
+        QVERIFY2(error.startsWith("Ligne 1 non lue : « "), qPrintable(error));
+        const char *layout[] = {"modèle 1", "modèle 2", "modèle 3"};
+        QVERIFY(error.contains(QString::fromUtf8(layout[int(model)])));
     } else {
         QCOMPARE(r.errors, QStringList());
         QCOMPARE(r.lines, QStringList(expected));
@@ -227,26 +289,39 @@ void TestConverters::rawListRun()
     QCOMPARE(r.lines, QStringList({rawWpt(131241, "AAAAA", "FR", 2, "182007.00", "11816.00"),
                                    rawWpt(131241, "BBBBB", "FR", 4, "182007.00", "11816.00"),
                                    rawWpt(131241, "CCCCC", "FR", 2, "182007.00", "11816.00")}));
-    QCOMPARE(r.errors, QStringList(rawLineError("BAD 50 33 27 N")));
+    QCOMPARE(r.errors.size(), 1);
+    QVERIFY(r.errors.first().startsWith(QString::fromUtf8("Ligne 5 non lue : « BAD 50 33 27 N »")));
     QVERIFY(r.lines.first().endsWith(";0;0;0;0;"));
 }
 
 void TestConverters::rawNavaid_data()
 {
     QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("expected"); // empty: a short line
+    QTest::addColumn<QString>("expected"); // empty: the line is refused
 
     // Without a tenth field the frequency is 0, not the longitude minutes.
     QTest::newRow("north east") << "CGN\t49\t0\t0\tN\t2\t30\t0\tE"
-                                << "0;CGNFR;CGN;CGN;0;0;0;FR;0;0;0;0;176400;9000;0;0;0";
-    QTest::newRow("south west, six digits")
+                                << "0;CGNFR;CGN;CGN;0;0;0;FR;0;0;0;0;176400.00;9000.00;0;0;0";
+    QTest::newRow("south west, two decimals")
         << "SW\t45\t30\t12.34\tS\t3\t0\t0\tW"
-        << "0;SWFR;SW;SW;0;0;0;FR;0;0;0;0;-163812;1.2852e+06;0;0;0";
-    QTest::newRow("not numbers and blanks") << "X\tn\t\t\tN\t\tfreq\t\tE\t"
-                                            << "0;XFR;X;X;0;0;0;FR;0;0;0;0;0;0;0;0;0";
+        << "0;SWFR;SW;SW;0;0;0;FR;0;0;0;0;-163812.34;1285200.00;0;0;0";
+    QTest::newRow("seven digits kept") << "P\t0\t0\t0\tN\t0\t50\t48\tW"
+                                       << "0;PFR;P;P;0;0;0;FR;0;0;0;0;0.00;1292952.00;0;0;0";
+    QTest::newRow("lower-case letters") << "CGN\t49\t0\t0\ts\t2\t30\t0\tw"
+                                        << "0;CGNFR;CGN;CGN;0;0;0;FR;0;0;0;0;-176400.00;1287000.00;0;0;0";
+    QTest::newRow("CR at the end") << "CGN\t49\t0\t0\tN\t2\t30\t0\tE\r"
+                                   << "0;CGNFR;CGN;CGN;0;0;0;FR;0;0;0;0;176400.00;9000.00;0;0;0";
     QTest::newRow("frequency in a tenth field")
         << "CGN\t49\t0\t0\tN\t2\t30\t0\tE\t115.40\tmore"
-        << "0;CGNFR;CGN;CGN;115.40;0;0;FR;0;0;0;0;176400;9000;0;0;0";
+        << "0;CGNFR;CGN;CGN;115.40;0;0;FR;0;0;0;0;176400.00;9000.00;0;0;0";
+    QTest::newRow("not numbers and blanks") << "X\tn\t\t\tN\t\tfreq\t\tE\t" << QString();
+    QTest::newRow("unknown letter") << "CGN\t49\t0\t0\tX\t2\t30\t0\tE" << QString();
+    QTest::newRow("minutes 60") << "CGN\t49\t60\t0\tN\t2\t30\t0\tE" << QString();
+    QTest::newRow("latitude 91") << "CGN\t91\t0\t0\tN\t2\t30\t0\tE" << QString();
+    QTest::newRow("two numbers in a field") << "CGN\t49 1\t0\tN\t2\t30\t0\tE\t1" << QString();
+    QTest::newRow("semicolon in the frequency")
+        << "CGN\t49\t0\t0\tN\t2\t30\t0\tE\t115;40" << QString();
+    QTest::newRow("empty name") << "\t49\t0\t0\tN\t2\t30\t0\tE" << QString();
     QTest::newRow("eight fields") << "CGN\t49\t0\t0\tN\t2\t30\t0" << QString();
     QTest::newRow("spaces, not tabs") << "CGN 49 0 0 N 2 30 0 E" << QString();
 }
@@ -284,13 +359,16 @@ void TestConverters::wend2_data()
     QTest::addColumn<QString>("expected");
 
     const int line = LineResult::Line;
+    const int rejected = LineResult::Rejected;
     QTest::newRow("fifteen fields")
         << wendLine() << line
         << "WPT;WPT;+;65697;ABBEY;ABBEYGB;ABBEY POINT;GB;EN;78;10;6;155410;7771;;0.5;12;3;LON";
-    QTest::newRow("extra fields carried")
-        << wendLine(17) << line
-        << "WPT;WPT;+;65697;ABBEY;ABBEYGB;ABBEY POINT;GB;EN;78;10;6;155410;7771;;0.5;12;3;LON;"
-           "extra15;extra16";
+    QTest::newRow("empty fields after the last dropped")
+        << (wendLine() << "" << " ") << line
+        << "WPT;WPT;+;65697;ABBEY;ABBEYGB;ABBEY POINT;GB;EN;78;10;6;155410;7771;;0.5;12;3;LON";
+    QTest::newRow("sixteen fields") << wendLine(16) << rejected << "16";
+    QTest::newRow("extra field after an empty one")
+        << (wendLine() << "" << "x") << rejected << "17";
 
     QStringList comma = wendLine();
     comma[9] = "163800,5";
@@ -302,12 +380,27 @@ void TestConverters::wend2_data()
         << "WPT;WPT;+;2097316;AB.CD;AB.CDGB;ABBEY POINT;GB;EN;78;10;6;163800.5;163800.5;;0.5;12;"
            "3;LON";
 
-    QStringList text = wendLine();
-    text[9] = "north";
-    text[10] = "";
-    QTest::newRow("coordinates not numbers")
-        << text << line
-        << "WPT;WPT;+;127;ABBEY;ABBEYGB;ABBEY POINT;GB;EN;78;10;6;north;;;0.5;12;3;LON";
+    auto with = [](int field, const QString &value) {
+        QStringList f = wendLine();
+        f[field] = value;
+        return f;
+    };
+    QTest::newRow("blanks around coordinates")
+        << with(9, " 155410 ") << line
+        << "WPT;WPT;+;65697;ABBEY;ABBEYGB;ABBEY POINT;GB;EN;78;10;6;155410;7771;;0.5;12;3;LON";
+    QTest::newRow("latitude on the pole") << with(9, "-324000") << line
+                                          << "WPT;WPT;+;65536;ABBEY;ABBEYGB;ABBEY POINT;GB;EN;78;"
+                                             "10;6;-324000;7771;;0.5;12;3;LON";
+    for (const char *bad : {"north", "", "324001", "-324000.5", "1e308", "inf", "nan", "1.2.3"})
+        QTest::newRow(qPrintable(QStringLiteral("latitude \"%1\"").arg(bad)))
+            << with(9, bad) << rejected << "latitude";
+    for (const char *bad : {"", "-1", "1296000.01", "3e9", "-inf"})
+        QTest::newRow(qPrintable(QStringLiteral("longitude \"%1\"").arg(bad)))
+            << with(10, bad) << rejected << "longitude";
+    QTest::newRow("longitude of a full turn")
+        << with(10, "1296000") << line
+        << "WPT;WPT;+;161;ABBEY;ABBEYGB;ABBEY POINT;GB;EN;78;10;6;155410;1296000;;0.5;12;3;LON";
+    QTest::newRow("empty identifier") << with(2, " ") << rejected << "identifiant vide";
 
     QStringList west = wendLine();
     west[10] = "1295999";
@@ -315,8 +408,8 @@ void TestConverters::wend2_data()
                                     << "WPT;WPT;+;16711841;ABBEY;ABBEYGB;ABBEY "
                                        "POINT;GB;EN;78;10;6;155410;1295999;;0.5;12;3;LON";
 
-    QTest::newRow("fourteen fields") << wendLine(14) << int(LineResult::Short) << QString();
-    QTest::newRow("eleven fields") << wendLine(11) << int(LineResult::Short) << QString();
+    QTest::newRow("fourteen fields") << wendLine(14) << rejected << "14";
+    QTest::newRow("eleven fields") << wendLine(11) << rejected << "11";
     QTest::newRow("blank line") << QStringList({""}) << int(LineResult::Skipped) << QString();
 }
 
@@ -325,10 +418,11 @@ void TestConverters::wend2()
     QFETCH(QStringList, fields);
     const LineResult r = wend2Line(fields, gv);
     QTEST(int(r.status), "status");
+    QFETCH(QString, expected);
     if (r.status == LineResult::Line)
-        QTEST(r.text, "expected");
-    else if (r.status == LineResult::Short)
-        QVERIFY(r.text.contains(QString::number(fields.size())));
+        QCOMPARE(r.text, expected);
+    else if (r.status == LineResult::Rejected)
+        QVERIFY2(r.text.contains(expected), qPrintable(r.text));
 }
 
 // ---- Frame ------------------------------------------------------------------
@@ -343,7 +437,7 @@ void TestConverters::frameLines()
         if (f.value(0) == "skip")
             return LineResult::skipped();
         if (f.size() < 3)
-            return LineResult::tooShort("too short");
+            return LineResult::rejected("too short");
         return LineResult::line(f.join('|'));
     };
     const ConverterFrame::Outcome o =
@@ -351,7 +445,16 @@ void TestConverters::frameLines()
     QCOMPARE(seen.size(), 4);
     QCOMPARE(seen.first(), QStringList({"a", "", "c"}));
     QCOMPARE(o.lines, QStringList({"a||c", "1|2|3|"}));
-    QCOMPARE(o.problems, QStringList("line 5: too short"));
+    QCOMPARE(o.problems, QStringList("ligne 5 : too short"));
+    QCOMPARE(ConverterFrame::problemSummary(o.problems),
+             QString::fromUtf8("1 ligne(s) du fichier n'ont pas été converties :\n"
+                               "ligne 5 : too short"));
+    QCOMPARE(ConverterFrame::problemSummary({}), QString());
+    QStringList many;
+    for (int i = 0; i < 30; ++i)
+        many << QStringLiteral("x");
+    QCOMPARE(ConverterFrame::problemSummary(many, 2),
+             QString::fromUtf8("30 ligne(s) du fichier n'ont pas été converties :\nx\nx\n…"));
 }
 
 void TestConverters::frameFile_data()
@@ -420,7 +523,8 @@ void TestConverters::rawImportSlot()
     child<QTextEdit>("textEdit")
         ->setPlainText("NAME N 48 32 19 E 012 56 52\n\n"
                        "SHORT N 48\n"
-                       "OTHER S 48 32 19 W 012 56 52\n");
+                       "OTHER S 48 32 19 W 012 56 52\n" +
+                       QString(65536, QLatin1Char('A')) + "\n");
 
     ModalAnswerer answers; // nothing may be asked
     QVERIFY(QMetaObject::invokeMethod(window(), "on_btnImportRawData_clicked"));
@@ -432,9 +536,13 @@ void TestConverters::rawImportSlot()
     QCOMPARE(exportLines(), expected);
     QCOMPARE(child<QTextEdit>("textEdit_2")->toPlainText(), expected.join('\n'));
     const QString errors = child<QTextEdit>("errorMsg")->toPlainText();
-    QVERIFY2(errors.startsWith("MainWindow::on_btnImportRawData_clicked error in line SHORT N 48."),
+    QVERIFY2(errors.startsWith(QString::fromUtf8("Ligne 3 non lue : « SHORT N 48 »")),
              qPrintable(errors));
     QVERIFY(!errors.contains("old error"));
+    // The long line is refused unread, quoted shortened.
+    QVERIFY2(errors.contains(QString::fromUtf8("Ligne 5 non lue : « AAAA")), qPrintable(errors));
+    QVERIFY(errors.contains(QString::fromUtf8("ligne de 65536 caractères")));
+    QVERIFY(errors.size() < 1000);
 }
 
 void TestConverters::rawImportSlotNavAndCom()
@@ -445,7 +553,8 @@ void TestConverters::rawImportSlotNavAndCom()
 
     child<QRadioButton>("btnModele2")->setChecked(true);
     QVERIFY(QMetaObject::invokeMethod(window(), "on_btnImportRawData_clicked"));
-    QCOMPARE(exportLines(), QStringList("0;CGNFR;CGN;CGN;0;0;0;FR;0;0;0;0;176400;9000;0;0;0"));
+    QCOMPARE(exportLines(),
+             QStringList("0;CGNFR;CGN;CGN;0;0;0;FR;0;0;0;0;176400.00;9000.00;0;0;0"));
     QVERIFY(child<QTextEdit>("errorMsg")->toPlainText().contains("SHORT"));
 
     // Another model, or a COM list: nothing at all, and the list is emptied.
@@ -474,18 +583,24 @@ void TestConverters::wendSlot()
     window()->exportModel->setStringList({});
     ModalAnswerer answers;
     answers.chooseFiles({file});
+    answers.press(QMessageBox::Ok); // the short line is named
     QVERIFY(QMetaObject::invokeMethod(window(), "on_btnCSVWend_clicked"));
     QCOMPARE(answers.pending(), 0);
     QCOMPARE(answers.unexpected(), 0);
-    QCOMPARE(answers.seen().size(), 1);
+    QCOMPARE(answers.seen().size(), 2);
     QCOMPARE(answers.seen().at(0).className, QString("QFileDialog"));
     QCOMPARE(answers.seen().at(0).title, QString("Charger un fichier de données CSV"));
+    QCOMPARE(answers.seen().at(1).title, QString("Import de données CSV"));
+    QCOMPARE(answers.seen().at(1).text,
+             QString::fromUtf8("1 ligne(s) du fichier n'ont pas été converties :\n"
+                               "ligne 4 : Ligne Wend2 de 3 champ(s) ignorée, 15 attendus"));
     QCOMPARE(exportLines(), QStringList({expected, expected}));
 
     // No keeps the existing lines in front; a file of two lines adds nothing.
     answers.clearSeen();
     answers.press(QMessageBox::No);
     answers.chooseFiles({file});
+    answers.press(QMessageBox::Ok);
     QVERIFY(QMetaObject::invokeMethod(window(), "on_btnCSVWend_clicked"));
     QCOMPARE(answers.seen().at(0).title, QString("Import de données CSV"));
     QCOMPARE(answers.seen().at(0).text, QString("Voulez vous effacer les données existantes ?"));

@@ -3,6 +3,7 @@
 
 #include "cglobalvar.h"
 #include "dafif.h"
+#include "geo.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "windowfixture.h"
@@ -101,6 +102,8 @@ private slots:
 
     void shortLines_data();
     void shortLines();
+    void refusedValues_data();
+    void refusedValues();
 
     void converterSlots_data();
     void converterSlots();
@@ -182,9 +185,9 @@ void TestDafif::tileKey()
     QFETCH(int, row);
     QFETCH(double, normalized);
     QCOMPARE(Dafif::tileKey(lat, lon, gv), column * 65536 + row);
-    const double n = Dafif::normalizedLongitude(lon);
-    QVERIFY(n >= 0.0 && n < 360.0);
-    QCOMPARE(n, normalized);
+    const double n = Geo::wrappedLongitude(lon * 3600.0);
+    QVERIFY(n >= 0.0 && n < 1296000.0);
+    QCOMPARE(n, normalized * 3600.0);
 }
 
 void TestDafif::navLine()
@@ -203,10 +206,10 @@ void TestDafif::navLine()
     QCOMPARE(south.text, QString("8388734;FR1ABC0;ABC;PERIGUEUX;0.0;0.0;0.0;FR;24;1;6;1;-5400.00;"
                                  "648000.00;0;0.0;0.0"));
 
-    // Text that is not a number reads as 0; type text "x" reads as 0, which
-    // is not filtered and has no simulator type.
+    // Text that is not a number reads as 0 outside the coordinates; type
+    // text "x" reads as 0, which is not filtered and has no simulator type.
     const Result garbage = Dafif::convertNav(
-        navFields({{1, "x"}, {18, "north"}, {20, "east"}, {8, "?"}, {24, "high"}}), state, gv);
+        navFields({{1, "x"}, {18, "0"}, {20, "0"}, {8, "?"}, {24, "high"}}), state, gv);
     QCOMPARE(garbage.text, QString("127;FRxPGS0;PGS;PERIGUEUX;0.000;0.0;0.0;FR;24;0;6;1;0.00;0.00;"
                                    "0;0.0;0.0"));
 }
@@ -247,10 +250,7 @@ void TestDafif::navMappings_data()
     QTest::newRow("altitude decimal") << 24 << "12.7" << 14 << "12";
     QTest::newRow("altitude negative") << 24 << "-20" << 14 << "-20";
     QTest::newRow("altitude u is not U") << 24 << "u" << 14 << "0";
-    // Numbers that are not finite or do not fit read as 0.
-    QTest::newRow("latitude nan") << 18 << "nan" << 12 << "0.00";
-    QTest::newRow("longitude -inf") << 20 << "-inf" << 13 << "0.00";
-    QTest::newRow("longitude overflow") << 20 << "1e999" << 13 << "0.00";
+    // Numbers that do not fit read as 0.
     QTest::newRow("altitude beyond int") << 24 << "1e12" << 14 << "0";
     // Columns copied as they are keep inner blanks.
     QTest::newRow("name kept") << 5 << " SAINT  YAN " << 3 << " SAINT  YAN ";
@@ -306,15 +306,15 @@ void TestDafif::navShortLines()
     QStringList cut = navFields();
     cut.removeLast();
     const Result r = Dafif::convertNav(cut, state, gv);
-    QCOMPARE(r.status, Result::Short);
+    QCOMPARE(r.status, Result::Rejected);
     QVERIFY(r.text.contains("24"));
     QVERIFY(r.text.contains("25"));
     QCOMPARE(Dafif::convertNav(navFields(), state, gv).text.section(';', 1, 1), QString("FR1PGS1"));
 
     // A TACAN line is filtered on its type before its length matters.
     QCOMPARE(Dafif::convertNav(split("TAC\t3"), state, gv).status, Result::Skipped);
-    QCOMPARE(Dafif::convertNav(split("TAC\t1"), state, gv).status, Result::Short);
-    QCOMPARE(Dafif::convertNav(split("TAC"), state, gv).status, Result::Short);
+    QCOMPARE(Dafif::convertNav(split("TAC\t1"), state, gv).status, Result::Rejected);
+    QCOMPARE(Dafif::convertNav(split("TAC"), state, gv).status, Result::Rejected);
     // A blank line (an empty line in the file) gives nothing and no report.
     QCOMPARE(Dafif::convertNav(split(""), state, gv).status, Result::Skipped);
 }
@@ -357,7 +357,7 @@ void TestDafif::wptFilterAndMappings_data()
     QTest::newRow("usage V") << 7 << "V" << 8 << "6";
     QTest::newRow("usage other") << 7 << "l" << 8 << "0";
     QTest::newRow("bearing kept as text") << 8 << "N/A" << 13 << "N/A";
-    QTest::newRow("latitude not a number") << 14 << "1,5" << 9 << "0.00";
+    QTest::newRow("latitude on the pole") << 14 << "-90" << 9 << "-324000.00";
 }
 
 void TestDafif::wptFilterAndMappings()
@@ -422,7 +422,7 @@ void TestDafif::ilsNumbering()
     // A short line neither counts nor switches the airport.
     Dafif::IlsState s2;
     Dafif::convertIls(ilsFields("LFPG", "G"), s2);
-    QCOMPARE(Dafif::convertIls(split("EGLL\t27L\tG"), s2).status, Result::Short);
+    QCOMPARE(Dafif::convertIls(split("EGLL\t27L\tG"), s2).status, Result::Rejected);
     QCOMPARE(Dafif::convertIls(ilsFields("LFPG", "G"), s2).text.section(';', 2, 2),
              QString("LFPGG2"));
 }
@@ -445,7 +445,7 @@ void TestDafif::comLine()
     // Fewer than five frequency columns (a trimmed line loses its empty
     // trailing columns) is reported.
     const Result cut = Dafif::convertCom(split("LFPG\tTWR\tTOWER\t\t118700K"));
-    QCOMPARE(cut.status, Result::Short);
+    QCOMPARE(cut.status, Result::Rejected);
     QVERIFY(cut.text.contains("5") && cut.text.contains("9"));
 }
 
@@ -453,8 +453,8 @@ void TestDafif::keyLine()
 {
     QCOMPARE(Dafif::convertKeyLine(split("X\tCHARLES DE GAULLE\tFR\tLFPG\tmore\tcolumns")).text,
              QString("NAV;0;LFPGCHARLES DE GAULLE"));
-    QCOMPARE(Dafif::convertKeyLine(split("\t\t\t")).text, QString("NAV;0;"));
-    QCOMPARE(Dafif::convertKeyLine(split("A\tB\tC")).status, Result::Short);
+    QCOMPARE(Dafif::convertKeyLine(split("\tB\t\t")).text, QString("NAV;0;B"));
+    QCOMPARE(Dafif::convertKeyLine(split("A\tB\tC")).status, Result::Rejected);
 }
 
 void TestDafif::shortLines_data()
@@ -462,16 +462,16 @@ void TestDafif::shortLines_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("columns");
     QTest::addColumn<Result::Status>("status");
-    QTest::newRow("NAV 24") << "NAV" << 24 << Result::Short;
+    QTest::newRow("NAV 24") << "NAV" << 24 << Result::Rejected;
     QTest::newRow("NAV 25") << "NAV" << 25 << Result::Line;
-    QTest::newRow("WPT 18") << "WPT" << 18 << Result::Short;
+    QTest::newRow("WPT 18") << "WPT" << 18 << Result::Rejected;
     QTest::newRow("WPT 19") << "WPT" << 19 << Result::Line;
-    QTest::newRow("WPT 3") << "WPT" << 3 << Result::Short;
-    QTest::newRow("ILS 18") << "ILS" << 18 << Result::Short;
+    QTest::newRow("WPT 3") << "WPT" << 3 << Result::Rejected;
+    QTest::newRow("ILS 18") << "ILS" << 18 << Result::Rejected;
     QTest::newRow("ILS 19") << "ILS" << 19 << Result::Line;
-    QTest::newRow("COM 8") << "COM" << 8 << Result::Short;
+    QTest::newRow("COM 8") << "COM" << 8 << Result::Rejected;
     QTest::newRow("COM 9") << "COM" << 9 << Result::Line;
-    QTest::newRow("key 3") << "KEY" << 3 << Result::Short;
+    QTest::newRow("key 3") << "KEY" << 3 << Result::Rejected;
     QTest::newRow("key 4") << "KEY" << 4 << Result::Line;
 }
 
@@ -499,8 +499,88 @@ void TestDafif::shortLines()
     else
         r = Dafif::convertKeyLine(fields);
     QCOMPARE(r.status, status);
-    if (status == Result::Short)
+    if (status == Result::Rejected)
         QVERIFY(r.text.contains(QString::number(columns)));
+}
+
+void TestDafif::refusedValues_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("why"); // part of the reason; empty: the line is written
+
+    const struct
+    {
+        const char *kind;
+        int lat;
+        int lon;
+        int key;
+        int name;
+    } kinds[] = {{"NAV", 18, 20, 0, 5}, {"WPT", 14, 16, 0, 5}, {"ILS", 15, 17, 0, 4}};
+    for (const auto &k : kinds) {
+        auto row = [&](const char *what, int column, const char *value, const char *why) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(k.kind, what, value)))
+                << k.kind << column << value << why;
+        };
+        for (const char *bad : {"nan", "-inf", "1e999", "1e308", "94", "-90.001", "", "north",
+                                "1,5", "0x10", "3e9"})
+            row("latitude", k.lat, bad, "latitude");
+        for (const char *bad : {"180.5", "-181", "1e308", "3e9", "inf", ""})
+            row("longitude", k.lon, bad, "longitude");
+        for (const char *good : {"90", "-90"})
+            row("latitude", k.lat, good, "");
+        for (const char *good : {"180", "-180", "+1.5"})
+            row("longitude", k.lon, good, "");
+        row("key", k.key, "", "identifiant vide");
+        row("key", k.key, "  ", "identifiant vide");
+        row("name", k.name, "A;B", "A;B");
+        row("name", k.name, ";", "« ; »");
+    }
+    QTest::newRow("WPT navaid ;") << "WPT" << 18 << "LON;DON" << "LON;DON";
+    QTest::newRow("COM airport empty") << "COM" << 0 << "" << "identifiant vide";
+    QTest::newRow("COM name ;") << "COM" << 2 << "TWR;APP" << "TWR;APP";
+    QTest::newRow("key line ;") << "KEY" << 3 << "A;B" << "A;B";
+    QTest::newRow("key line empty") << "KEY" << 3 << "" << "identifiant vide";
+}
+
+// A value that cannot be written exactly refuses the whole line, says why,
+// and leaves the numbering as if the line were not there.
+void TestDafif::refusedValues()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, column);
+    QFETCH(QString, value);
+    QFETCH(QString, why);
+
+    Dafif::NavState nav;
+    Dafif::IlsState ils;
+    auto run = [&](const std::map<int, QString> &changes) {
+        if (kind == "NAV")
+            return Dafif::convertNav(navFields(changes), nav, gv);
+        if (kind == "WPT")
+            return Dafif::convertWpt(wptFields(changes), gv);
+        if (kind == "ILS")
+            return Dafif::convertIls(ilsFields("LFPG", "G", changes), ils);
+        QStringList f = kind == "COM" ? split("LFPG\tTWR\tTOWER\t\t118700K\tU\tU\tU\tU")
+                                      : split("X\t\tFR\tLFPG");
+        for (const auto &c : changes)
+            f[c.first] = c.second;
+        return kind == "COM" ? Dafif::convertCom(f) : Dafif::convertKeyLine(f);
+    };
+    const Result r = run({{column, value}});
+    if (why.isEmpty()) {
+        QCOMPARE(r.status, Result::Line);
+        return;
+    }
+    QCOMPARE(r.status, Result::Rejected);
+    QVERIFY2(r.text.contains(why), qPrintable(r.text));
+    const Result next = run({});
+    QCOMPARE(next.status, Result::Line);
+    if (kind == "NAV")
+        QCOMPARE(next.text.section(';', 1, 1), QString("FR1PGS0"));
+    if (kind == "ILS")
+        QCOMPARE(next.text.section(';', 2, 2), QString("LFPGG1"));
 }
 
 // ---- The converter slots on a real window -----------------------------------
@@ -634,11 +714,24 @@ void TestDafif::slotReportsShortLines()
     window()->exportModel->setStringList({});
     ModalAnswerer answers;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DAFIF WPT.*3.*19"));
-    runSlot("on_btnDafifWpt_clicked",
-            "WPT_IDENT\tCTRY\n"
-            "CUT\tUK\tEN\n" +
-                wptFields().join('\t').toUtf8() + "\n",
-            answers, false, QMessageBox::NoButton);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DAFIF WPT.*ABBEY;X"));
+    const QByteArray semicolon = wptFields({{5, "ABBEY;X"}}).join('\t').toUtf8();
+    QFile file(m_files.filePath(QStringLiteral("rejected.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("WPT_IDENT\tCTRY\nCUT\tUK\tEN\n" + semicolon + "\n" +
+               wptFields().join('\t').toUtf8() + "\n");
+    file.close();
+    answers.chooseFiles({file.fileName()});
+    answers.press(QMessageBox::Ok); // the box that names the lines not converted
+    QVERIFY(QMetaObject::invokeMethod(window(), "on_btnDafifWpt_clicked"));
+    QCOMPARE(answers.pending(), 0);
+    QCOMPARE(answers.unexpected(), 0);
+    const SeenModal box = answers.seen().value(1);
+    QCOMPARE(box.className, QString("QMessageBox"));
+    QCOMPARE(box.title, QString("Import de données DAFIF : WPT"));
+    QCOMPARE(box.text, QString::fromUtf8("2 ligne(s) du fichier n'ont pas été converties :\n"
+                                         "ligne 2 : 3 colonnes au lieu de 19\n"
+                                         "ligne 3 : la valeur « ABBEY;X » contient un « ; »"));
     QCOMPARE(exportLines(), QStringList({"8388734;ABBEY;ABBEYUK;ABBEY;UK;EN;N;6;2;-5400.00;"
                                          "648000.00;0;0.0;123.4;12.5;LON"}));
 }

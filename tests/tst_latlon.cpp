@@ -2,6 +2,7 @@
 // hemisphere switches and the rule that only a focused control changes values.
 
 #include "cdialoglatlon.h"
+#include "geo.h"
 #include "modalanswerer.h"
 
 #include <QComboBox>
@@ -31,7 +32,12 @@ private slots:
     void westDmsEntry();
     void latitudeDmsEntry();
     void hemisphereSwitches();
-    void unreadableTextCountsAsZero();
+    void typedFormsAreReadBack_data();
+    void typedFormsAreReadBack();
+    void refusedTextIsNeverReturned_data();
+    void refusedTextIsNeverReturned();
+    void hemisphereSwitchIgnoresRefusedText();
+    void oneDecimalSeparator();
     void okAndCancel();
 
 private:
@@ -81,7 +87,7 @@ void TestLatLon::dmsSplit()
 {
     QFETCH(double, arcsec);
     QFETCH(bool, latitude);
-    const LatLon::Dms r = latitude ? LatLon::latitudeToDms(arcsec) : LatLon::longitudeToDms(arcsec);
+    const Geo::Dms r = latitude ? Geo::latitudeToDms(arcsec) : Geo::longitudeToDms(arcsec);
     QTEST(r.negative, "negative");
     QTEST(r.degrees, "deg");
     QTEST(r.minutes, "min");
@@ -108,8 +114,8 @@ void TestLatLon::longitudeRanges_data()
 void TestLatLon::longitudeRanges()
 {
     QFETCH(double, in);
-    const double east = LatLon::eastLongitude(in);
-    const double sgn = LatLon::signedLongitude(in);
+    const double east = Geo::eastLongitude(in);
+    const double sgn = Geo::signedLongitude(in);
     QTEST(east, "east");
     QTEST(sgn, "signed");
     QVERIFY(!std::signbit(east)); // never "-0.00" in a text field
@@ -118,15 +124,19 @@ void TestLatLon::longitudeRanges()
 void TestLatLon::nonFiniteLongitudeDoesNotHang()
 {
     // A loop of whole-turn subtractions never ends on these.
-    QCOMPARE(LatLon::eastLongitude(1e300), std::fmod(1e300, 1296000.0));
+    QCOMPARE(Geo::eastLongitude(1e300), std::fmod(1e300, 1296000.0));
     const double inf = std::numeric_limits<double>::infinity();
-    QCOMPARE(LatLon::eastLongitude(inf), inf);
-    QVERIFY(std::isnan(LatLon::signedLongitude(std::nan(""))));
+    QCOMPARE(Geo::eastLongitude(inf), inf);
+    QVERIFY(std::isnan(Geo::signedLongitude(std::nan(""))));
 
     CDialogLatLon d;
     d.setLatLon(std::nan(""), -inf);
     QVERIFY(std::isnan(d.lat));
     QCOMPARE(d.lon, -inf);
+    // Such values cannot be handed back as they are.
+    QVERIFY(child<QLineEdit>(d, "edLat")->property("invalid").toBool());
+    QVERIFY(child<QLineEdit>(d, "edLon_2")->property("invalid").toBool());
+    QVERIFY(!d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled());
 }
 
 void TestLatLon::loadShowsAllForms_data()
@@ -279,21 +289,171 @@ void TestLatLon::hemisphereSwitches()
     QCOMPARE(d.lat, 174385.23);
 }
 
-void TestLatLon::unreadableTextCountsAsZero()
+// Types text into a field as the user would (textEdited is emitted).
+static void type(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    field->insert(text);
+}
+
+static bool okEnabled(CDialogLatLon &d)
+{
+    return d.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+        ->button(QDialogButtonBox::Ok)
+        ->isEnabled();
+}
+
+void TestLatLon::typedFormsAreReadBack_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<QString>("other"); // name=text of a field the edit rewrote
+    QTest::addColumn<QString>("dms");   // the hemisphere and spin boxes of the edited axis
+
+    // Loaded: 174385.23, 8462.5.
+    QTest::newRow("decimal latitude") << "edLat_2" << "49.0125" << 176445.0 << 8462.5
+                                      << "edLat=176445.00" << "0 49 0 45.00";
+    QTest::newRow("decimal latitude with its sign")
+        << "edLat_2" << QString::fromUtf8("49.0125°") << 176445.0 << 8462.5 << "edLat=176445.00"
+        << "0 49 0 45.00";
+    QTest::newRow("decimal comma, south") << "edLat_2" << "-45,5" << -163800.0 << 8462.5
+                                          << "edLat=-163800.00" << "1 45 30 0.00";
+    QTest::newRow("arcsecond latitude") << "edLat" << "176500" << 176500.0 << 8462.5
+                                        << QString::fromUtf8("edLat_2=49.02778°")
+                                        << "0 49 1 40.00";
+    QTest::newRow("latitude 90") << "edLat" << "-324000" << -324000.0 << 8462.5
+                                 << QString::fromUtf8("edLat_2=-90.00000°") << "1 80 0 0.00";
+    QTest::newRow("decimal west longitude") << "edLon_2" << "-2.5" << 174385.23 << 1287000.0
+                                            << "edLon=1287000.00" << "1 2 30 0.00";
+    QTest::newRow("arcsecond longitude") << "edLon" << "9015.5" << 174385.23 << 9015.5
+                                         << QString::fromUtf8("edLon_2=2.50431°")
+                                         << "0 2 30 15.50";
+    QTest::newRow("signed arcsecond longitude")
+        << "edLon" << "-3600" << 174385.23 << 1292400.0 << QString::fromUtf8("edLon_2=-1.00000°")
+        << "1 1 0 0.00";
+    QTest::newRow("stored eastern longitude")
+        << "edLon" << "1295012.34" << 174385.23 << 1295012.34
+        << QString::fromUtf8("edLon_2=-0.27435°") << "1 0 16 27.66";
+    QTest::newRow("longitude 180") << "edLon_2" << "180" << 174385.23 << 648000.0
+                                   << "edLon=648000.00" << "0 180 0 0.00";
+}
+
+void TestLatLon::typedFormsAreReadBack()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, other);
+    QFETCH(QString, dms);
+    CDialogLatLon d;
+    activate(d);
+    d.setLatLon(174385.23, 8462.5);
+    type(child<QLineEdit>(d, qPrintable(field)), text);
+
+    QTEST(d.lat, "lat");
+    QTEST(d.lon, "lon");
+    QVERIFY(okEnabled(d));
+    const QStringList rewritten = other.split('=');
+    QCOMPARE(child<QLineEdit>(d, qPrintable(rewritten[0]))->text(), rewritten[1]);
+    const bool latitude = field.startsWith("edLat");
+    const QString shown =
+        QStringLiteral("%1 %2 %3 %4")
+            .arg(child<QComboBox>(d, latitude ? "cbNS" : "cbEW")->currentIndex())
+            .arg(child<QSpinBox>(d, latitude ? "sbLatDeg" : "sbLonDeg")->value())
+            .arg(child<QSpinBox>(d, latitude ? "sbLatMin" : "sbLonMin")->value())
+            .arg(child<QDoubleSpinBox>(d, latitude ? "sbLatSec" : "sbLonSec")->value(), 0, 'f',
+                 2);
+    QCOMPARE(shown, dms);
+
+    // Accepted, the dialog returns what was typed.
+    d.accept();
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QTEST(d.lat, "lat");
+    QTEST(d.lon, "lon");
+}
+
+void TestLatLon::refusedTextIsNeverReturned_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+
+    for (const char *field : {"edLat", "edLat_2", "edLon", "edLon_2"}) {
+        for (const char *text :
+             {"1e999", "inf", "nan", "-nan", "abc", "", "1.2.3", "0x10", "12 5", "1e3"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 \"%2\"").arg(field, text)))
+                << field << text;
+    }
+    QTest::newRow("latitude 324001") << "edLat" << "324001";
+    QTest::newRow("latitude -324000.5") << "edLat" << "-324000.5";
+    QTest::newRow("latitude 90.0001 degrees") << "edLat_2" << "90.0001";
+    QTest::newRow("latitude -91 degrees") << "edLat_2" << "-91";
+    QTest::newRow("longitude past a turn") << "edLon" << "1296000.01";
+    QTest::newRow("longitude past 180 west") << "edLon" << "-648001";
+    QTest::newRow("longitude 180.5 degrees") << "edLon_2" << "180.5";
+    QTest::newRow("longitude 360 degrees") << "edLon_2" << "360";
+}
+
+void TestLatLon::refusedTextIsNeverReturned()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    CDialogLatLon d;
+    activate(d);
+    d.setLatLon(174385.23, 8462.5);
+    QLineEdit *edit = child<QLineEdit>(d, qPrintable(field));
+    type(edit, text);
+
+    QVERIFY(edit->property("invalid").toBool());
+    QVERIFY(!okEnabled(d));
+    QCOMPARE(d.lat, 174385.23);
+    QCOMPARE(d.lon, 8462.5);
+    d.accept(); // Enter with OK disabled: the dialog stays open
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.result(), 0);
+
+    // Corrected, the field is taken again.
+    type(edit, field.endsWith("_2") ? "1" : "3600");
+    QVERIFY(!edit->property("invalid").toBool());
+    QVERIFY(okEnabled(d));
+    QCOMPARE(field.startsWith("edLat") ? d.lat : d.lon, 3600.0);
+}
+
+void TestLatLon::hemisphereSwitchIgnoresRefusedText()
 {
     CDialogLatLon d;
     activate(d);
     d.setLatLon(174385.23, 9015.5);
-    child<QLineEdit>(d, "edLat")->setText(QStringLiteral("abc"));
-    child<QLineEdit>(d, "edLon")->setText(QStringLiteral("12,5"));
+    type(child<QLineEdit>(d, "edLat"), "abc");
+    type(child<QLineEdit>(d, "edLon"), "1e5");
+    QVERIFY(!okEnabled(d));
+
+    // The switch mirrors the value held and rewrites the refused text.
     auto *ns = child<QComboBox>(d, "cbNS");
     ns->setFocus();
     ns->setCurrentIndex(1);
-    QCOMPARE(d.lat, 0.0);
+    QCOMPARE(d.lat, -174385.23);
     auto *ew = child<QComboBox>(d, "cbEW");
     ew->setFocus();
-    ew->setCurrentIndex(1); // west of 0 is the full turn
-    QCOMPARE(d.lon, 1296000.0);
+    ew->setCurrentIndex(1);
+    QCOMPARE(d.lon, 1286984.5);
+    QCOMPARE(child<QLineEdit>(d, "edLon")->text(), QStringLiteral("1286984.50"));
+    QVERIFY(okEnabled(d));
+}
+
+void TestLatLon::oneDecimalSeparator()
+{
+    // In French the seconds boxes would show "25,23" beside "174385.23".
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    {
+        CDialogLatLon d;
+        d.setLatLon(174385.23, 8462.5);
+        QCOMPARE(child<QDoubleSpinBox>(d, "sbLatSec")->text(), QStringLiteral("25.23\""));
+        QCOMPARE(child<QDoubleSpinBox>(d, "sbLonSec")->text(), QStringLiteral("2.50\""));
+    }
+    QLocale::setDefault(saved);
 }
 
 void TestLatLon::okAndCancel()

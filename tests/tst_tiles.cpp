@@ -1,6 +1,7 @@
 // Latitude tables, tile keys, fine rows and coordinate formatting.
 
 #include "cglobalvar.h"
+#include "geo.h"
 
 #include <QtTest>
 
@@ -126,6 +127,8 @@ private slots:
         QFETCH(double, lon);
         QFETCH(int, key);
         QCOMPARE(gv.GetTileKey(lat, lon), key);
+        // The grid built once for code without a settings object is the same.
+        QCOMPARE(Geo::TileGrid::standard().key(lat, lon), key);
     }
 
     void fineRowAndColumn()

@@ -1,8 +1,7 @@
 #include "demoinstall.h"
 
 #include "databases.h"
-
-#include "cglobalvar.h"
+#include "geo.h"
 #include "sqlnames.h"
 #include "tarselschema.h"
 
@@ -149,23 +148,13 @@ bool exec(QSqlQuery &q, const QString &sql, QString *error)
     return true;
 }
 
-// ---- Tile keys -------------------------------------------------------------
-
-// The simulator's grid of tiles, for the tile keys of the sample rows.
-const CGlobalVar &tileGrid()
-{
-    static const struct Grid : CGlobalVar
-    {
-        Grid() { initLatitudeBands(); }
-    } grid;
-    return grid;
-}
-
 } // namespace
+
+// ---- Tile keys -------------------------------------------------------------
 
 int tileKey(double latitudeSec, double longitudeSec)
 {
-    return tileGrid().GetTileKey(latitudeSec, longitudeSec);
+    return Geo::TileGrid::standard().key(latitudeSec, longitudeSec);
 }
 
 namespace {
@@ -183,8 +172,7 @@ double arcsec(double degrees)
 // Signed degrees of longitude to the stored eastern arcseconds.
 double eastArcsec(double degrees)
 {
-    const double s = arcsec(degrees);
-    return s < 0 ? 1296000.0 + s : s;
+    return Geo::eastLongitude(arcsec(degrees));
 }
 
 QVariant defaultFor(const QString &sqlType)

@@ -144,11 +144,36 @@
         <source>W</source>
         <translation>W</translation>
     </message>
+    <message>
+        <location filename="../source/cdialoglatlon.cpp" line="+66"/>
+        <source>valeur non numérique</source>
+        <translation>not a number</translation>
+    </message>
+    <message>
+        <location line="+166"/>
+        <source>Latitude en degrés, de -90 à 90</source>
+        <translation>Latitude in degrees, from -90 to 90</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Longitude en degrés, de -180 à 180</source>
+        <translation>Longitude in degrees, from -180 to 180</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Latitude en secondes d&apos;arc, de -324000 à 324000</source>
+        <translation>Latitude in arcseconds, from -324000 to 324000</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Longitude en secondes d&apos;arc, de -648000 à 1296000</source>
+        <translation>Longitude in arcseconds, from -648000 to 1296000</translation>
+    </message>
 </context>
 <context>
     <name>CGlobalVar</name>
     <message>
-        <location filename="../TarselCommon/cglobalvar.cpp" line="+177"/>
+        <location filename="../TarselCommon/cglobalvar.cpp" line="+95"/>
         <source>Base de données verrouillée</source>
         <translation>Database locked</translation>
     </message>
@@ -315,6 +340,232 @@ Do you want to overwrite it?</translation>
         <location line="+7"/>
         <source>Ligne %1 : %2 champs au lieu d&apos;au moins %3, ligne ignorée : %4</source>
         <translation>Line %1: %2 fields instead of at least %3, line skipped: %4</translation>
+    </message>
+</context>
+<context>
+    <name>ConverterFrame</name>
+    <message>
+        <location filename="../source/converterframe.cpp" line="+32"/>
+        <source>ligne %1 : %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>%1 ligne(s) du fichier n&apos;ont pas été converties :</source>
+        <translation>%1 line(s) of the file were not converted:</translation>
+    </message>
+</context>
+<context>
+    <name>Converters</name>
+    <message>
+        <location filename="../source/converters.cpp" line="+50"/>
+        <source>modèle 1, par exemple « TULNI 50 33 27 N - 003 16 56 E »</source>
+        <translation>layout 1, for example “TULNI 50 33 27 N - 003 16 56 E”</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>modèle 2, par exemple « UXB04 443630.1N - 0030944.7E »</source>
+        <translation>layout 2, for example “UXB04 443630.1N - 0030944.7E”</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>modèle 3, par exemple « NAME N 48 32 19 E 012 56 52 »</source>
+        <translation>layout 3, for example “NAME N 48 32 19 E 012 56 52”</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <location line="+53"/>
+        <source>nom manquant</source>
+        <translation>name missing</translation>
+    </message>
+    <message>
+        <location line="-5"/>
+        <source>%1 champ(s) au lieu de %2 séparés par des tabulations</source>
+        <translation>%1 field(s) instead of %2 separated by tabs</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>champ %1 « %2 » : un seul nombre ou une lettre d&apos;hémisphère attendu</source>
+        <translation>field %1 “%2”: one number or one hemisphere letter expected</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Ligne %1 non lue : « %2 »
+%3 ; attendu : %4.</source>
+        <translation>Line %1 not read: “%2”
+%3; expected: %4.</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>ligne de %1 caractères, %2 au plus</source>
+        <translation>line of %1 characters, %2 at most</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>pays : %1</source>
+        <translation>country: %1</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>Ligne Wend2 de %1 champ(s) ignorée, %2 attendus</source>
+        <translation>Wend2 line of %1 field(s) skipped, %2 expected</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>identifiant vide</source>
+        <translation>empty identifier</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>latitude « %1 » illisible ou au-delà de 90°</source>
+        <translation>latitude “%1” unreadable or beyond 90°</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>longitude « %1 » illisible ou hors de 0 à 1296000</source>
+        <translation>longitude “%1” unreadable or outside 0 to 1296000</translation>
+    </message>
+</context>
+<context>
+    <name>Coordinates</name>
+    <message>
+        <location filename="../TarselCommon/geo.cpp" line="+144"/>
+        <source>« %1 »</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>la latitude</source>
+        <translation>the latitude</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>la longitude</source>
+        <translation>the longitude</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <location line="+108"/>
+        <source>%1 n&apos;est pas un nombre</source>
+        <translation>%1 is not a number</translation>
+    </message>
+    <message>
+        <location line="-89"/>
+        <source>%1 n&apos;est ni un nombre ni une lettre d&apos;hémisphère</source>
+        <translation>%1 is neither a number nor a hemisphere letter</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>lettre d&apos;hémisphère inconnue %1 (N, S, E ou W attendue)</source>
+        <translation>unknown hemisphere letter %1 (N, S, E or W expected)</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>signe %1 sans nombre devant</source>
+        <translation>mark %1 without a number before it</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>caractère inattendu %1</source>
+        <translation>unexpected character %1</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>N ou S</source>
+        <translation>N or S</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>E ou W</source>
+        <translation>E or W</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>degrés de %1 manquants</source>
+        <translation>degrees of %1 missing</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>lettre d&apos;hémisphère de %1 manquante (%2)</source>
+        <translation>hemisphere letter of %1 missing (%2)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 attend %2, pas %3</source>
+        <translation>%1 expects %2, not %3</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>%1 : %2 chiffres entiers attendus (%3)</source>
+        <translation>%1: %2 whole digits expected (%3)</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>%1 : degrés, minutes et secondes attendus dans cet ordre</source>
+        <translation>%1: degrees, minutes and seconds expected in this order</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 : seul le dernier nombre peut avoir des décimales</source>
+        <translation>%1: only the last number may have decimals</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>%1 minutes : moins de 60 attendues</source>
+        <translation>%1 minutes: less than 60 expected</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 secondes : moins de 60 attendues</source>
+        <translation>%1 seconds: less than 60 expected</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>latitude au-delà de 90°</source>
+        <translation>latitude beyond 90°</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>longitude au-delà de 180°</source>
+        <translation>longitude beyond 180°</translation>
+    </message>
+    <message>
+        <location line="+247"/>
+        <source>texte en trop après la longitude : %1</source>
+        <translation>text left after the longitude: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Dafif</name>
+    <message>
+        <location filename="../source/dafif.cpp" line="+49"/>
+        <source>%1 colonnes au lieu de %2</source>
+        <translation>%1 columns instead of %2</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>identifiant vide</source>
+        <translation>empty identifier</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>latitude « %1 » illisible ou au-delà de 90°</source>
+        <translation>latitude “%1” unreadable or beyond 90°</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>longitude « %1 » illisible ou au-delà de 180°</source>
+        <translation>longitude “%1” unreadable or beyond 180°</translation>
+    </message>
+    <message>
+        <location line="+128"/>
+        <source>la valeur « %1 » contient un « ; »</source>
+        <translation>the value “%1” holds a “;”</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>la valeur « %1 » contient un caractère de contrôle</source>
+        <translation>the value “%1” holds a control character</translation>
     </message>
 </context>
 <context>
@@ -644,7 +895,7 @@ Do you want to overwrite it?</translation>
     </message>
     <message>
         <location line="+35"/>
-        <location filename="../source/mainwindow.cpp" line="+92"/>
+        <location filename="../source/mainwindow.cpp" line="+93"/>
         <source>Nom</source>
         <translation>Name</translation>
     </message>
@@ -876,21 +1127,6 @@ Do you want to overwrite it?</translation>
         <translation>About Qt</translation>
     </message>
     <message>
-        <location filename="../source/converters.cpp" line="+176"/>
-        <source>Ligne NAV de %1 champ(s) ignorée, %2 champs séparés par des tabulations attendus : %3</source>
-        <translation>NAV line of %1 field(s) skipped, %2 tab-separated fields expected: %3</translation>
-    </message>
-    <message>
-        <location line="+90"/>
-        <source>Ligne Wend2 de %1 champ(s) ignorée, %2 attendus</source>
-        <translation>Wend2 line of %1 field(s) skipped, %2 expected</translation>
-    </message>
-    <message>
-        <location filename="../source/dafif.cpp" line="+42"/>
-        <source>%1 colonnes au lieu de %2</source>
-        <translation>%1 columns instead of %2</translation>
-    </message>
-    <message>
         <location filename="../source/mainwindow.cpp" line="-31"/>
         <source>Sélectionner le répertoire de Wend Tarsel</source>
         <translation>Select the Wend Tarsel directory</translation>
@@ -940,7 +1176,7 @@ The Wend Tarsel directory (the one holding WendTarsel.exe) is asked for at start
         <translation>Do you want to clear the existing data?</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+62"/>
         <location filename="../source/mainwindow_exportlist.cpp" line="+0"/>
         <source>Import de données CSV</source>
         <translation>CSV data import</translation>
