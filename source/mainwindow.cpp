@@ -5,6 +5,7 @@
 #include "ceditglobalvar.h"
 #include "ciodatabase.h"
 #include "exportlist.h"
+#include "fieldlabels.h"
 #include "recordeditor.h"
 #include "sqlmgr.h"
 #include "tarselschema.h"
@@ -386,7 +387,10 @@ void MainWindow::fillFieldTable(const FieldDescriptor *descriptors, int count)
     for (int row = 0; row < count; ++row) {
         const FieldDescriptor &field = descriptors[row];
 
-        auto *name = new QTableWidgetItem(QString::fromLatin1(field.description));
+        // The label in the interface's language; the catalogue's own
+        // description stays with it for the code that recognises fields.
+        auto *name = new QTableWidgetItem(FieldLabels::label(field.description));
+        name->setData(Qt::UserRole, QString::fromLatin1(field.description));
         name->setFlags(Qt::NoItemFlags);
         table->setItem(row, 0, name);
 
@@ -462,7 +466,9 @@ void MainWindow::on_tableEdit_cellClicked(int row, int column)
     if (title == nullptr || title->text().isEmpty())
         return;
 
-    const CoordinateRow clicked = RecordEditor::coordinateRowOf(title->text());
+    const QString description = title->data(Qt::UserRole).toString();
+    const CoordinateRow clicked =
+        RecordEditor::coordinateRowOf(description.isEmpty() ? title->text() : description);
     int latRow = -1;
     if (clicked == CoordinateRow::Latitude)
         latRow = row;

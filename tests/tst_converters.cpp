@@ -485,12 +485,14 @@ void TestConverters::rawImportCountry()
     child<QTextEdit>("textEdit")->setPlainText("NAME N 48 32 19 E 012 56 52");
     window()->exportModel->setStringList({});
 
-    // A code typed and confirmed with Enter stays in the box.
-    country->setEditText(QString());
-    country->lineEdit()->setFocus();
-    QTest::keyClicks(country->lineEdit(), "FR");
-    QTest::keyClick(country->lineEdit(), Qt::Key_Return);
-    QCOMPARE(country->currentText(), QString("FR"));
+    // A code typed and confirmed with Enter stays in the box, listed or not.
+    for (const QString &code : {QString("FR"), QString("LU")}) {
+        country->setEditText(QString());
+        country->lineEdit()->setFocus();
+        QTest::keyClicks(country->lineEdit(), code);
+        QTest::keyClick(country->lineEdit(), Qt::Key_Return);
+        QCOMPARE(country->currentText(), code);
+    }
 
     // An empty box: the country is asked for, offering the country table's
     // codes; an empty answer is asked again, Cancel converts nothing.

@@ -109,7 +109,9 @@ QStringList column(QSqlQueryModel *model, int col)
 int fieldRow(QTableWidget *table, const QString &title)
 {
     for (int row = 0; row < table->rowCount(); ++row) {
-        if (table->item(row, 0) && table->item(row, 0)->text() == title)
+        // By the label shown or the catalogue's description it carries.
+        const QTableWidgetItem *item = table->item(row, 0);
+        if (item && (item->text() == title || item->data(Qt::UserRole).toString() == title))
             return row;
     }
     return -1;
@@ -594,6 +596,9 @@ void TestMainWindow::newRecord()
              QString::fromLatin1(TarselSchema::tableList[table]));
     const int row = fieldRow(fields, title);
     QVERIFY(row >= 0);
+    // The label is in the interface's language.
+    if (title == QLatin1String("Name"))
+        QCOMPARE(fields->item(row, 0)->text(), QStringLiteral("Nom"));
     QCOMPARE(fields->item(row, 1)->text(), type);
     QCOMPARE(fields->item(row, 2)->text(), size);
     QCOMPARE(fields->item(row, 3)->text(), value);
