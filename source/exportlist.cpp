@@ -158,8 +158,7 @@ QStringList readLines(QIODevice &device, char keepSeparator)
         const char *begin = data.constData() + start;
         const void *nul = std::memchr(begin, '\0', size_t(end - start));
         const int length = nul ? int(static_cast<const char *>(nul) - begin) : end - start;
-        lines.append(Exchange::decodeLine(QByteArray::fromRawData(begin, length),
-                                          keepSeparator));
+        lines.append(Exchange::decodeLine(QByteArray::fromRawData(begin, length), keepSeparator));
         start = end + 1;
     }
     return lines;
@@ -218,36 +217,43 @@ FormLine formLine(const QString &line)
     // converter lines such as "WPT;0;ABBEY" begin with a table code only.
     const QString operation = exchange.fields.value(2);
     const bool hasOperation = operation == QLatin1String("+") || operation == QLatin1String("-");
-    const bool exchangeLine =
-        exchange.kind != Exchange::Line::UnknownDatabase &&
-        exchange.kind != Exchange::Line::OsmStart &&
-        (exchange.kind != Exchange::Line::UnknownTable || hasOperation);
+    const bool exchangeLine = exchange.kind != Exchange::Line::UnknownDatabase &&
+                              exchange.kind != Exchange::Line::OsmStart &&
+                              (exchange.kind != Exchange::Line::UnknownTable || hasOperation);
     if (exchangeLine) {
         const QString table = exchange.fields.value(1);
         const int index = tableIndexOfCode(table);
         if (index < 0 || databaseCode(index) != exchange.dbCode)
-            return refused(formText("La table %1 ne peut pas être modifiée dans le formulaire "
-                                    "(seules APT, COM, RWY, ILS, NAV et WPT le peuvent).")
+            return refused(formText(QT_TRANSLATE_NOOP(
+                                        "ExportList",
+                                        "La table %1 ne peut pas être modifiée dans le formulaire "
+                                        "(seules APT, COM, RWY, ILS, NAV et WPT le peuvent)."))
                                .arg(table));
         if (operation == QLatin1String("-"))
-            return refused(formText("Une ligne de suppression ne contient aucun enregistrement "
-                                    "à afficher."));
+            return refused(formText(QT_TRANSLATE_NOOP(
+                "ExportList", "Une ligne de suppression ne contient aucun enregistrement "
+                              "à afficher.")));
         if (operation != QLatin1String("+"))
-            return refused(formText("L'opération \"%1\" n'est ni \"+\" (remplacer) ni \"-\" "
-                                    "(supprimer).")
-                               .arg(operation));
+            return refused(
+                formText(QT_TRANSLATE_NOOP("ExportList",
+                                           "L'opération \"%1\" n'est ni \"+\" (remplacer) ni \"-\" "
+                                           "(supprimer)."))
+                    .arg(operation));
         const int rows = TarselSchema::descriptorsForIndex(index)->count;
         QStringList values = exchange.fields.mid(3);
         // Lines made from result rows end with ";": their last field is empty.
         if (values.size() == rows + 1 && values.last().isEmpty())
             values.removeLast();
         if (values.size() != rows)
-            return refused(formText("Un enregistrement de la table %1 a %2 champs ; cette ligne "
-                                    "en donne %3 après \"%4;%1;+\".")
-                               .arg(table)
-                               .arg(rows)
-                               .arg(values.size())
-                               .arg(exchange.dbCode));
+            return refused(
+                formText(
+                    QT_TRANSLATE_NOOP("ExportList",
+                                      "Un enregistrement de la table %1 a %2 champs ; cette ligne "
+                                      "en donne %3 après \"%4;%1;+\"."))
+                    .arg(table)
+                    .arg(rows)
+                    .arg(values.size())
+                    .arg(exchange.dbCode));
         FormLine form;
         form.kind = FormLine::Record;
         form.table = index;
@@ -257,9 +263,10 @@ FormLine formLine(const QString &line)
 
     const int index = tableIndexOfLine(line);
     if (index < 0)
-        return refused(formText("La ligne ne commence ni par une base et une table "
-                                "(\"GEN;APT;+;...\"), ni par un code de table (APT, COM, RWY, "
-                                "ILS, NAV, WPT)."));
+        return refused(formText(QT_TRANSLATE_NOOP(
+            "ExportList", "La ligne ne commence ni par une base et une table "
+                          "(\"GEN;APT;+;...\"), ni par un code de table (APT, COM, RWY, "
+                          "ILS, NAV, WPT).")));
     FormLine form;
     form.kind = FormLine::TableCode;
     form.table = index;

@@ -56,8 +56,8 @@ QString askWorkDirectory()
         QMessageBox::Ok);
     for (;;) {
         const QString dir = QFileDialog::getExistingDirectory(
-            nullptr, MainWindow::tr("Sélectionner le répertoire de travail"),
-            QStringLiteral("c:/"), QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+            nullptr, MainWindow::tr("Sélectionner le répertoire de travail"), QStringLiteral("c:/"),
+            QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
         if (!dir.isEmpty())
             return dir;
         const QMessageBox::StandardButton again = QMessageBox::warning(

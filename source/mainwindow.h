@@ -138,8 +138,8 @@ private:
     void restoreWindowPlacement();
     // Remembers the size of the tab shown and the window's position.
     void rememberWindowPlacement();
-    int shownTab = 0;  // tab whose size the window has now
-    QSize givenSize;   // the size the window was last given (not chosen by the user)
+    int shownTab = 0; // tab whose size the window has now
+    QSize givenSize;  // the size the window was last given (not chosen by the user)
 
 private:
     // Helpers of the export list (mainwindow_exportlist.cpp).

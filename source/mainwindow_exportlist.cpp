@@ -38,11 +38,11 @@ MainWindow::ListChoice MainWindow::askListChoice(const QString &title)
 {
     if (exportModel->rowCount() == 0)
         return ListChoice::Append;
-    QMessageBox box(QMessageBox::Question, title,
-                    tr("Voulez-vous effacer les données existantes ?") + QLatin1Char('\n') +
-                        tr("La liste d'export contient déjà %n ligne(s).", nullptr,
-                           exportModel->rowCount()),
-                    QMessageBox::Ok | QMessageBox::No | QMessageBox::Cancel, this);
+    QMessageBox box(
+        QMessageBox::Question, title,
+        tr("Voulez-vous effacer les données existantes ?") + QLatin1Char('\n') +
+            tr("La liste d'export contient déjà %n ligne(s).", nullptr, exportModel->rowCount()),
+        QMessageBox::Ok | QMessageBox::No | QMessageBox::Cancel, this);
     box.button(QMessageBox::Ok)->setText(tr("&Remplacer la liste"));
     box.button(QMessageBox::No)->setText(tr("&Ajouter à la suite"));
     box.button(QMessageBox::Cancel)->setText(tr("A&nnuler"));
@@ -172,10 +172,11 @@ void MainWindow::on_CSVText_doubleClicked(const QModelIndex &index)
     if (form.kind == ExportList::FormLine::Refused) {
         // Nothing is built from a line the form cannot hold: the record shown
         // and the table chosen stay as they were.
-        QMessageBox::warning(this, tr("Tarsel Editor"),
-                             tr("Cette ligne ne peut pas être chargée dans le formulaire :\n%1\n\n%2")
-                                 .arg(line.left(200), form.reason),
-                             QMessageBox::Ok);
+        QMessageBox::warning(
+            this, tr("Tarsel Editor"),
+            tr("Cette ligne ne peut pas être chargée dans le formulaire :\n%1\n\n%2")
+                .arg(line.left(200), form.reason),
+            QMessageBox::Ok);
         return;
     }
 

@@ -325,11 +325,9 @@ void TestExportList::formLine_data()
         << replaceLine("GEN;COM;+;", 12, ";") << int(FormLine::Record) << 1 << numbers(12) << "";
     QTest::newRow("WPT exchange line")
         << replaceLine("WPT;WPT;+;", 16, ";") << int(FormLine::Record) << 5 << numbers(16) << "";
-    QTest::newRow("quotes are values") << "GEN;COM;+;0;\"K\";LFPG;;;;;;;;;" << int(FormLine::Record)
-                                       << 1
-                                       << QStringList{"0", "\"K\"", "LFPG", "", "", "", "",
-                                                      "", "", "", "", ""}
-                                       << "";
+    QTest::newRow("quotes are values")
+        << "GEN;COM;+;0;\"K\";LFPG;;;;;;;;;" << int(FormLine::Record) << 1
+        << QStringList{"0", "\"K\"", "LFPG", "", "", "", "", "", "", "", "", ""} << "";
 
     // Exchange lines that cannot be placed.
     QTest::newRow("one value missing")
@@ -342,21 +340,21 @@ void TestExportList::formLine_data()
                                  << QStringList() << "Une ligne de suppression";
     QTest::newRow("whole-table delete") << "WPT;WPT;-" << int(FormLine::Refused) << -1
                                         << QStringList() << "Une ligne de suppression";
-    QTest::newRow("other operation") << "GEN;NAV;*;1" << int(FormLine::Refused) << -1
-                                     << QStringList() << "L'opération \"*\"";
-    QTest::newRow("table outside the form") << "GEN;CTY;+;FR;France" << int(FormLine::Refused)
-                                            << -1 << QStringList() << "La table CTY";
-    QTest::newRow("table of another database") << "GEN;WPT;+;1" << int(FormLine::Refused) << -1
-                                               << QStringList() << "La table WPT";
+    QTest::newRow("other operation")
+        << "GEN;NAV;*;1" << int(FormLine::Refused) << -1 << QStringList() << "L'opération \"*\"";
+    QTest::newRow("table outside the form")
+        << "GEN;CTY;+;FR;France" << int(FormLine::Refused) << -1 << QStringList() << "La table CTY";
+    QTest::newRow("table of another database")
+        << "GEN;WPT;+;1" << int(FormLine::Refused) << -1 << QStringList() << "La table WPT";
 
     // Converter lines keep their handling: the values after the table code.
     QTest::newRow("converter ILS") << "ILS;0;IGS;\"LFPG\"" << int(FormLine::TableCode) << 3
                                    << QStringList{"0", "IGS", "LFPG"} << "";
-    QTest::newRow("converter WPT") << "WPT;0;ABBEY" << int(FormLine::TableCode) << 5
-                                   << QStringList{"0", "ABBEY"} << "";
+    QTest::newRow("converter WPT")
+        << "WPT;0;ABBEY" << int(FormLine::TableCode) << 5 << QStringList{"0", "ABBEY"} << "";
 
-    QTest::newRow("nothing known") << "FOO;BAR;+;1" << int(FormLine::Refused) << -1
-                                   << QStringList() << "La ligne ne commence ni";
+    QTest::newRow("nothing known") << "FOO;BAR;+;1" << int(FormLine::Refused) << -1 << QStringList()
+                                   << "La ligne ne commence ni";
     QTest::newRow("empty") << "" << int(FormLine::Refused) << -1 << QStringList()
                            << "La ligne ne commence ni";
 }

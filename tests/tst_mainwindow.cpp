@@ -254,7 +254,8 @@ void TestMainWindow::startUpElsewhere()
     QStringList titles;
     for (const SeenModal &seen : answerer.seen())
         titles << seen.className + QLatin1Char(' ') + seen.title;
-    QStringList expected = {QStringLiteral("QFileDialog Sélectionner le répertoire de Wend Tarsel")};
+    QStringList expected = {
+        QStringLiteral("QFileDialog Sélectionner le répertoire de Wend Tarsel")};
     if (!savedWorkDir) {
         const QString chooser = QStringLiteral("QFileDialog Sélectionner le répertoire de travail");
         const QString box = QStringLiteral("QMessageBox Répertoire de travail");

@@ -334,9 +334,12 @@ void TestWorkbench::doubleClickRefusedLine_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("delete line") << "GEN;COM;-;capt;LFPG" << "Une ligne de suppression";
-    QTest::newRow("fields missing") << "WPT;WPT;+;1;OKIPA" << "Un enregistrement de la table WPT";
-    QTest::newRow("no table") << "FOO;1;2" << "La ligne ne commence ni";
+    QTest::newRow("delete line") << "GEN;COM;-;capt;LFPG"
+                                 << "Une ligne de suppression";
+    QTest::newRow("fields missing") << "WPT;WPT;+;1;OKIPA"
+                                    << "Un enregistrement de la table WPT";
+    QTest::newRow("no table") << "FOO;1;2"
+                              << "La ligne ne commence ni";
 }
 
 void TestWorkbench::doubleClickRefusedLine()
