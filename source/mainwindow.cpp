@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QSqlDatabase>
@@ -41,7 +42,29 @@ constexpr int fieldColumnWidths[4] = {150, 35, 35, 150};
 // "Modifications", "Import"); afterwards the size the user gave it is kept.
 const QSize firstTabSizes[3] = {QSize(400, 600), QSize(1200, 600), QSize(800, 600)};
 // Smallest outer size of each tab at which nothing is clipped.
-const QSize minimumTabSizes[3] = {QSize(360, 420), QSize(980, 560), QSize(640, 480)};
+const QSize minimumTabSizes[3] = {QSize(360, 420), QSize(980, 560), QSize(640, 560)};
+
+// Shows a menu's title in the menu bar only while the menu holds actions.
+class ShowWhenFilled : public QObject
+{
+public:
+    explicit ShowWhenFilled(QMenu *menu) : QObject(menu)
+    {
+        menu->installEventFilter(this);
+        update(menu);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved)
+            update(static_cast<QMenu *>(watched));
+        return false;
+    }
+
+private:
+    static void update(QMenu *menu) { menu->menuAction()->setVisible(!menu->actions().isEmpty()); }
+};
 
 // Asks for the work directory until one is chosen; empty only when the user
 // gives up.
@@ -212,7 +235,7 @@ void MainWindow::setUpMenus()
     connect(ui->actionSaveList, &QAction::triggered, this, &MainWindow::on_btnCSVSave_clicked);
     connect(ui->actionQuit, &QAction::triggered, this, &QWidget::close);
     // The view menu is filled by the docks; an empty one is not shown.
-    ui->menuView->menuAction()->setVisible(!ui->menuView->actions().isEmpty());
+    new ShowWhenFilled(ui->menuView);
 
     // Ctrl+F goes to the search field, on its tab.
     auto *find = new QShortcut(QKeySequence::Find, this);

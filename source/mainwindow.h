@@ -161,9 +161,10 @@ private:
 
 private:
     // Helpers of the raw list and Wend2 converters (mainwindow_converters.cpp).
-    // The frame of every file converter: asks whether to empty the export
-    // list (when it holds lines), asks for the file, converts its data lines
-    // with convert and appends the results. See converterframe.h.
+    // The frame of every file converter: asks whether the results replace or
+    // follow the export list (when it holds lines), asks for the file,
+    // converts its data lines with convert and puts the results in the list
+    // as answered; no result leaves the list as it was. See converterframe.h.
     void runConverter(const ConverterFrame::Params &params,
                       const ConverterFrame::LineFunction &convert);
     // The country of the raw import: the box's text, or asked (offering the

@@ -352,6 +352,10 @@ void TestMainWindow::menusAndShortcuts()
         QVERIFY2(shortcuts.contains(QLatin1String(key)), key);
     // The view menu is hidden while nothing fills it.
     QVERIFY(!view->menuAction()->isVisible());
+    QAction *toggle = view->addAction(QStringLiteral("dock"));
+    QVERIFY(view->menuAction()->isVisible());
+    view->removeAction(toggle);
+    QVERIFY(!view->menuAction()->isVisible());
     QCOMPARE(help->actions().size(), 4); // guide, separator, About, About Qt
 
     // Ctrl+F goes to the search field on its tab.

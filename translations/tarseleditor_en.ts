@@ -1401,7 +1401,7 @@ Do you want to overwrite it?</translation>
     <message>
         <location line="+17"/>
         <source>Ajoute&amp;r</source>
-        <translation>Add</translation>
+        <translation>&amp;Add</translation>
     </message>
     <message>
         <location line="+96"/>
