@@ -6,6 +6,13 @@
 namespace {
 const char *const SettingsFile = "editor.ini";
 const char *const WorkDirKey = "dir/dirWork";
+const char *const CountryKey = "import/country";
+const char *const WindowPosKey = "window/pos";
+// "window/tab0" ... "window/tab2"
+QString tabSizeKey(int tab)
+{
+    return QStringLiteral("window/tab%1").arg(tab);
+}
 } // namespace
 
 CEditGlobalVar *CEditGlobalVar::instance = nullptr;
@@ -36,11 +43,29 @@ CEditGlobalVar::~CEditGlobalVar()
 void CEditGlobalVar::saveSettings()
 {
     QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
-    settings.setValue(QLatin1String(WorkDirKey), dirWork.path());
+    // An empty work directory is never saved: the next start asks again.
+    if (!dirWork.path().isEmpty())
+        settings.setValue(QLatin1String(WorkDirKey), dirWork.path());
+    if (!lastCountry.isEmpty())
+        settings.setValue(QLatin1String(CountryKey), lastCountry);
+    if (hasWindowPos)
+        settings.setValue(QLatin1String(WindowPosKey), windowPos);
+    for (int tab = 0; tab < tabSizes.size(); ++tab) {
+        if (tabSizes.at(tab).isValid())
+            settings.setValue(tabSizeKey(tab), tabSizes.at(tab));
+    }
 }
 
 void CEditGlobalVar::loadSettings()
 {
     const QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
     dirWork.setPath(settings.value(QLatin1String(WorkDirKey), QString()).toString());
+    lastCountry = settings.value(QLatin1String(CountryKey)).toString().trimmed();
+    const QVariant pos = settings.value(QLatin1String(WindowPosKey));
+    hasWindowPos = pos.canConvert<QPoint>() && pos.isValid();
+    windowPos = pos.toPoint();
+    for (int tab = 0; tab < tabSizes.size(); ++tab) {
+        const QSize size = settings.value(tabSizeKey(tab)).toSize();
+        tabSizes[tab] = size.isValid() && !size.isEmpty() ? size : QSize();
+    }
 }

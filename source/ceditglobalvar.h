@@ -1,10 +1,17 @@
 #ifndef CEDITGLOBALVAR_H
 #define CEDITGLOBALVAR_H
 
-// The editor's settings singleton: CGlobalVar plus the work directory kept
-// in "editor.ini" (current directory) under "dir/dirWork".
+// The editor's settings singleton: CGlobalVar plus what "editor.ini" (current
+// directory) keeps between runs: the work directory ("dir/dirWork"), the last
+// country of the raw import ("import/country") and the window's geometry
+// ("window/...").
 
 #include "cglobalvar.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QVector>
 
 class CEditGlobalVar : public CGlobalVar
 {
@@ -17,6 +24,14 @@ public:
 
     void saveSettings() override;
     void loadSettings() override;
+
+    // Country code last used by the raw import; empty until one is used.
+    QString lastCountry;
+    // Position of the main window and the size of each of its tabs; an
+    // invalid size means the tab has not been shown yet.
+    QPoint windowPos;
+    bool hasWindowPos = false;
+    QVector<QSize> tabSizes = QVector<QSize>(3);
 
 private:
     CEditGlobalVar() = default;

@@ -4,9 +4,12 @@
 #include "exchangeline.h"
 #include "tarselschema.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QSqlQueryModel>
+
+#include <cstring>
 
 namespace ExportList {
 
@@ -149,10 +152,13 @@ QStringList readLines(QIODevice &device, char keepSeparator)
         int end = data.indexOf('\n', start);
         if (end < 0)
             end = data.size();
-        // Each physical line goes through the exchange-line decoding: trimmed,
-        // then UTF-8 up to the first NUL.
-        lines.append(Exchange::decodeLine(
-            QByteArray::fromRawData(data.constData() + start, end - start), keepSeparator));
+        // A NUL ends the line's text before anything else, so blanks in front
+        // of it are trimmed and nothing behind it survives; the rest goes
+        // through the exchange-line decoding (trimmed, then UTF-8).
+        const char *begin = data.constData() + start;
+        const void *nul = std::memchr(begin, '\0', size_t(end - start));
+        const int length = nul ? int(static_cast<const char *>(nul) - begin) : end - start;
+        lines.append(Exchange::decodeLine(QByteArray::fromRawData(begin, length), keepSeparator));
         start = end + 1;
     }
     return lines;
@@ -185,6 +191,87 @@ QStringList fieldTableValues(const QString &line)
     QStringList fields = Exchange::splitFields(text);
     fields.removeFirst();
     return fields;
+}
+
+namespace {
+
+QString formText(const char *text)
+{
+    return QCoreApplication::translate("ExportList", text);
+}
+
+FormLine refused(const QString &reason)
+{
+    FormLine form;
+    form.reason = reason;
+    return form;
+}
+
+} // namespace
+
+FormLine formLine(const QString &line)
+{
+    const Exchange::Line exchange = Exchange::parseLine(line);
+    // A database code then a known table is an exchange line; so is a known
+    // database code with an unknown table when the operation follows, while
+    // converter lines such as "WPT;0;ABBEY" begin with a table code only.
+    const QString operation = exchange.fields.value(2);
+    const bool hasOperation = operation == QLatin1String("+") || operation == QLatin1String("-");
+    const bool exchangeLine = exchange.kind != Exchange::Line::UnknownDatabase &&
+                              exchange.kind != Exchange::Line::OsmStart &&
+                              (exchange.kind != Exchange::Line::UnknownTable || hasOperation);
+    if (exchangeLine) {
+        const QString table = exchange.fields.value(1);
+        const int index = tableIndexOfCode(table);
+        if (index < 0 || databaseCode(index) != exchange.dbCode)
+            return refused(formText(QT_TRANSLATE_NOOP(
+                                        "ExportList",
+                                        "La table %1 ne peut pas être modifiée dans le formulaire "
+                                        "(seules APT, COM, RWY, ILS, NAV et WPT le peuvent)."))
+                               .arg(table));
+        if (operation == QLatin1String("-"))
+            return refused(formText(QT_TRANSLATE_NOOP(
+                "ExportList", "Une ligne de suppression ne contient aucun enregistrement "
+                              "à afficher.")));
+        if (operation != QLatin1String("+"))
+            return refused(
+                formText(QT_TRANSLATE_NOOP("ExportList",
+                                           "L'opération \"%1\" n'est ni \"+\" (remplacer) ni \"-\" "
+                                           "(supprimer)."))
+                    .arg(operation));
+        const int rows = TarselSchema::descriptorsForIndex(index)->count;
+        QStringList values = exchange.fields.mid(3);
+        // Lines made from result rows end with ";": their last field is empty.
+        if (values.size() == rows + 1 && values.last().isEmpty())
+            values.removeLast();
+        if (values.size() != rows)
+            return refused(
+                formText(
+                    QT_TRANSLATE_NOOP("ExportList",
+                                      "Un enregistrement de la table %1 a %2 champs ; cette ligne "
+                                      "en donne %3 après \"%4;%1;+\"."))
+                    .arg(table)
+                    .arg(rows)
+                    .arg(values.size())
+                    .arg(exchange.dbCode));
+        FormLine form;
+        form.kind = FormLine::Record;
+        form.table = index;
+        form.values = values;
+        return form;
+    }
+
+    const int index = tableIndexOfLine(line);
+    if (index < 0)
+        return refused(formText(QT_TRANSLATE_NOOP(
+            "ExportList", "La ligne ne commence ni par une base et une table "
+                          "(\"GEN;APT;+;...\"), ni par un code de table (APT, COM, RWY, "
+                          "ILS, NAV, WPT).")));
+    FormLine form;
+    form.kind = FormLine::TableCode;
+    form.table = index;
+    form.values = fieldTableValues(line);
+    return form;
 }
 
 } // namespace ExportList

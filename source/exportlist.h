@@ -63,8 +63,8 @@ QString joinLines(const QStringList &lines);
 // cannot be written; the old file is then left as it was.
 bool saveLines(const QString &fileName, const QStringList &lines);
 
-// Reads every physical line of the device: white space trimmed at both ends,
-// the bytes up to the first NUL decoded as UTF-8. An empty physical line
+// Reads every physical line of the device: the bytes up to the first NUL,
+// white space trimmed at both ends, decoded as UTF-8. An empty physical line
 // gives an empty line; a final line feed does not start another line.
 // keepSeparator names a white-space field separator (a tab) that trimming
 // leaves in place, so that empty columns at either end of a line keep their
@@ -82,6 +82,30 @@ int tableIndexOfLine(const QString &line);
 // quote removed, split at ";" keeping empty fields, without the first field.
 // Value i goes into row i.
 QStringList fieldTableValues(const QString &line);
+
+// How a line of the export list is loaded into the field table.
+struct FormLine
+{
+    enum Kind
+    {
+        Record,    // an exchange replace line of one of the six tables:
+                   // values are the table's fields, one per row, in order
+        TableCode, // a converter line: the table code, then values from row 0
+        Refused    // nothing can be placed; reason says why (translated)
+    };
+    Kind kind = Refused;
+    int table = -1;     // table index (0 APT ... 5 WPT) unless Refused
+    QStringList values; // the values for rows 0, 1, ...
+    QString reason;
+};
+
+// Reads a line for the field table. An exchange line ("GEN;COM;+;...",
+// "WPT;WPT;+;...") must replace a record of one of the six tables and carry
+// exactly that table's fields (a final empty field, as result rows write,
+// is allowed); delete lines and other tables are refused. A line that is no
+// exchange line but begins with a table code is a converter line
+// (fieldTableValues). Anything else is refused.
+FormLine formLine(const QString &line);
 
 } // namespace ExportList
 

@@ -8,10 +8,29 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstring>
+
 // The whole program. Messages emitted while QApplication is being built still
 // go to Qt's default output; everything after goes to the debug log.
 int qMain(int argc, char *argv[])
 {
+    // Questions about the program are answered without a window.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Tarsel Editor %s\n", MainWindow::version);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf("Usage: %s [--help] [--version]\n"
+                        "Tarsel Editor, the editor of the Wend Tarsel world databases.\n"
+                        "  --help     show this help and exit\n"
+                        "  --version  show the version and exit\n",
+                        argv[0]);
+            return 0;
+        }
+    }
+
     QApplication app(argc, argv);
     qInstallMessageHandler(tarselMessageHandler);
     startDebugLog(); // deletes the log of the previous run
@@ -28,8 +47,11 @@ int qMain(int argc, char *argv[])
         qDebug() << "english version loaded";
         // Resolved against the current directory; a missing file leaves the
         // interface in French.
-        const bool loaded = translator.load(QStringLiteral("tarseleditor_en"));
-        Q_UNUSED(loaded)
+        // An installed program finds it in its share directory instead.
+        if (!translator.load(QStringLiteral("tarseleditor_en")))
+            translator.load(QStringLiteral("tarseleditor_en"),
+                            QCoreApplication::applicationDirPath() +
+                                QStringLiteral("/../share/tarseleditor/translations"));
         app.installTranslator(&translator);
     }
     // Qt's own dialogs and buttons speak the interface's language.

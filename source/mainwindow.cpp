@@ -7,16 +7,22 @@
 #include "ceditglobalvar.h"
 #include "ciodatabase.h"
 #include "exportlist.h"
+#include "fieldlabels.h"
 #include "recordeditor.h"
 #include "sqlmgr.h"
 #include "tarselschema.h"
 
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDebug>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QIcon>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -33,6 +39,61 @@ constexpr int rowHeight = 20;
 
 // Widths of the field table's columns "Nom", "Type", "Taille", "Valeur".
 constexpr int fieldColumnWidths[4] = {150, 35, 35, 150};
+
+// Outer size of each tab the first time it is shown ("Mises à jour",
+// "Modifications", "Import"); afterwards the size the user gave it is kept.
+const QSize firstTabSizes[3] = {QSize(400, 600), QSize(1200, 600), QSize(800, 600)};
+// Smallest outer size of each tab at which nothing is clipped.
+const QSize minimumTabSizes[3] = {QSize(360, 420), QSize(980, 560), QSize(640, 560)};
+
+// Shows a menu's title in the menu bar only while the menu holds actions.
+class ShowWhenFilled : public QObject
+{
+public:
+    explicit ShowWhenFilled(QMenu *menu) : QObject(menu)
+    {
+        menu->installEventFilter(this);
+        update(menu);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved)
+            update(static_cast<QMenu *>(watched));
+        return false;
+    }
+
+private:
+    static void update(QMenu *menu) { menu->menuAction()->setVisible(!menu->actions().isEmpty()); }
+};
+
+// Asks for the work directory until one is chosen; empty only when the user
+// gives up.
+QString askWorkDirectory()
+{
+    QMessageBox::information(
+        nullptr, MainWindow::tr("Répertoire de travail"),
+        MainWindow::tr("Choisissez le répertoire de travail de Tarsel Editor.\nC'est là que "
+                       "l'éditeur propose d'enregistrer les listes d'export et qu'il cherche "
+                       "d'abord les fichiers à charger ou à importer. Un dossier vide de vos "
+                       "documents convient."),
+        QMessageBox::Ok);
+    for (;;) {
+        const QString dir = QFileDialog::getExistingDirectory(
+            nullptr, MainWindow::tr("Sélectionner le répertoire de travail"), QStringLiteral("c:/"),
+            QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+        if (!dir.isEmpty())
+            return dir;
+        const QMessageBox::StandardButton again = QMessageBox::warning(
+            nullptr, MainWindow::tr("Répertoire de travail"),
+            MainWindow::tr("Aucun répertoire de travail n'a été choisi.\nVoulez-vous en choisir "
+                           "un ? Sinon l'éditeur vous le demandera au prochain démarrage."),
+            QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Retry);
+        if (again != QMessageBox::Retry)
+            return QString();
+    }
+}
 
 } // namespace
 
@@ -67,10 +128,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     if (globalVar->dirWork.path().isEmpty()) {
         qDebug() << "dirWork not found";
-        const QString dir = QFileDialog::getExistingDirectory(
-            nullptr, tr("Sélectionner le répertoire de travail"), QStringLiteral("c:/"),
-            QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-        globalVar->dirWork.setPath(dir);
+        globalVar->dirWork.setPath(askWorkDirectory());
     }
     qDebug() << "dirWork" << globalVar->dirWork.path();
 
@@ -108,6 +166,19 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     countryModel->setQuery(QStringLiteral("SELECT cuid FROM CTY"),
                            QSqlDatabase::database(globalVar->connGEN));
     ui->cbCtry->setModel(countryModel);
+    // A typed code stays in the box: the query model takes no new rows, and
+    // inserting into it would blank the text on Enter.
+    ui->cbCtry->setInsertPolicy(QComboBox::NoInsert);
+    // The country last used, or none (the import then asks for one).
+    ui->cbCtry->setCurrentIndex(-1);
+    ui->cbCtry->setEditText(globalVar->lastCountry);
+
+    QIcon icon;
+    for (int size : {16, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/images/tarseleditor_%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+    setUpMenus();
+    restoreWindowPlacement();
 
     qDebug() << "Start ended";
 
@@ -129,22 +200,98 @@ MainWindow::~MainWindow()
 
 void MainWindow::on_tabWidget_currentChanged(int index)
 {
-    QSize size;
-    switch (index) {
-    case 0:
-        size = QSize(400, 600);
-        break;
-    case 1:
-        size = QSize(1200, 600);
-        break;
-    case 2:
-        size = QSize(800, 600);
-        break;
-    default:
+    if (index < 0 || index > 2)
         return;
-    }
+    rememberWindowPlacement();
+    const QSize stored = globalVar->tabSizes.value(index);
+    const QSize size = stored.isValid() ? stored : firstTabSizes[index];
+    setMinimumSize(minimumTabSizes[index]);
     const QRect current = geometry();
     setGeometry(current.x(), current.y(), size.width(), size.height());
+    shownTab = index;
+    givenSize = this->size();
+}
+
+void MainWindow::rememberWindowPlacement()
+{
+    // A size the window was given is not the user's choice: only a size the
+    // user made is kept for the tab.
+    if (size() != givenSize && !isMaximized() && !isFullScreen())
+        globalVar->tabSizes[shownTab] = size();
+    globalVar->windowPos = pos();
+    globalVar->hasWindowPos = true;
+}
+
+void MainWindow::restoreWindowPlacement()
+{
+    setMinimumSize(minimumTabSizes[0]);
+    if (globalVar->hasWindowPos)
+        move(globalVar->windowPos);
+    if (globalVar->tabSizes.value(0).isValid())
+        resize(globalVar->tabSizes.value(0));
+    shownTab = 0;
+    givenSize = size();
+}
+
+void MainWindow::setUpMenus()
+{
+    connect(ui->actionUpdate, &QAction::triggered, this, &MainWindow::on_btnUpdate_clicked);
+    connect(ui->actionLoadList, &QAction::triggered, this, &MainWindow::on_btnCSVLoad_clicked);
+    connect(ui->actionSaveList, &QAction::triggered, this, &MainWindow::on_btnCSVSave_clicked);
+    connect(ui->actionQuit, &QAction::triggered, this, &QWidget::close);
+    // The view menu is filled by the docks; an empty one is not shown.
+    new ShowWhenFilled(ui->menuView);
+
+    // Ctrl+F goes to the search field, on its tab.
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        ui->tabWidget->setCurrentWidget(ui->tabEdit);
+        ui->edSearch->setFocus(Qt::ShortcutFocusReason);
+        ui->edSearch->selectAll();
+    });
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // A window closed during start-up has no form yet.
+    if (exportModel != nullptr && exportListChanged()) {
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            this, tr("Tarsel Editor"),
+            tr("La liste d'export a été modifiée depuis son dernier enregistrement.\n"
+               "Voulez-vous l'enregistrer avant de quitter ?"),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        if (answer == QMessageBox::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (answer == QMessageBox::Save) {
+            on_btnCSVSave_clicked();
+            // Not saved (dialog cancelled, file not written): stay open.
+            if (exportListChanged()) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    if (exportModel != nullptr)
+        rememberWindowPlacement();
+    event->accept();
+}
+
+void MainWindow::on_actionUserGuide_triggered()
+{
+    QMessageBox::information(
+        this, tr("Guide d'utilisation"),
+        tr("<p><b>Mises à jour</b> : applique aux bases de données des fichiers d'échange "
+           "(*.CSV) reçus d'autres utilisateurs. Ces modifications sont irréversibles.</p>"
+           "<p><b>Modifications</b> : choisissez une table, tapez une clé, un identifiant ou un "
+           "nom (Ctrl+F), double-cliquez un résultat pour le voir champ par champ, modifiez-le "
+           "puis ajoutez-le à la liste d'export. La liste s'enregistre (Ctrl+S), se charge "
+           "(Ctrl+O) et s'exécute sur les bases GEN et WPT.</p>"
+           "<p><b>Import</b> : collez une liste de points, choisissez leur type et l'écriture "
+           "de leurs coordonnées, indiquez le pays puis cliquez « Ajouter » : les lignes "
+           "produites vont dans la liste d'export.</p>"
+           "<p>Rien n'est écrit dans les bases avant « CSV Exécute » ou « Mise à jour ».</p>"));
 }
 
 void MainWindow::on_actionAbout_triggered()
@@ -284,7 +431,10 @@ void MainWindow::fillFieldTable(const FieldDescriptor *descriptors, int count)
     for (int row = 0; row < count; ++row) {
         const FieldDescriptor &field = descriptors[row];
 
-        auto *name = new QTableWidgetItem(QString::fromLatin1(field.description));
+        // The label in the interface's language; the catalogue's own
+        // description stays with it for the code that recognises fields.
+        auto *name = new QTableWidgetItem(FieldLabels::label(field.description));
+        name->setData(Qt::UserRole, QString::fromLatin1(field.description));
         name->setFlags(Qt::NoItemFlags);
         table->setItem(row, 0, name);
 
@@ -321,16 +471,25 @@ void MainWindow::on_tableList_doubleClicked(const QModelIndex &index)
     if (resultModel == nullptr || !index.isValid() || index.model() != resultModel)
         return;
 
+    const QSqlRecord record = resultModel->record(index.row());
+    QStringList values;
+    values.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        values.append(record.value(i).toString());
+    showRecordValues(values);
+}
+
+void MainWindow::showRecordValues(const QStringList &values)
+{
     if (const DescriptorList *list = TarselSchema::descriptorsForIndex(tableIndex))
         fillFieldTable(list->fields, list->count);
 
-    const QSqlRecord record = resultModel->record(index.row());
     QTableWidget *table = ui->tableEdit;
     // A record wider than the field table (a database with extra columns)
     // shows only the fields the table has rows for.
-    const int fields = qMin(record.count(), table->rowCount());
+    const int fields = qMin(values.size(), table->rowCount());
     for (int i = 0; i < fields; ++i) {
-        auto *value = new QTableWidgetItem(record.value(i).toString());
+        auto *value = new QTableWidgetItem(values.at(i));
         if (i == 0)
             value->setFlags(Qt::NoItemFlags);
         else
@@ -351,7 +510,9 @@ void MainWindow::on_tableEdit_cellClicked(int row, int column)
     if (title == nullptr || title->text().isEmpty())
         return;
 
-    const CoordinateRow clicked = RecordEditor::coordinateRowOf(title->text());
+    const QString description = title->data(Qt::UserRole).toString();
+    const CoordinateRow clicked =
+        RecordEditor::coordinateRowOf(description.isEmpty() ? title->text() : description);
     int latRow = -1;
     if (clicked == CoordinateRow::Latitude)
         latRow = row;

@@ -17,6 +17,7 @@
 
 #include <QMainWindow>
 #include <QModelIndex>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -52,11 +53,32 @@ public:
     // descriptor, with label, type letter, size and a default value by type.
     void fillFieldTable(const FieldDescriptor *descriptors, int count);
 
+    // Where the lines a producer made go when the export list already holds
+    // lines. Every producer (extract, raw import, loading, file converters)
+    // asks through askListChoice and applies the answer with putExportLines.
+    enum class ListChoice
+    {
+        Replace,
+        Append,
+        Cancel
+    };
+    // Asks "replace / append / cancel" with this title; an empty list is not
+    // asked about (Append).
+    ListChoice askListChoice(const QString &title);
+    // Replaces or appends as chosen. Empty lines, or Cancel, change nothing.
+    void putExportLines(ListChoice choice, const QStringList &lines);
+    // Both: asks only when there are lines to add and a list to keep. False
+    // when nothing was added.
+    bool addExportLines(const QString &title, const QStringList &lines);
+    // Whether the export list differs from what was last saved or loaded.
+    bool exportListChanged() const;
+
 public slots:
     // Window, tabs and the update tab.
     void on_tabWidget_currentChanged(int index);
     void on_actionAbout_triggered();
     void on_actionAboutQt_triggered();
+    void on_actionUserGuide_triggered();
     void on_btnUpdate_clicked();
 
     // Table search and record editor.
@@ -104,8 +126,33 @@ public slots:
     void on_btnDafifCom_clicked();
     void on_btnDafifAts_clicked();
 
+protected:
+    // Asks whether to save an export list changed since it was last saved or
+    // loaded, then keeps the window's position and tab size for the next run.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Builds the menu bar's actions and the window's shortcuts.
+    void setUpMenus();
+    // Restores the window's position and the first tab's size of the last run.
+    void restoreWindowPlacement();
+    // Remembers the size of the tab shown and the window's position.
+    void rememberWindowPlacement();
+    int shownTab = 0; // tab whose size the window has now
+    QSize givenSize;  // the size the window was last given (not chosen by the user)
+
 private:
     // Helpers of the export list (mainwindow_exportlist.cpp).
+    // The replace lines of the selected result rows, and the delete line of
+    // the first selected row (empty without one).
+    QStringList selectedResultLines() const;
+    QString selectedDeleteLine() const;
+    // Shows a record's values in the field table of tableIndex's table, as
+    // a double-clicked result row: row 0 read-only, the others in blue.
+    void showRecordValues(const QStringList &values);
+    // True when the list is empty or the user agrees to empty it.
+    bool askToDiscardExportList(const QString &title);
+    QStringList savedExportLines; // the list as last saved or loaded
     // Executes lines against the GEN and WPT databases (each line once, the
     // lines holding "WPT" a second time) and reports the lines not executed.
     void executeLines(const QStringList &lines);
@@ -114,14 +161,19 @@ private:
 
 private:
     // Helpers of the raw list and Wend2 converters (mainwindow_converters.cpp).
-    // The frame of every file converter: asks whether to empty the export
-    // list (when it holds lines), asks for the file, converts its data lines
-    // with convert and appends the results. See converterframe.h.
+    // The frame of every file converter: asks whether the results replace or
+    // follow the export list (when it holds lines), asks for the file,
+    // converts its data lines with convert and puts the results in the list
+    // as answered; no result leaves the list as it was. See converterframe.h.
     void runConverter(const ConverterFrame::Params &params,
                       const ConverterFrame::LineFunction &convert);
 
     // The search has said that its database is not open (said once).
     bool noDatabaseSaid = false;
+    // The country of the raw import: the box's text, or asked (offering the
+    // codes of the country table) when the box is empty. Empty only when the
+    // user cancels.
+    QString importCountry();
 };
 
 #endif // MAINWINDOW_H

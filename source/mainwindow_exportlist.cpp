@@ -34,6 +34,66 @@ QString exportFileFilter()
 
 } // namespace
 
+MainWindow::ListChoice MainWindow::askListChoice(const QString &title)
+{
+    if (exportModel->rowCount() == 0)
+        return ListChoice::Append;
+    QMessageBox box(
+        QMessageBox::Question, title,
+        tr("Voulez-vous effacer les données existantes ?") + QLatin1Char('\n') +
+            tr("La liste d'export contient déjà %n ligne(s).", nullptr, exportModel->rowCount()),
+        QMessageBox::Ok | QMessageBox::No | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Ok)->setText(tr("&Remplacer la liste"));
+    box.button(QMessageBox::No)->setText(tr("&Ajouter à la suite"));
+    box.button(QMessageBox::Cancel)->setText(tr("A&nnuler"));
+    box.setDefaultButton(QMessageBox::No);
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return ListChoice::Replace;
+    case QMessageBox::No:
+        return ListChoice::Append;
+    default:
+        return ListChoice::Cancel;
+    }
+}
+
+void MainWindow::putExportLines(ListChoice choice, const QStringList &lines)
+{
+    // An empty result never empties the list.
+    if (lines.isEmpty() || choice == ListChoice::Cancel)
+        return;
+    if (choice == ListChoice::Replace)
+        exportModel->setStringList(lines);
+    else
+        appendExportLines(lines);
+}
+
+bool MainWindow::addExportLines(const QString &title, const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return false;
+    const ListChoice choice = askListChoice(title);
+    putExportLines(choice, lines);
+    return choice != ListChoice::Cancel;
+}
+
+bool MainWindow::exportListChanged() const
+{
+    return exportModel != nullptr && exportModel->stringList() != savedExportLines;
+}
+
+bool MainWindow::askToDiscardExportList(const QString &title)
+{
+    if (exportModel->rowCount() == 0)
+        return true;
+    return QMessageBox::question(this, title,
+                                 tr("Voulez-vous vider la liste d'export ?\nSes %n ligne(s) "
+                                    "seront perdues.",
+                                    nullptr, exportModel->rowCount()),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 void MainWindow::appendExportLines(const QStringList &lines)
 {
     if (lines.isEmpty())
@@ -62,30 +122,40 @@ void MainWindow::on_btnCSVAdd_clicked()
     appendExportLines({ExportList::fieldTableLine(ui->lblBaseName->text(), values)});
 }
 
-void MainWindow::on_btnCSVAddSelected_clicked()
+QStringList MainWindow::selectedResultLines() const
 {
     QItemSelectionModel *selection = ui->tableList->selectionModel();
     if (!resultModel || !selection)
-        return;
+        return {};
     QStringList lines;
     const QModelIndexList rows = selection->selectedRows();
     lines.reserve(rows.size());
     for (const QModelIndex &index : rows)
         lines.append(ExportList::resultRowLine(tableIndex, resultModel, index.row()));
-    appendExportLines(lines);
+    return lines;
+}
+
+QString MainWindow::selectedDeleteLine() const
+{
+    QItemSelectionModel *selection = ui->tableList->selectionModel();
+    if (!resultModel || !selection)
+        return QString();
+    const QModelIndexList rows = selection->selectedRows();
+    if (rows.isEmpty())
+        return QString();
+    const QString key =
+        resultModel->index(rows.first().row(), ExportList::keyColumn(tableIndex)).data().toString();
+    return ExportList::deleteLine(tableIndex, key);
+}
+
+void MainWindow::on_btnCSVAddSelected_clicked()
+{
+    appendExportLines(selectedResultLines());
 }
 
 void MainWindow::CSVDelAll()
 {
-    QItemSelectionModel *selection = ui->tableList->selectionModel();
-    if (!resultModel || !selection)
-        return;
-    const QModelIndexList rows = selection->selectedRows();
-    if (rows.isEmpty())
-        return;
-    const QString key =
-        resultModel->index(rows.first().row(), ExportList::keyColumn(tableIndex)).data().toString();
-    const QString line = ExportList::deleteLine(tableIndex, key);
+    const QString line = selectedDeleteLine();
     if (!line.isEmpty())
         appendExportLines({line});
 }
@@ -98,26 +168,36 @@ void MainWindow::on_btnCSVDelSelected_clicked()
 void MainWindow::on_CSVText_doubleClicked(const QModelIndex &index)
 {
     const QString line = index.data().toString();
-
-    const int found = ExportList::tableIndexOfLine(line);
-    if (const DescriptorList *list = TarselSchema::descriptorsForIndex(found))
-        fillFieldTable(list->fields, list->count);
-
-    tableIndex = found;
-    ui->cbTable->setCurrentIndex(found); // runs the search when the table changes
-
-    // Field i + 1 of the line goes into row i; fields beyond the form's rows
-    // have no row to go to.
-    const QStringList values = ExportList::fieldTableValues(line);
-    if (ui->tableEdit->columnCount() > valueColumn) {
-        const int count = std::min<int>(values.size(), ui->tableEdit->rowCount());
-        for (int row = 0; row < count; ++row)
-            ui->tableEdit->setItem(row, valueColumn, new QTableWidgetItem(values.at(row)));
+    const ExportList::FormLine form = ExportList::formLine(line);
+    if (form.kind == ExportList::FormLine::Refused) {
+        // Nothing is built from a line the form cannot hold: the record shown
+        // and the table chosen stay as they were.
+        QMessageBox::warning(
+            this, tr("Tarsel Editor"),
+            tr("Cette ligne ne peut pas être chargée dans le formulaire :\n%1\n\n%2")
+                .arg(line.left(200), form.reason),
+            QMessageBox::Ok);
+        return;
     }
 
-    // A line of no known table leaves no table for the form: say so rather
-    // than keep the name of the record shown before.
-    ui->lblBaseName->setText(found >= 0 ? ExportList::tableCode(found) : tr("Base non définie"));
+    tableIndex = form.table;
+    ui->cbTable->setCurrentIndex(form.table); // runs the search when the table changes
+
+    if (form.kind == ExportList::FormLine::Record) {
+        showRecordValues(form.values);
+        return;
+    }
+
+    // A converter line: field i + 1 of the line goes into row i; fields
+    // beyond the form's rows have no row to go to.
+    if (const DescriptorList *list = TarselSchema::descriptorsForIndex(form.table))
+        fillFieldTable(list->fields, list->count);
+    if (ui->tableEdit->columnCount() > valueColumn) {
+        const int count = std::min<int>(form.values.size(), ui->tableEdit->rowCount());
+        for (int row = 0; row < count; ++row)
+            ui->tableEdit->setItem(row, valueColumn, new QTableWidgetItem(form.values.at(row)));
+    }
+    ui->lblBaseName->setText(ExportList::tableCode(form.table));
 }
 
 void MainWindow::on_btnClearLines_clicked()
@@ -140,11 +220,15 @@ void MainWindow::on_btnClearLines_clicked()
 
 void MainWindow::on_btnClearAll_clicked()
 {
+    if (!askToDiscardExportList(tr("Efface tout")))
+        return;
     exportModel->setStringList(QStringList());
 }
 
 void MainWindow::on_btnCleanBoth_clicked()
 {
+    if (!askToDiscardExportList(tr("Nettoyer")))
+        return;
     // clear() drops every cell and the column titles; rows and columns stay.
     ui->tableEdit->clear();
     exportModel->setStringList(QStringList());
@@ -158,24 +242,29 @@ void MainWindow::on_btnCSVSave_clicked()
     const QString fileName = QFileDialog::getSaveFileName(
         this, tr("Enregistrer les données CSV sous"), proposed, exportFileFilter());
     // A cancelled dialog or a file that cannot be written ends here, silently.
-    ExportList::saveLines(fileName, exportModel->stringList());
+    const QStringList lines = exportModel->stringList();
+    if (ExportList::saveLines(fileName, lines))
+        savedExportLines = lines;
 }
 
 void MainWindow::on_btnCSVLoad_clicked()
 {
-    if (exportModel->rowCount() > 0) {
-        const QMessageBox::StandardButton answer = QMessageBox::question(
-            this, tr("Import de données CSV"), tr("Voulez vous effacer les données existantes ?"),
-            QMessageBox::Ok | QMessageBox::No);
-        if (answer == QMessageBox::Ok)
-            exportModel->setStringList(QStringList());
-    }
-    const QString fileName = QFileDialog::getOpenFileName(
-        this, tr("Charger un fichier de données CSV"), QString(), exportFileFilter());
+    // The answer is applied once the file has been read: a cancelled dialog
+    // or a file that cannot be read leaves the list as it was.
+    const ListChoice choice = askListChoice(tr("Import de données CSV"));
+    if (choice == ListChoice::Cancel)
+        return;
+    const QString fileName =
+        QFileDialog::getOpenFileName(this, tr("Charger un fichier de données CSV"),
+                                     globalVar->dirWork.path(), exportFileFilter());
     QStringList lines;
     if (!ExportList::loadLines(fileName, &lines))
         return;
-    appendExportLines(lines);
+    const bool wasEmpty = exportModel->rowCount() == 0;
+    putExportLines(choice, lines);
+    // The list is now the file's content when it replaced or filled it.
+    if (choice == ListChoice::Replace || wasEmpty)
+        savedExportLines = exportModel->stringList();
 }
 
 void MainWindow::on_btnCSVExecute_clicked()
@@ -183,7 +272,7 @@ void MainWindow::on_btnCSVExecute_clicked()
     const QMessageBox::StandardButton answer = QMessageBox::warning(
         this, tr("Tarsel Editor"),
         tr("Attention vous allez modifier les bases de données.\nCes modifications sont "
-           "irréversibles.\nVoulez vous continuer ?"),
+           "irréversibles.\nVoulez-vous continuer ?"),
         QMessageBox::Ok | QMessageBox::Cancel);
     if (answer != QMessageBox::Ok)
         return;
@@ -217,8 +306,8 @@ void MainWindow::executeLines(const QStringList &lines)
 
 void MainWindow::on_btnExtractAirportToCSV_clicked()
 {
-    exportModel->setStringList(QStringList());
-
+    // The export list changes only once the extract is complete and the user
+    // has said where its lines go.
     if (ui->tableList->selectionModel() &&
         ui->tableList->selectionModel()->selectedRows().size() >= 2) {
         QMessageBox::warning(this, tr("Tarsel Editor"),
@@ -230,10 +319,16 @@ void MainWindow::on_btnExtractAirportToCSV_clicked()
     }
 
     const bool withDeletes =
-        QMessageBox::question(this, tr("Suppresion des données"),
-                              tr("Voulez vous supprimer les données existantes (conseillé) ?\n"),
-                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        QMessageBox::question(
+            this, tr("Suppression des données"),
+            tr("Voulez-vous supprimer les données existantes (conseillé) ?\n") +
+                tr("Oui : une ligne de suppression de l'aéroport est placée devant les "
+                   "enregistrements extraits de chaque table (APT, COM, RWY, ILS) ; exécutée, la "
+                   "liste efface d'abord les données de l'aéroport dans la base, puis les "
+                   "réécrit.\nNon : seules les lignes des enregistrements sont ajoutées."),
+            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 
+    QStringList lines;
     for (int table : {TarselSchema::APT, TarselSchema::COM, TarselSchema::RWY, TarselSchema::ILS}) {
         ui->cbTable->setCurrentIndex(table); // searches again when the table changes
         // Every row of the result, not only those the view has fetched so far.
@@ -242,8 +337,12 @@ void MainWindow::on_btnExtractAirportToCSV_clicked()
                 resultModel->fetchMore();
         }
         ui->tableList->selectAll();
-        if (withDeletes)
-            CSVDelAll();
-        on_btnCSVAddSelected_clicked();
+        if (withDeletes) {
+            const QString line = selectedDeleteLine();
+            if (!line.isEmpty())
+                lines.append(line);
+        }
+        lines += selectedResultLines();
     }
+    addExportLines(tr("Extraire l'aéroport"), lines);
 }

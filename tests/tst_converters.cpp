@@ -2,6 +2,7 @@
 // converter frame: per-line conversions on their own, then the two slots on
 // a window opened on a demo installation.
 
+#include "ceditglobalvar.h"
 #include "cglobalvar.h"
 #include "converterframe.h"
 #include "converters.h"
@@ -10,6 +11,8 @@
 #include "windowfixture.h"
 
 #include <QComboBox>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QStringListModel>
 #include <QTextEdit>
@@ -72,6 +75,7 @@ private slots:
 
     void rawImportSlot();
     void rawImportSlotNavAndCom();
+    void rawImportCountry();
     void wendSlot();
     void wendSlotQuestionAndCancel();
 
@@ -526,10 +530,12 @@ void TestConverters::rawImportSlot()
                        "OTHER S 48 32 19 W 012 56 52\n" +
                        QString(65536, QLatin1Char('A')) + "\n");
 
-    ModalAnswerer answers; // nothing may be asked
+    // The list holds a line: replace it.
+    ModalAnswerer answers;
+    answers.press(QMessageBox::Ok);
     QVERIFY(QMetaObject::invokeMethod(window(), "on_btnImportRawData_clicked"));
-    QCoreApplication::processEvents();
-    QCOMPARE(answers.seen().size(), 0);
+    QCOMPARE(answers.seen().size(), 1);
+    QCOMPARE(answers.seen()[0].title, QString("Import de données"));
 
     const QStringList expected = {rawWpt(589991, "NAME", "DE", 3, "174739.00", "46612.00"),
                                   rawWpt(16121944, "OTHER", "DE", 3, "-174739.00", "1249388.00")};
@@ -547,6 +553,7 @@ void TestConverters::rawImportSlot()
 
 void TestConverters::rawImportSlotNavAndCom()
 {
+    window()->exportModel->setStringList({});
     child<QComboBox>("cbCtry")->setEditText("FR");
     child<QTextEdit>("textEdit")->setPlainText("CGN\t49\t0\t0\tN\t2\t30\t0\tE\nSHORT\t1");
     child<QRadioButton>("btnNavType")->setChecked(true);
@@ -557,17 +564,75 @@ void TestConverters::rawImportSlotNavAndCom()
              QStringList("0;CGNFR;CGN;CGN;0;0;0;FR;0;0;0;0;176400.00;9000.00;0;0;0"));
     QVERIFY(child<QTextEdit>("errorMsg")->toPlainText().contains("SHORT"));
 
-    // Another model, or a COM list: nothing at all, and the list is emptied.
+    // Another model, or a COM list: nothing is produced, the list is kept
+    // and the error box says what this importer reads.
+    const QStringList kept = exportLines();
     child<QRadioButton>("btnModele3")->setChecked(true);
     QVERIFY(QMetaObject::invokeMethod(window(), "on_btnImportRawData_clicked"));
-    QCOMPARE(exportLines(), QStringList());
-    QCOMPARE(child<QTextEdit>("textEdit_2")->toPlainText(), QString());
+    QCOMPARE(exportLines(), kept);
+    QVERIFY(child<QTextEdit>("errorMsg")->toPlainText().contains("tabulations"));
 
-    window()->exportModel->setStringList({"GEN;APT;+;old"});
     child<QRadioButton>("btnComType")->setChecked(true);
     QVERIFY(QMetaObject::invokeMethod(window(), "on_btnImportRawData_clicked"));
+    QCOMPARE(exportLines(), kept);
+    QVERIFY(child<QTextEdit>("errorMsg")->toPlainText().contains("COM et ILS"));
+
+    // Waypoints none of which can be read: the list is kept too.
+    child<QRadioButton>("btnWptHigh")->setChecked(true);
+    child<QTextEdit>("textEdit")->setPlainText("SHORT N 48");
+    QVERIFY(QMetaObject::invokeMethod(window(), "on_btnImportRawData_clicked"));
+    QCOMPARE(exportLines(), kept);
+    QVERIFY(child<QTextEdit>("errorMsg")->toPlainText().contains("SHORT N 48"));
+    QVERIFY(child<QTextEdit>("errorMsg")->toPlainText().contains("pas été modifiée"));
+}
+
+void TestConverters::rawImportCountry()
+{
+    auto *country = child<QComboBox>("cbCtry");
+    child<QRadioButton>("btnWptHigh")->setChecked(true);
+    child<QRadioButton>("btnModele3")->setChecked(true);
+    child<QTextEdit>("textEdit")->setPlainText("NAME N 48 32 19 E 012 56 52");
+    window()->exportModel->setStringList({});
+
+    // A code typed and confirmed with Enter stays in the box, listed or not.
+    for (const QString &code : {QString("FR"), QString("LU")}) {
+        country->setEditText(QString());
+        country->lineEdit()->setFocus();
+        QTest::keyClicks(country->lineEdit(), code);
+        QTest::keyClick(country->lineEdit(), Qt::Key_Return);
+        QCOMPARE(country->currentText(), code);
+    }
+
+    // An empty box: the country is asked for, offering the country table's
+    // codes; an empty answer is asked again, Cancel converts nothing.
+    country->setEditText(QString());
+    ModalAnswerer answers;
+    QStringList offered;
+    answers.answer([&](QWidget *w) {
+        auto *dialog = qobject_cast<QInputDialog *>(w);
+        QVERIFY(dialog);
+        offered = dialog->comboBoxItems();
+        dialog->setTextValue(QString());
+        dialog->accept();
+    });
+    answers.reject();
+    QVERIFY(QMetaObject::invokeMethod(window(), "on_btnImportRawData_clicked"));
+    QCOMPARE(answers.seen().size(), 2);
+    QCOMPARE(offered, QStringList({"BE", "CH", "DE", "ES", "FR", "GB", "IT", "NL", "US"}));
     QCOMPARE(exportLines(), QStringList());
-    QCOMPARE(child<QTextEdit>("errorMsg")->toPlainText(), QString());
+
+    answers.answer([](QWidget *w) {
+        auto *dialog = qobject_cast<QInputDialog *>(w);
+        QVERIFY(dialog);
+        dialog->setTextValue("IT");
+        dialog->accept();
+    });
+    QVERIFY(QMetaObject::invokeMethod(window(), "on_btnImportRawData_clicked"));
+    QCOMPARE(answers.pending(), 0);
+    QCOMPARE(exportLines().size(), 1);
+    QVERIFY2(exportLines()[0].contains(";NAMEIT;"), qPrintable(exportLines()[0]));
+    QCOMPARE(country->currentText(), QString("IT"));
+    QCOMPARE(window()->globalVar->lastCountry, QString("IT"));
 }
 
 void TestConverters::wendSlot()
@@ -603,20 +668,27 @@ void TestConverters::wendSlot()
     answers.press(QMessageBox::Ok);
     QVERIFY(QMetaObject::invokeMethod(window(), "on_btnCSVWend_clicked"));
     QCOMPARE(answers.seen().at(0).title, QString("Import de données CSV"));
-    QCOMPARE(answers.seen().at(0).text, QString("Voulez vous effacer les données existantes ?"));
+    QVERIFY(answers.seen().at(0).text.startsWith("Voulez-vous effacer les données existantes ?\n"));
     QCOMPARE(exportLines(), QStringList({expected, expected, expected, expected}));
 
+    // OK with a file that gives no line: the list is kept.
     answers.press(QMessageBox::Ok);
     answers.chooseFiles({writeFile("Header one\nHeader;two\n")});
     QVERIFY(QMetaObject::invokeMethod(window(), "on_btnCSVWend_clicked"));
     QCOMPARE(answers.pending(), 0);
-    QCOMPARE(exportLines(), QStringList());
+    QCOMPARE(exportLines().size(), 4);
+
+    // OK with lines: they replace the list.
+    answers.press(QMessageBox::Ok);
+    answers.chooseFiles({file});
+    QVERIFY(QMetaObject::invokeMethod(window(), "on_btnCSVWend_clicked"));
+    QCOMPARE(exportLines(), QStringList({expected, expected}));
 }
 
 void TestConverters::wendSlotQuestionAndCancel()
 {
-    // OK empties the list at once; cancelling the file dialog then leaves it
-    // empty. No keeps it, and a cancelled dialog adds nothing.
+    // Whatever the answer, a cancelled file dialog leaves the list as it
+    // was; Cancel asks for no file at all.
     window()->exportModel->setStringList({"GEN;APT;+;old"});
     ModalAnswerer answers;
     answers.press(QMessageBox::No);
@@ -627,9 +699,15 @@ void TestConverters::wendSlotQuestionAndCancel()
     answers.press(QMessageBox::Ok);
     answers.chooseFiles({});
     QVERIFY(QMetaObject::invokeMethod(window(), "on_btnCSVWend_clicked"));
+    QCOMPARE(exportLines(), QStringList("GEN;APT;+;old"));
+
+    answers.clearSeen();
+    answers.press(QMessageBox::Cancel);
+    QVERIFY(QMetaObject::invokeMethod(window(), "on_btnCSVWend_clicked"));
+    QCOMPARE(answers.seen().size(), 1);
     QCOMPARE(answers.pending(), 0);
     QCOMPARE(answers.unexpected(), 0);
-    QCOMPARE(exportLines(), QStringList());
+    QCOMPARE(exportLines(), QStringList("GEN;APT;+;old"));
 }
 
 QTEST_MAIN(TestConverters)

@@ -674,7 +674,7 @@ void TestDafif::converterSlots()
 
     QCOMPARE(answers.seen().size(), 2);
     QCOMPARE(answers.seen().at(0).title, "Import de données DAFIF : " + kind);
-    QCOMPARE(answers.seen().at(0).text, QString("Voulez vous effacer les données existantes ?"));
+    QVERIFY(answers.seen().at(0).text.startsWith("Voulez-vous effacer les données existantes ?\n"));
     QCOMPARE(answers.seen().at(1).className, QString("QFileDialog"));
     QCOMPARE(answers.seen().at(1).title, "Charger un fichier DAFIF : " + kind);
 

@@ -33,6 +33,8 @@ private slots:
     void tableIndexOfLine();
     void fieldTableValues_data();
     void fieldTableValues();
+    void formLine_data();
+    void formLine();
 };
 
 void TestExportList::prefixesAndKeys_data()
@@ -186,6 +188,8 @@ void TestExportList::readLines_data()
         << QByteArray("a\n\n \r\nb") << QStringList{"a", "", "", "b"};
     QTest::newRow("single empty line") << QByteArray("\n") << QStringList{""};
     QTest::newRow("nul ends the line") << QByteArray("abc\0def\nx", 9) << QStringList{"abc", "x"};
+    // Cut at the NUL first, then trimmed: the blank before it goes too.
+    QTest::newRow("blank before nul") << QByteArray(" \0x\nab \0 c", 11) << QStringList{"", "ab"};
     QTest::newRow("utf-8") << QByteArray("Z\xc3\xbcrich;\xc3\x89tang")
                            << QStringList{"Zürich;Étang"};
 }
@@ -286,6 +290,90 @@ void TestExportList::fieldTableValues()
     QFETCH(QString, line);
     QFETCH(QStringList, values);
     QCOMPARE(ExportList::fieldTableValues(line), values);
+}
+
+// An exchange replace line of `table` with `count` values 0, 1, 2, ...
+static QString replaceLine(const QString &prefix, int count, const QString &tail = QString())
+{
+    QStringList values;
+    for (int i = 0; i < count; ++i)
+        values << QString::number(i);
+    return prefix + values.join(';') + tail;
+}
+
+static QStringList numbers(int count)
+{
+    QStringList values;
+    for (int i = 0; i < count; ++i)
+        values << QString::number(i);
+    return values;
+}
+
+void TestExportList::formLine_data()
+{
+    using ExportList::FormLine;
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("table");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("reason"); // start of the refusal
+
+    // Exchange lines: the values from the fourth field, one per row.
+    QTest::newRow("COM from the field table")
+        << replaceLine("GEN;COM;+;", 12) << int(FormLine::Record) << 1 << numbers(12) << "";
+    QTest::newRow("COM from a result row, final ;")
+        << replaceLine("GEN;COM;+;", 12, ";") << int(FormLine::Record) << 1 << numbers(12) << "";
+    QTest::newRow("WPT exchange line")
+        << replaceLine("WPT;WPT;+;", 16, ";") << int(FormLine::Record) << 5 << numbers(16) << "";
+    QTest::newRow("quotes are values")
+        << "GEN;COM;+;0;\"K\";LFPG;;;;;;;;;" << int(FormLine::Record) << 1
+        << QStringList{"0", "\"K\"", "LFPG", "", "", "", "", "", "", "", "", ""} << "";
+
+    // Exchange lines that cannot be placed.
+    QTest::newRow("one value missing")
+        << replaceLine("GEN;COM;+;", 11) << int(FormLine::Refused) << -1 << QStringList()
+        << "Un enregistrement de la table COM a 12 champs ; cette ligne en donne 11";
+    QTest::newRow("a value holding ;")
+        << replaceLine("GEN;COM;+;", 13) << int(FormLine::Refused) << -1 << QStringList()
+        << "Un enregistrement de la table COM a 12 champs ; cette ligne en donne 13";
+    QTest::newRow("delete line") << "GEN;COM;-;capt;LFPG" << int(FormLine::Refused) << -1
+                                 << QStringList() << "Une ligne de suppression";
+    QTest::newRow("whole-table delete") << "WPT;WPT;-" << int(FormLine::Refused) << -1
+                                        << QStringList() << "Une ligne de suppression";
+    QTest::newRow("other operation")
+        << "GEN;NAV;*;1" << int(FormLine::Refused) << -1 << QStringList() << "L'opération \"*\"";
+    QTest::newRow("table outside the form")
+        << "GEN;CTY;+;FR;France" << int(FormLine::Refused) << -1 << QStringList() << "La table CTY";
+    QTest::newRow("table of another database")
+        << "GEN;WPT;+;1" << int(FormLine::Refused) << -1 << QStringList() << "La table WPT";
+
+    // Converter lines keep their handling: the values after the table code.
+    QTest::newRow("converter ILS") << "ILS;0;IGS;\"LFPG\"" << int(FormLine::TableCode) << 3
+                                   << QStringList{"0", "IGS", "LFPG"} << "";
+    QTest::newRow("converter WPT")
+        << "WPT;0;ABBEY" << int(FormLine::TableCode) << 5 << QStringList{"0", "ABBEY"} << "";
+
+    QTest::newRow("nothing known") << "FOO;BAR;+;1" << int(FormLine::Refused) << -1 << QStringList()
+                                   << "La ligne ne commence ni";
+    QTest::newRow("empty") << "" << int(FormLine::Refused) << -1 << QStringList()
+                           << "La ligne ne commence ni";
+}
+
+void TestExportList::formLine()
+{
+    QFETCH(QString, line);
+    QFETCH(int, kind);
+    QFETCH(int, table);
+    QFETCH(QStringList, values);
+    QFETCH(QString, reason);
+    const ExportList::FormLine form = ExportList::formLine(line);
+    QCOMPARE(int(form.kind), kind);
+    QCOMPARE(form.table, table);
+    QCOMPARE(form.values, values);
+    if (reason.isEmpty())
+        QCOMPARE(form.reason, QString());
+    else
+        QVERIFY2(form.reason.startsWith(reason), qPrintable(form.reason));
 }
 
 QTEST_GUILESS_MAIN(TestExportList)

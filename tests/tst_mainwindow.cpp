@@ -12,13 +12,17 @@
 #include "testinstall.h"
 #include "windowfixture.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSettings>
@@ -105,7 +109,9 @@ QStringList column(QSqlQueryModel *model, int col)
 int fieldRow(QTableWidget *table, const QString &title)
 {
     for (int row = 0; row < table->rowCount(); ++row) {
-        if (table->item(row, 0) && table->item(row, 0)->text() == title)
+        // By the label shown or the catalogue's description it carries.
+        const QTableWidgetItem *item = table->item(row, 0);
+        if (item && (item->text() == title || item->data(Qt::UserRole).toString() == title))
             return row;
     }
     return -1;
@@ -130,6 +136,9 @@ private slots:
     void startUpElsewhere();
     void tabChangeResizes_data();
     void tabChangeResizes();
+    void workDirectoryAskedAgain();
+    void windowKeepsUserSizes();
+    void menusAndShortcuts();
     void aboutBox();
     void updateImportsChosenFile();
 
@@ -231,19 +240,30 @@ void TestMainWindow::startUpElsewhere()
 
     ModalAnswerer answerer;
     answerer.reject();
-    if (!savedWorkDir)
+    if (!savedWorkDir) {
+        // What the folder is for, then the chooser; given up on the second
+        // time without an answer.
+        answerer.press(QMessageBox::Ok);
         answerer.reject();
+        answerer.press(QMessageBox::Retry);
+        answerer.reject();
+        answerer.press(QMessageBox::Ignore);
+    }
     f.start();
 
     QStringList titles;
-    for (const SeenModal &seen : answerer.seen()) {
-        QCOMPARE(seen.className, QStringLiteral("QFileDialog"));
-        titles << seen.title;
+    for (const SeenModal &seen : answerer.seen())
+        titles << seen.className + QLatin1Char(' ') + seen.title;
+    QStringList expected = {
+        QStringLiteral("QFileDialog Sélectionner le répertoire de Wend Tarsel")};
+    if (!savedWorkDir) {
+        const QString chooser = QStringLiteral("QFileDialog Sélectionner le répertoire de travail");
+        const QString box = QStringLiteral("QMessageBox Répertoire de travail");
+        expected << box << chooser << box << chooser << box;
+        QVERIFY(answerer.seen().value(1).text.contains(QStringLiteral("listes d'export")));
     }
-    QStringList expected = {QStringLiteral("Sélectionner le répertoire de Wend Tarsel")};
-    if (!savedWorkDir)
-        expected << QStringLiteral("Sélectionner le répertoire de travail");
     QCOMPARE(titles, expected);
+    QCOMPARE(answerer.unexpected(), 0);
 
     const QStringList log = f.startLog;
     QVERIFY(log.contains(QStringLiteral("dirTarsel not found")));
@@ -255,6 +275,111 @@ void TestMainWindow::startUpElsewhere()
     QVERIFY(f.window->globalVar->connGEN.isEmpty());
     QCOMPARE(f.find<QComboBox>("cbCtry")->count(), 0);
     QVERIFY(f.window->isVisible());
+
+    // An unanswered prompt saves no empty work directory: the next start asks again.
+    f.window.reset();
+    QSettings ini(QDir(f.startDir()).filePath(QStringLiteral("editor.ini")), QSettings::IniFormat);
+    QCOMPARE(ini.contains(QStringLiteral("dir/dirWork")), savedWorkDir);
+}
+
+void TestMainWindow::workDirectoryAskedAgain()
+{
+    LoggedWindow::Setup setup;
+    setup.savedWorkDir = false;
+    LoggedWindow f(setup);
+    QVERIFY(f.valid());
+    ModalAnswerer answerer;
+    answerer.press(QMessageBox::Ok);
+    answerer.reject(); // an empty answer
+    answerer.press(QMessageBox::Retry);
+    answerer.answer([&](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        QVERIFY(dialog);
+        dialog->setDirectory(f.install().workDir());
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    f.start();
+    QCOMPARE(answerer.pending(), 0);
+    QCOMPARE(f.window->globalVar->dirWork.path(), f.install().workDir());
+}
+
+void TestMainWindow::windowKeepsUserSizes()
+{
+    LoggedWindow f({});
+    f.start();
+    auto *tabs = f.find<QTabWidget>("tabWidget");
+
+    // The user makes the "Modifications" tab 1000 x 650 and moves the window;
+    // the "Import" tab keeps its first size.
+    tabs->setCurrentIndex(1);
+    f.window->resize(1000, 650);
+    f.window->move(50, 60);
+    tabs->setCurrentIndex(2);
+    QCOMPARE(f.window->size(), QSize(800, 600));
+    tabs->setCurrentIndex(1);
+    QCOMPARE(f.window->size(), QSize(1000, 650));
+    f.window->resize(1010, 660);
+    QVERIFY(f.window->close());
+    const QPoint pos = f.window->pos();
+    f.window.reset();
+
+    // The next start opens where the window was, and tab sizes come back.
+    f.start();
+    QCOMPARE(f.window->pos(), pos);
+    f.find<QTabWidget>("tabWidget")->setCurrentIndex(1);
+    QCOMPARE(f.window->size(), QSize(1010, 660));
+
+    // The window cannot be made so small that the panels overlap.
+    f.window->resize(600, 400);
+    QVERIFY(f.window->width() > 600 && f.window->height() > 400);
+}
+
+void TestMainWindow::menusAndShortcuts()
+{
+    LoggedWindow f({});
+    f.start();
+    MainWindow *w = f.window.get();
+    QVERIFY(!w->windowIcon().isNull());
+
+    auto *file = f.find<QMenu>("menuFile");
+    auto *view = f.find<QMenu>("menuView");
+    auto *help = f.find<QMenu>("menuHelp");
+    QVERIFY(file && view && help);
+    QStringList shortcuts;
+    for (QAction *action : file->actions())
+        shortcuts << action->shortcut().toString();
+    for (const char *key : {"Ctrl+O", "Ctrl+S", "Ctrl+Q"})
+        QVERIFY2(shortcuts.contains(QLatin1String(key)), key);
+    // The view menu is hidden while nothing fills it.
+    QVERIFY(!view->menuAction()->isVisible());
+    QAction *toggle = view->addAction(QStringLiteral("dock"));
+    QVERIFY(view->menuAction()->isVisible());
+    view->removeAction(toggle);
+    QVERIFY(!view->menuAction()->isVisible());
+    QCOMPARE(help->actions().size(), 4); // guide, separator, About, About Qt
+
+    // Ctrl+F goes to the search field on its tab.
+    w->activateWindow();
+    QTest::keyClick(w, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(f.find<QTabWidget>("tabWidget")->currentIndex(), 1);
+    QCOMPARE(w->focusWidget(), f.find<QLineEdit>("edSearch"));
+
+    // Ctrl+O loads a list, starting in the work directory; Ctrl+S saves it.
+    ModalAnswerer answerer;
+    QString start;
+    answerer.answer([&](QWidget *dialog) {
+        start = static_cast<QFileDialog *>(dialog)->directory().absolutePath();
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    answerer.chooseFiles({});
+    QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(answerer.pending(), 0);
+    QCOMPARE(answerer.seen().value(0).title, QStringLiteral("Charger un fichier de données CSV"));
+    QCOMPARE(answerer.seen().value(1).title, QStringLiteral("Enregistrer les données CSV sous"));
+    QCOMPARE(start, QDir(f.install().workDir()).absolutePath());
 }
 
 void TestMainWindow::tabChangeResizes_data()
@@ -476,6 +601,9 @@ void TestMainWindow::newRecord()
              QString::fromLatin1(TarselSchema::tableList[table]));
     const int row = fieldRow(fields, title);
     QVERIFY(row >= 0);
+    // The label is in the interface's language.
+    if (title == QLatin1String("Name"))
+        QCOMPARE(fields->item(row, 0)->text(), QStringLiteral("Nom"));
     QCOMPARE(fields->item(row, 1)->text(), type);
     QCOMPARE(fields->item(row, 2)->text(), size);
     QCOMPARE(fields->item(row, 3)->text(), value);

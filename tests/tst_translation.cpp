@@ -199,8 +199,8 @@ void TestTranslation::translates_data()
                                        << "Modifications"
                                        << "Changes";
     QTest::newRow("button Mise à jour") << "MainWindow"
-                                        << "Mise à jour"
-                                        << "Update";
+                                        << "&Mise à jour"
+                                        << "&Update";
     QTest::newRow("field column") << "MainWindow"
                                   << "Taille"
                                   << "Size";
@@ -211,7 +211,7 @@ void TestTranslation::translates_data()
         << "MainWindow"
         << "Attention vous allez modifier les bases de données.\nCes modifications sont "
            "irréversibles.\n"
-           "Voulez vous continuer ?"
+           "Voulez-vous continuer ?"
         << "Warning: you are about to change the databases.\nThese changes cannot be undone.\n"
            "Do you want to continue?";
     QTest::newRow("file filter keeps its patterns") << "MainWindow"
@@ -367,9 +367,9 @@ void TestTranslation::englishWindow()
     QCOMPARE(tabs->tabText(1), QStringLiteral("Changes"));
     QCOMPARE(tabs->tabText(2), QStringLiteral("Import"));
     QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("btnUpdate"))->text(),
-             QStringLiteral("Update"));
+             QStringLiteral("&Update"));
     QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("btnCSVExecute"))->text(),
-             QStringLiteral("CSV Execute"));
+             QStringLiteral("CSV E&xecute"));
     QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("cbTable"))->itemText(0),
              QStringLiteral("APT - Airport"));
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("lblBaseName"))->text(),
@@ -381,6 +381,10 @@ void TestTranslation::englishWindow()
     for (int c = 0; c < fields->columnCount(); ++c)
         titles << fields->horizontalHeaderItem(c)->text();
     QCOMPARE(titles, QStringList({"Name", "Type", "Size", "Value"}));
+    // Field labels are in English too: the catalogue's descriptions.
+    window->on_btnNewRec_clicked();
+    QCOMPARE(fields->item(0, 0)->text(), QStringLiteral("Tile key"));
+    QCOMPARE(fields->item(4, 0)->text(), QStringLiteral("Name"));
 
     // Help texts keep their images and styles around the English words.
     const QString help = window->findChild<QPushButton *>(QStringLiteral("btnCSVAdd"))->toolTip();

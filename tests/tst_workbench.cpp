@@ -114,6 +114,10 @@ private slots:
     void removeSelectedLines();
     void doubleClickLine_data();
     void doubleClickLine();
+    void doubleClickExchangeLine_data();
+    void doubleClickExchangeLine();
+    void doubleClickRefusedLine_data();
+    void doubleClickRefusedLine();
     void saveAndLoad();
     void loadAnswers();
     void executeCancelled();
@@ -122,6 +126,7 @@ private slots:
     void executeWholeTableDelete();
     void extractAirport();
     void extractWithTwoSelectedAirports();
+    void closeAsksToSaveChangedList();
 };
 
 void TestWorkbench::linesFromFieldTableAndResult()
@@ -163,7 +168,16 @@ void TestWorkbench::linesFromFieldTableAndResult()
     w.click("btnCSVAdd");
     QCOMPARE(w.lines().last().split(';').value(3 + 4), QStringLiteral("Roissy é"));
 
-    // "Nettoyer" empties both areas; adding the empty form then adds nothing.
+    // "Nettoyer" asks before emptying the list: No keeps both areas.
+    answerer.press(QMessageBox::No);
+    w.click("btnCleanBoth");
+    QCOMPARE(w.lines().size(), 3);
+    QCOMPARE(answerer.seen().value(0).title, QStringLiteral("Nettoyer"));
+    QVERIFY(fields->item(0, 3) != nullptr);
+
+    // Yes empties both areas; adding the empty form then adds nothing.
+    answerer.clearSeen();
+    answerer.press(QMessageBox::Yes);
     w.click("btnCleanBoth");
     QCOMPARE(w.lines(), QStringList());
     QCOMPARE(w.find<QLabel>("lblBaseName")->text(), notDefined);
@@ -171,6 +185,11 @@ void TestWorkbench::linesFromFieldTableAndResult()
     QVERIFY(fields->horizontalHeaderItem(0) == nullptr);
     w.click("btnCSVAdd");
     QCOMPARE(w.lines(), QStringList());
+    QCOMPARE(answerer.seen().size(), 1);
+
+    // An empty list is cleaned without a question.
+    answerer.clearSeen();
+    w.click("btnCleanBoth");
     QCOMPARE(answerer.seen().size(), 0);
 }
 
@@ -214,8 +233,16 @@ void TestWorkbench::removeSelectedLines()
     w.click("btnClearLines");
     QCOMPARE(w.lines().size(), 3);
 
+    // "Efface tout" asks first: No keeps the lines, Yes removes them all.
+    ModalAnswerer answerer;
+    answerer.press(QMessageBox::No);
+    w.click("btnClearAll");
+    QCOMPARE(w.lines().size(), 3);
+    QVERIFY(answerer.seen().value(0).text.contains(QStringLiteral("3 ligne")));
+    answerer.press(QMessageBox::Yes);
     w.click("btnClearAll");
     QCOMPARE(w.lines(), QStringList());
+    QCOMPARE(answerer.unexpected(), 0);
 }
 
 void TestWorkbench::doubleClickLine_data()
@@ -229,13 +256,6 @@ void TestWorkbench::doubleClickLine_data()
     // A line of the ILS converter: the table code, then the table's values.
     QTest::newRow("ILS converter") << "ILS;0;LFPGI9;\"LFPG\";27R;GLE" << 3 << "ILS" << 14
                                    << QStringList{"0", "LFPGI9", "LFPG", "27R", "GLE"};
-    // An exchange line of the WPT database: its table and operation fill the
-    // first two rows.
-    QTest::newRow("WPT exchange line")
-        << "WPT;WPT;+;1;OKIPA" << 5 << "WPT" << 16 << QStringList{"WPT", "+", "1", "OKIPA"};
-    // No table: the form keeps its rows (here the 50 of the airport shown).
-    QTest::newRow("no table") << "GEN;NAV;+;7" << -1 << notDefined << 50
-                              << QStringList{"NAV", "+", "7"};
     // More values than the form has rows: the extra ones have nowhere to go.
     QTest::newRow("too many fields")
         << "COM;0;K;LFPG;N;1;2;3;4;5;6;7;8;9;10;11;12" << 1 << "COM" << 12
@@ -266,6 +286,86 @@ void TestWorkbench::doubleClickLine()
         QCOMPARE(fields->item(i, 3)->text(), values[i]);
         QVERIFY(fields->item(i, 3)->flags() & Qt::ItemIsEditable);
     }
+}
+
+void TestWorkbench::doubleClickExchangeLine_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("COM") << 1 << "LFPG";
+    QTest::newRow("RWY") << 2 << "LFPG";
+    QTest::newRow("WPT") << 5 << "OKIPA";
+}
+
+void TestWorkbench::doubleClickExchangeLine()
+{
+    QFETCH(int, table);
+    QFETCH(QString, key);
+    Workbench w;
+    QVERIFY(w.valid());
+
+    // A record's exchange line, as "CSV Ajout" beside the results writes it.
+    w.search(table, key);
+    QVERIFY(w.window->resultModel->rowCount() > 0);
+    w.selectResultRows({0});
+    w.click("btnCSVAddSelected");
+    const QString line = w.lines().value(0);
+    const QStringList values = line.split(';').mid(3, w.window->resultModel->columnCount());
+
+    // Shown with another table chosen and another record in the form.
+    w.search(0, QStringLiteral("LFPG"));
+    w.window->on_btnNewRec_clicked();
+    w.window->on_CSVText_doubleClicked(w.window->exportModel->index(0));
+
+    QCOMPARE(w.window->tableIndex, table);
+    QCOMPARE(w.find<QComboBox>("cbTable")->currentIndex(), table);
+    auto *fields = w.find<QTableWidget>("tableEdit");
+    QCOMPARE(fields->rowCount(), values.size());
+    for (int i = 0; i < values.size(); ++i)
+        QCOMPARE(fields->item(i, 3)->text(), values[i]);
+    QCOMPARE(bool(fields->item(0, 3)->flags() & Qt::ItemIsEditable), false);
+
+    // Added back from the form, it is the same record.
+    w.click("btnCSVAdd");
+    QCOMPARE(w.lines().value(1) + QLatin1Char(';'), line);
+}
+
+void TestWorkbench::doubleClickRefusedLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("delete line") << "GEN;COM;-;capt;LFPG"
+                                 << "Une ligne de suppression";
+    QTest::newRow("fields missing") << "WPT;WPT;+;1;OKIPA"
+                                    << "Un enregistrement de la table WPT";
+    QTest::newRow("no table") << "FOO;1;2"
+                              << "La ligne ne commence ni";
+}
+
+void TestWorkbench::doubleClickRefusedLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, reason);
+    Workbench w;
+    QVERIFY(w.valid());
+    ModalAnswerer answerer;
+    w.search(0, QStringLiteral("LFPG"));
+    w.window->on_tableList_doubleClicked(w.window->resultModel->index(0, 0));
+    auto *fields = w.find<QTableWidget>("tableEdit");
+    const QString shown = fields->item(1, 3)->text();
+
+    w.setLines({line});
+    answerer.press(QMessageBox::Ok);
+    w.window->on_CSVText_doubleClicked(w.window->exportModel->index(0));
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY2(answerer.seen()[0].text.contains(reason), qPrintable(answerer.seen()[0].text));
+
+    // Nothing was built from it: the record, its table and the selector stay.
+    QCOMPARE(w.window->tableIndex, 0);
+    QCOMPARE(w.find<QComboBox>("cbTable")->currentIndex(), 0);
+    QCOMPARE(w.find<QLabel>("lblBaseName")->text(), QStringLiteral("APT"));
+    QCOMPARE(fields->rowCount(), 50);
+    QCOMPARE(fields->item(1, 3)->text(), shown);
 }
 
 void TestWorkbench::saveAndLoad()
@@ -335,21 +435,30 @@ void TestWorkbench::loadAnswers()
     answerer.chooseFiles({file});
     w.click("btnCSVLoad");
     QCOMPARE(answerer.seen().value(0).title, QStringLiteral("Import de données CSV"));
-    QCOMPARE(answerer.seen().value(0).text,
-             QStringLiteral("Voulez vous effacer les données existantes ?"));
+    QVERIFY(answerer.seen().value(0).text.startsWith(
+        QStringLiteral("Voulez-vous effacer les données existantes ?\n")));
     QCOMPARE(w.lines(), QStringList{"old"} + fromFile);
+    QVERIFY(w.window->exportListChanged());
 
-    // OK: the list is replaced.
+    // OK: the list is replaced, and is then what the file holds.
     answerer.press(QMessageBox::Ok);
     answerer.chooseFiles({file});
     w.click("btnCSVLoad");
     QCOMPARE(w.lines(), fromFile);
+    QVERIFY(!w.window->exportListChanged());
 
-    // OK, then the dialog is cancelled: the list stays emptied.
+    // OK, then the dialog is cancelled: the list is kept.
     answerer.press(QMessageBox::Ok);
     answerer.chooseFiles({});
     w.click("btnCSVLoad");
-    QCOMPARE(w.lines(), QStringList());
+    QCOMPARE(w.lines(), fromFile);
+
+    // Cancel: no file is asked for.
+    answerer.clearSeen();
+    answerer.press(QMessageBox::Cancel);
+    w.click("btnCSVLoad");
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(w.lines(), fromFile);
     QCOMPARE(answerer.pending(), 0);
     QCOMPARE(answerer.unexpected(), 0);
 }
@@ -514,18 +623,41 @@ void TestWorkbench::extractAirport()
     const int ils = w.count("GEN", "SELECT COUNT(*) FROM ILS WHERE iapt = 'LFPG'");
     QVERIFY(com > 0 && rwy > 0 && ils > 0);
 
-    // Without the deletes: one replace line per record.
+    // The list changes only once the user has said where the lines go:
+    // cancelled, it is left as it was; appended, it comes first.
     w.search(0, QStringLiteral("LFPG"));
-    w.setLines({"dropped"});
+    w.setLines({"kept"});
+    answerer.press(QMessageBox::No);
+    answerer.answer([&](QWidget *box) {
+        QCOMPARE(w.lines(), QStringList{"kept"}); // untouched behind the question
+        static_cast<QMessageBox *>(box)->button(QMessageBox::Cancel)->click();
+    });
+    w.click("btnExtractAirportToCSV");
+    QCOMPARE(answerer.seen().value(0).title, QStringLiteral("Suppression des données"));
+    QVERIFY(answerer.seen().value(0).text.startsWith(
+        QStringLiteral("Voulez-vous supprimer les données existantes (conseillé) ?\n")));
+    QCOMPARE(answerer.seen().value(1).title, QStringLiteral("Extraire l'aéroport"));
+    QCOMPARE(w.lines(), QStringList{"kept"});
+
+    w.search(0, QStringLiteral("LFPG"));
+    answerer.press(QMessageBox::No);
     answerer.press(QMessageBox::No);
     w.click("btnExtractAirportToCSV");
-    QCOMPARE(answerer.seen().value(0).title, QStringLiteral("Suppresion des données"));
+    QCOMPARE(w.lines().size(), 1 + 1 + com + rwy + ils);
+    QCOMPARE(w.lines().first(), QStringLiteral("kept"));
+
+    // Without the deletes, replacing: one replace line per record.
+    w.search(0, QStringLiteral("LFPG"));
+    answerer.press(QMessageBox::No);
+    answerer.press(QMessageBox::Ok);
+    w.click("btnExtractAirportToCSV");
     QCOMPARE(w.lines().size(), 1 + com + rwy + ils);
     for (const QString &line : w.lines())
         QVERIFY2(line.contains(";+;") && line.endsWith(';'), qPrintable(line));
 
     // With the deletes: each table's block starts with its delete line.
     w.search(0, QStringLiteral("LFPG"));
+    w.setLines({});
     answerer.press(QMessageBox::Yes);
     w.click("btnExtractAirportToCSV");
     const QStringList lines = w.lines();
@@ -561,15 +693,57 @@ void TestWorkbench::extractWithTwoSelectedAirports()
     w.search(0, QStringLiteral("LF"));
     QVERIFY(w.window->resultModel->rowCount() >= 2);
     w.selectResultRows({0, 1});
-    w.setLines({"dropped"});
+    w.setLines({"kept"});
     answerer.press(QMessageBox::Ok);
     w.click("btnExtractAirportToCSV");
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen()[0].title, QStringLiteral("Tarsel Editor"));
     QVERIFY(answerer.seen()[0].text.startsWith(
         QStringLiteral("Il ne peut y avoir plus d'un aéroport sélectionné.")));
-    QCOMPARE(w.lines(), QStringList());
+    QCOMPARE(w.lines(), QStringList{"kept"});
     QCOMPARE(w.find<QComboBox>("cbTable")->currentIndex(), 0);
+}
+
+void TestWorkbench::closeAsksToSaveChangedList()
+{
+    Workbench w;
+    QVERIFY(w.valid());
+    ModalAnswerer answerer;
+
+    // Unchanged (empty) list: the window closes without a question.
+    QVERIFY(w.window->close());
+    QCOMPARE(answerer.seen().size(), 0);
+    w.window->show();
+
+    w.setLines({waypointLine("AAAAA", "A")});
+    answerer.press(QMessageBox::Cancel);
+    QVERIFY(!w.window->close());
+    QCOMPARE(answerer.seen().value(0).title, QStringLiteral("Tarsel Editor"));
+
+    // Save, then the file dialog is cancelled: the window stays open.
+    answerer.press(QMessageBox::Save);
+    answerer.chooseFiles({});
+    QVERIFY(!w.window->close());
+
+    // Save into a file: the list is saved and the window closes.
+    const QString file = QDir(w.install().workDir()).filePath(QStringLiteral("closing.CSV"));
+    answerer.press(QMessageBox::Save);
+    answerer.chooseFiles({file});
+    QVERIFY(w.window->close());
+    QVERIFY(QFile::exists(file));
+
+    // Once saved, closing again asks nothing; a change asks again, and
+    // Discard closes without saving.
+    w.window->show();
+    answerer.clearSeen();
+    QVERIFY(w.window->close());
+    QCOMPARE(answerer.seen().size(), 0);
+    w.window->show();
+    w.setLines({});
+    answerer.press(QMessageBox::Discard);
+    QVERIFY(w.window->close());
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.unexpected(), 0);
 }
 
 QTEST_MAIN(TestWorkbench)

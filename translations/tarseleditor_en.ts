@@ -717,6 +717,34 @@ Do you want to overwrite it?</translation>
     </message>
 </context>
 <context>
+    <name>ExportList</name>
+    <message>
+        <location filename="../source/exportlist.cpp" line="+227"/>
+        <source>La table %1 ne peut pas être modifiée dans le formulaire (seules APT, COM, RWY, ILS, NAV et WPT le peuvent).</source>
+        <translation>Table %1 cannot be edited in the form (only APT, COM, RWY, ILS, NAV and WPT can).</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Une ligne de suppression ne contient aucun enregistrement à afficher.</source>
+        <translation>A delete line holds no record to show.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>L&apos;opération &quot;%1&quot; n&apos;est ni &quot;+&quot; (remplacer) ni &quot;-&quot; (supprimer).</source>
+        <translation>The operation &quot;%1&quot; is neither &quot;+&quot; (replace) nor &quot;-&quot; (delete).</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Un enregistrement de la table %1 a %2 champs ; cette ligne en donne %3 après &quot;%4;%1;+&quot;.</source>
+        <translation>A record of table %1 has %2 fields; this line gives %3 after &quot;%4;%1;+&quot;.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>La ligne ne commence ni par une base et une table (&quot;GEN;APT;+;...&quot;), ni par un code de table (APT, COM, RWY, ILS, NAV, WPT).</source>
+        <translation>The line begins neither with a database and a table (&quot;GEN;APT;+;...&quot;) nor with a table code (APT, COM, RWY, ILS, NAV, WPT).</translation>
+    </message>
+</context>
+<context>
     <name>ExportListExecutor</name>
     <message>
         <location filename="../TarselCommon/exchangepreview.cpp" line="-496"/>
@@ -745,6 +773,729 @@ Do you want to overwrite it?</translation>
 %2</source>
         <translation>Line %1: only the GEN and WPT databases are changed here.
 %2</translation>
+    </message>
+</context>
+<context>
+    <name>FieldLabels</name>
+    <message>
+        <location filename="../source/fieldlabels.cpp" line="+19"/>
+        <source>Clé de tuile</source>
+        <comment>Tile key</comment>
+        <translation>Tile key</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clé d&apos;aéroport</source>
+        <comment>Airport key</comment>
+        <translation>Airport key</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>FAA</source>
+        <comment>FAA</comment>
+        <translation>FAA</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>OACI</source>
+        <comment>ICAO</comment>
+        <translation>ICAO</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Nom</source>
+        <comment>Name</comment>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pays</source>
+        <comment>Country</comment>
+        <translation>Country</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>État</source>
+        <comment>State</comment>
+        <translation>State</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Comté</source>
+        <comment>County</comment>
+        <translation>County</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Type</source>
+        <comment>Type</comment>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Latitude</source>
+        <comment>Latitude</comment>
+        <translation>Latitude</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Longitude</source>
+        <comment>Longitude</comment>
+        <translation>Longitude</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Altitude (pieds)</source>
+        <comment>Elevation(feet)</comment>
+        <translation>Elevation(feet)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Propriétaire</source>
+        <comment>Ownership</comment>
+        <translation>Ownership</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Usage</source>
+        <comment>Usage</comment>
+        <translation>Usage</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Région d&apos;exploitation</source>
+        <comment>Operating region</comment>
+        <translation>Operating region</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Organisme NOTAM</source>
+        <comment>NOTAM facility</comment>
+        <translation>NOTAM facility</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Organisme FSS</source>
+        <comment>FSS facility</comment>
+        <translation>FSS facility</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Déclinaison magnétique</source>
+        <comment>Magnetic variation</comment>
+        <translation>Magnetic variation</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Altitude du circuit (pieds MSL)</source>
+        <comment>Traffic altitude (feet MSL)</comment>
+        <translation>Traffic altitude (feet MSL)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Service d&apos;information de vol</source>
+        <comment>Flight Service available</comment>
+        <translation>Flight Service available</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>NOTAM D disponibles</source>
+        <comment>NOTAM D available</comment>
+        <translation>NOTAM D available</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Contrôle aérien disponible</source>
+        <comment>Air Traffic Control available</comment>
+        <translation>Air Traffic Control available</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Aire à signaux</source>
+        <comment>Segmented circle available</comment>
+        <translation>Segmented circle available</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Redevance d&apos;atterrissage</source>
+        <comment>Landing Fee charged</comment>
+        <translation>Landing Fee charged</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Usage civil et militaire</source>
+        <comment>Military/Civil joint use</comment>
+        <translation>Military/Civil joint use</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Droits d&apos;atterrissage militaires</source>
+        <comment>Military landing rights</comment>
+        <translation>Military landing rights</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Aéroport douanier</source>
+        <comment>Customs entry airport</comment>
+        <translation>Customs entry airport</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Carburants disponibles</source>
+        <comment>Fuel types available</comment>
+        <translation>Fuel types available</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Entretien des cellules</source>
+        <comment>Frame services available</comment>
+        <translation>Frame services available</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Entretien des moteurs</source>
+        <comment>Engine services available</comment>
+        <translation>Engine services available</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Oxygène en bouteilles</source>
+        <comment>Bottled oxygen available</comment>
+        <translation>Bottled oxygen available</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Oxygène en vrac</source>
+        <comment>Bulk oxygen available</comment>
+        <translation>Bulk oxygen available</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Couleur du phare</source>
+        <comment>Beacon lens color</comment>
+        <translation>Beacon lens color</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Types d&apos;avions basés</source>
+        <comment>Based aircraft types</comment>
+        <translation>Based aircraft types</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Mouvements commerciaux annuels</source>
+        <comment>Annual commercial operations</comment>
+        <translation>Annual commercial operations</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Mouvements annuels d&apos;aviation générale</source>
+        <comment>Annual general aviation operations</comment>
+        <translation>Annual general aviation operations</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Mouvements militaires annuels</source>
+        <comment>Annual military operations</comment>
+        <translation>Annual military operations</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Présence sur l&apos;aéroport</source>
+        <comment>Airport attendance</comment>
+        <translation>Airport attendance</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Début de présence</source>
+        <comment>Airport attendance start time</comment>
+        <translation>Airport attendance start time</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fin de présence</source>
+        <comment>Airport attendance end time</comment>
+        <translation>Airport attendance end time</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Balisage de l&apos;aéroport</source>
+        <comment>Airport lighting</comment>
+        <translation>Airport lighting</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Début du balisage</source>
+        <comment>Airport lighting start time</comment>
+        <translation>Airport lighting start time</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fin du balisage</source>
+        <comment>Airport lighting end time</comment>
+        <translation>Airport lighting end time</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Type d&apos;aéroport</source>
+        <comment>Airport Type</comment>
+        <translation>Airport Type</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Icône de l&apos;aéroport</source>
+        <comment>Airport Icon</comment>
+        <translation>Airport Icon</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Nombre de pistes</source>
+        <comment>Number of runways</comment>
+        <translation>Number of runways</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Plus longue piste (pieds)</source>
+        <comment>Longuest runway in feet</comment>
+        <translation>Longuest runway in feet</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>VOR sur l&apos;aéroport</source>
+        <comment>VOR colocated on airport property</comment>
+        <translation>VOR colocated on airport property</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Service ATC disponible</source>
+        <comment>ATC service available</comment>
+        <translation>ATC service available</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Approches ILS disponibles</source>
+        <comment>ILS approaches available</comment>
+        <translation>ILS approaches available</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Numéro d&apos;ordre</source>
+        <comment>Sequence number</comment>
+        <translation>Sequence number</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Longueur de piste</source>
+        <comment>Runway length</comment>
+        <translation>Runway length</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Largeur de piste</source>
+        <comment>Runway width</comment>
+        <translation>Runway width</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Type de revêtement</source>
+        <comment>Surface type</comment>
+        <translation>Surface type</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>État du revêtement</source>
+        <comment>Surface condition</comment>
+        <translation>Surface condition</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Chaussée</source>
+        <comment>Pavement</comment>
+        <translation>Pavement</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Classification de chaussée</source>
+        <comment>Pavement classification</comment>
+        <translation>Pavement classification</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Sol de fondation</source>
+        <comment>Pavement subgrade</comment>
+        <translation>Pavement subgrade</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pression des pneus (PSI)</source>
+        <comment>Pavement Tire PSI</comment>
+        <translation>Pavement Tire PSI</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Sens du circuit</source>
+        <comment>Traffic Pattern direction</comment>
+        <translation>Traffic Pattern direction</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fermée, inutilisable</source>
+        <comment>Closed unusable</comment>
+        <translation>Closed unusable</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Balisage commandé par le pilote</source>
+        <comment>Pilot controlled lighting</comment>
+        <translation>Pilot controlled lighting</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Identifiant du seuil</source>
+        <comment>Hi End ID</comment>
+        <translation>Hi End ID</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Altitude</source>
+        <comment>Elevation</comment>
+        <translation>Altitude</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cap vrai</source>
+        <comment>True heading</comment>
+        <translation>True heading</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cap magnétique</source>
+        <comment>Magnetic heading</comment>
+        <translation>Magnetic heading</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Seuil décalé</source>
+        <comment>Displaced threshold</comment>
+        <translation>Displaced threshold</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Altitude du seuil (pieds)</source>
+        <comment>Threshold elevation (feet)</comment>
+        <translation>Threshold elevation (feet)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Feux d&apos;extrémité</source>
+        <comment>End lights</comment>
+        <translation>End lights</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Feux d&apos;alignement</source>
+        <comment>Alignment lights</comment>
+        <translation>Alignment lights</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Feux d&apos;axe</source>
+        <comment>Center lights</comment>
+        <translation>Center lights</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Feux de toucher</source>
+        <comment>Touch down lights</comment>
+        <translation>Touch down lights</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Feux de seuil</source>
+        <comment>Threhold lights</comment>
+        <translation>Threhold lights</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Feux de bord</source>
+        <comment>Edge lights</comment>
+        <translation>Edge lights</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Feux à éclats</source>
+        <comment>Flashing lights</comment>
+        <translation>Flashing lights</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Marquages</source>
+        <comment>Markings</comment>
+        <translation>Markings</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RVR</source>
+        <comment>RVR</comment>
+        <translation>RVR</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RVV</source>
+        <comment>RVV</comment>
+        <translation>RVV</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Type de pente</source>
+        <comment>Glide slope type</comment>
+        <translation>Glide slope type</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Configuration de pente</source>
+        <comment>Glide slope config</comment>
+        <translation>Glide slope config</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Position de la pente</source>
+        <comment>Glide slope location</comment>
+        <translation>Glide slope location</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Dispositif lumineux 1</source>
+        <comment>Ligth system 1</comment>
+        <translation>Ligth system 1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Dispositif lumineux 2</source>
+        <comment>Light system 2</comment>
+        <translation>Light system 2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Dispositif lumineux 3</source>
+        <comment>Light system 3</comment>
+        <translation>Light system 3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Dispositif lumineux 4</source>
+        <comment>Light system 4</comment>
+        <translation>Light system 4</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Dispositif lumineux 5</source>
+        <comment>Light system 5</comment>
+        <translation>Light system 5</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Dispositif lumineux 6</source>
+        <comment>Light system 6</comment>
+        <translation>Light system 6</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Dispositif lumineux 7</source>
+        <comment>Light system 7</comment>
+        <translation>Light system 7</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Dispositif lumineux 8</source>
+        <comment>Light system 8</comment>
+        <translation>Light system 8</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clé NAV</source>
+        <comment>NAV key</comment>
+        <translation>NAV key</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Identifiant NAV</source>
+        <comment>NAV ident</comment>
+        <translation>NAV ident</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Nom NAV</source>
+        <comment>NAV name</comment>
+        <translation>NAV name</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fréquence NAV</source>
+        <comment>NAV frequency</comment>
+        <translation>NAV frequency</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Déviation magnétique</source>
+        <comment>Mag deviation</comment>
+        <translation>Mag deviation</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Déviation asservie</source>
+        <comment>Slaved deviation</comment>
+        <translation>Slaved deviation</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Classification</source>
+        <comment>Classification</comment>
+        <translation>Classification</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Altitude</source>
+        <comment>Altitude</comment>
+        <translation>Altitude</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Puissance</source>
+        <comment>Power</comment>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Portée</source>
+        <comment>Range</comment>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clé COM</source>
+        <comment>COM key</comment>
+        <translation>COM key</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Nom COM</source>
+        <comment>COM name</comment>
+        <translation>COM name</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Type COM</source>
+        <comment>COM type</comment>
+        <translation>COM type</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fréquence 1</source>
+        <comment>Frequency 1</comment>
+        <translation>Frequency 1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fréquence 2</source>
+        <comment>Frequency 2</comment>
+        <translation>Frequency 2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fréquence 3</source>
+        <comment>Frequency 3</comment>
+        <translation>Frequency 3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fréquence 4</source>
+        <comment>Frequency 4</comment>
+        <translation>Frequency 4</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fréquence 5</source>
+        <comment>Frequency 5</comment>
+        <translation>Frequency 5</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clé ILS</source>
+        <comment>ILS key</comment>
+        <translation>ILS key</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Extrémité de piste</source>
+        <comment>Runway end</comment>
+        <translation>Runway end</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Identifiant ILS</source>
+        <comment>ILS identity</comment>
+        <translation>ILS identity</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Nom ILS</source>
+        <comment>ILS name</comment>
+        <translation>ILS name</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Type ILS</source>
+        <comment>ILS type</comment>
+        <translation>ILS type</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fréquence</source>
+        <comment>Frequency</comment>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Angle de descente</source>
+        <comment>Glide angle</comment>
+        <translation>Glide angle</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Identifiant WPT</source>
+        <comment>WPT ident</comment>
+        <translation>WPT ident</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clé WPT</source>
+        <comment>WPT key</comment>
+        <translation>WPT key</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Nom WPT</source>
+        <comment>WPT name</comment>
+        <translation>WPT name</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>VOR associé</source>
+        <comment>Associated VOR</comment>
+        <translation>Associated VOR</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Relèvement vers le NAV</source>
+        <comment>Bearing to NAV</comment>
+        <translation>Bearing to NAV</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Distance au NAV</source>
+        <comment>Distance to NAV</comment>
+        <translation>Distance to NAV</translation>
     </message>
 </context>
 <context>
@@ -783,17 +1534,7 @@ Do you want to overwrite it?</translation>
         <translation>Updates</translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;/head&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/paste.png&quot; /&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#000080;&quot;&gt;Mise à jour des bases de données&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Pour mettre à jour votre base de données il vous suffit de sélectionner un fichier de mise à jour grâce au bouton ci-dessous.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Ces fichiers sont de la forme xxx.CSV.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#ff0000;&quot;&gt;Attention&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Ces mises à jour sont irréversibles. &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Vous pouvez toutefois effectuer une copie de sauvegarde de vos bases de données personnalisées en allant dans le répertoire ../SQL de Wend Tarsel.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Les fichiers concernés sont &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- GEN_Rxx.DB pour les aéroports et navaids&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- WPT_Rxx.DB pour les points de reports&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- M3D_Rxx.DB pour les objets en 3D&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- OBJ_Rxx.DB pour les scénes&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- TXY_Rxx.DB pour les taxiways&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;/head&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/paste.png&quot; /&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#000080;&quot;&gt;Updating the databases&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;To update your database, just select an update file with the button below.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;These files are named xxx.CSV.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#ff0000;&quot;&gt;Warning&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;These updates cannot be undone. &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;You can however make a backup copy of your customised databases in the ../SQL directory of Wend Tarsel.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;The files concerned are &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- GEN_Rxx.DB for airports and navaids&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- WPT_Rxx.DB for waypoints&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- M3D_Rxx.DB for 3D objects&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- OBJ_Rxx.DB for scenes&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- TXY_Rxx.DB for taxiways&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
-        <location line="+27"/>
-        <source>Mise à jour</source>
-        <translation>Update</translation>
-    </message>
-    <message>
-        <location line="+10"/>
+        <location line="+46"/>
         <source>Modifications</source>
         <translation>Changes</translation>
     </message>
@@ -848,17 +1589,12 @@ Do you want to overwrite it?</translation>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data search&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Enter here the identifier of the data to search for.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Extraction aéroport&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Grace à ce bouton vous pouvez extraire toutes les données concernant un aéroport (APT, COM, ILS, RWY). &lt;/p&gt;&lt;p&gt;Ne sont pas extraites les données concernant les taxiways et scènes 3D.&lt;/p&gt;&lt;p&gt;Vous pouvez utilisez le résultat pour échanger les données avec d&apos;autres utilisateurs.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Airport extraction&lt;/span&gt;&lt;/p&gt;&lt;p&gt;With this button you can extract all the data of an airport (APT, COM, ILS, RWY). &lt;/p&gt;&lt;p&gt;Taxiway and 3D scene data are not extracted.&lt;/p&gt;&lt;p&gt;You can use the result to exchange data with other users.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location filename="../source/mainwindow_exportlist.cpp" line="+347"/>
         <source>Extraire l&apos;aéroport</source>
         <translation>Extract airport</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location filename="../source/mainwindow.ui" line="+39"/>
         <source>Table non définie</source>
         <translation>Table not defined</translation>
     </message>
@@ -868,34 +1604,18 @@ Do you want to overwrite it?</translation>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/paste.png&quot;/&gt; &lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Adding or changing a record&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This button adds the record being edited to the export list.&lt;/p&gt;&lt;p&gt;Other users can then add this record to their own database or update it with the same data.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <location line="+95"/>
-        <source>CSV Ajout/Mise à jour</source>
-        <translation>CSV Add/Update</translation>
-    </message>
-    <message>
-        <location line="-88"/>
+        <location line="+10"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/new.png&quot;/&gt; &lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Nouvel enregistrement&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Efface le formulaire ci contre.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/new.png&quot;/&gt; &lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;New record&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Clears the form beside.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>Nouveau</source>
-        <translation>New</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Nettoyage&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Efface la zone de modiication d&apos;un enregistrement ainsi que la zone d&apos;export en dessous.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Clearing&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Clears the record editing area and the export area below it.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location filename="../source/mainwindow_exportlist.cpp" line="-117"/>
         <source>Nettoyer</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location line="+35"/>
-        <location filename="../source/mainwindow.cpp" line="+93"/>
+        <location filename="../source/mainwindow.ui" line="+48"/>
+        <location filename="../source/mainwindow.cpp" line="+151"/>
         <source>Nom</source>
         <translation>Name</translation>
     </message>
@@ -928,77 +1648,37 @@ Do you want to overwrite it?</translation>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data export&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Adds the selected record(s) to the export list in CSV format, to be deleted from the database.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>CSV Suppression</source>
-        <translation>CSV Delete</translation>
-    </message>
-    <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Exportation des données &lt;/span&gt;&lt;/p&gt;&lt;p&gt;Annule la sélection.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data export &lt;/span&gt;&lt;/p&gt;&lt;p&gt;Cancels the selection.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>Annule sélection</source>
-        <translation>Cancel selection</translation>
-    </message>
-    <message>
-        <location line="+82"/>
+        <location line="+85"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Nettoyage de la zone d&apos;export&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Vide la zone d&apos;export.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Clearing the export area&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Empties the export area.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location filename="../source/mainwindow_exportlist.cpp" line="-7"/>
         <source>Efface tout</source>
         <translation>Clear all</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location filename="../source/mainwindow.ui" line="+10"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Nettoyage de la zone d&apos;export&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Efface les lignes sélectionnées de la zone d&apos;export.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Clearing the export area&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Removes the selected lines from the export area.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>Efface lignes</source>
-        <translation>Clear lines</translation>
-    </message>
-    <message>
-        <location line="+20"/>
+        <location line="+23"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Exportation des données&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Les données destinées à l&apos;export pour d&apos;autres utilisateurs ou la sauvegarde sont enregistrées dans un fichier texte.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Les données sont enregistrées au format CSV (Comma Separated Value) que vous pouvez modifier si besoin dans un simple éditeur de texte ou mieux un tableur.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data export&lt;/span&gt;&lt;/p&gt;&lt;p&gt;The data to export for other users or for backup are saved in a text file.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;The data are saved in CSV format (Comma Separated Values), which you can edit if needed in a plain text editor or, better, a spreadsheet.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>CSV Enregistre</source>
-        <translation>CSV Save</translation>
-    </message>
-    <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Importation de données&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Importe des données  d&apos;échanges préalablement enregistrées au format CSV.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Vous pouvez ainsi modifier les données de votre base en utilisant ensuite le bouton d&apos;exécution des modifications.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Attention&lt;/span&gt; : toutes ces modifications ou suppressions sont irréversibles.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data import&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Imports exchange data previously saved in CSV format.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;You can then change the data of your database with the button that executes the changes.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Warning&lt;/span&gt; : all these changes and deletions cannot be undone.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>CSV Charge</source>
-        <translation>CSV Load</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Importation de données : exécution de la requête (CSV)&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Les données préalablement chargées sont maintenant transférées dans la base de données.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Les données au format CSV, que vous pouvez modifier au préalable si besoin, sont transférées et la base de données est modifiée par :&lt;/p&gt;&lt;p&gt;- ajout d&apos;enregistrement&lt;/p&gt;&lt;p&gt;- modification d&apos;enregistrement&lt;/p&gt;&lt;p&gt;- suppresion d&apos;enregistrement&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Attention&lt;/span&gt; : toutes ces modifications ou suppressions sont irréversibles.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data import: running the request (CSV)&lt;/span&gt;&lt;/p&gt;&lt;p&gt;The data loaded beforehand are now transferred to the database.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;The data in CSV format, which you can edit beforehand if needed, are transferred and the database is changed by:&lt;/p&gt;&lt;p&gt;- adding records&lt;/p&gt;&lt;p&gt;- changing records&lt;/p&gt;&lt;p&gt;- deleting records&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Warning&lt;/span&gt; : all these changes and deletions cannot be undone.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>CSV Exécute</source>
-        <translation>CSV Execute</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>CVS Wend2</source>
-        <translation>CSV Wend2</translation>
-    </message>
-    <message>
-        <location line="+60"/>
+        <location line="+80"/>
         <source>Import</source>
         <translation>Import</translation>
     </message>
@@ -1071,12 +1751,7 @@ Do you want to overwrite it?</translation>
         <translation>N 48 32 19 E 012 56 52</translation>
     </message>
     <message>
-        <location line="+19"/>
-        <source>Ajouter</source>
-        <translation>Add</translation>
-    </message>
-    <message>
-        <location line="+9"/>
+        <location line="+38"/>
         <source>DAFIF Airport</source>
         <translation>DAFIF Airport</translation>
     </message>
@@ -1111,45 +1786,255 @@ Do you want to overwrite it?</translation>
         <translation>DAFIF COM</translation>
     </message>
     <message>
-        <location line="+65"/>
-        <location line="+21"/>
+        <location line="+203"/>
         <source>A propos</source>
         <translation>About</translation>
     </message>
     <message>
-        <location line="-12"/>
+        <location line="-49"/>
         <source>toolBar</source>
         <translation>toolBar</translation>
     </message>
     <message>
+        <location line="-818"/>
+        <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;/head&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/paste.png&quot; /&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#000080;&quot;&gt;Mise à jour des bases de données&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Pour mettre à jour votre base de données il vous suffit de sélectionner un fichier de mise à jour grâce au bouton ci-dessous.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Ces fichiers sont de la forme xxx.CSV.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#ff0000;&quot;&gt;Attention&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Ces mises à jour sont irréversibles. &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Vous pouvez toutefois effectuer une copie de sauvegarde de vos bases de données personnalisées en allant dans le répertoire ../SQL de Wend Tarsel.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Les fichiers concernés sont &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- GEN.db pour les aéroports et navaids&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- WPT.db pour les points de report&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- ROUTE.db pour les routes aériennes et les procédures&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- M3D.db pour les objets en 3D&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- OBJ.db pour les scènes&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- TXY.db pour les taxiways&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;/head&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/paste.png&quot; /&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#000080;&quot;&gt;Updating the databases&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;To update your database, just select an update file with the button below.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;These files are named xxx.CSV.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#ff0000;&quot;&gt;Warning&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;These updates cannot be undone. &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;You can however make a backup copy of your customised databases in the ../SQL directory of Wend Tarsel.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;The files concerned are &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- GEN.db for airports and navaids&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- WPT.db for waypoints&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- ROUTE.db for air routes and procedures&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- M3D.db for 3D objects&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- OBJ.db for scenes&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- TXY.db for taxiways&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>&amp;Mise à jour</source>
+        <translation>&amp;Update</translation>
+    </message>
+    <message>
+        <location line="+96"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Extraction aéroport&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Grâce à ce bouton vous pouvez extraire toutes les données concernant un aéroport (APT, COM, ILS, RWY). &lt;/p&gt;&lt;p&gt;Ne sont pas extraites les données concernant les taxiways et scènes 3D.&lt;/p&gt;&lt;p&gt;Vous pouvez utilisez le résultat pour échanger les données avec d&apos;autres utilisateurs.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Airport extraction&lt;/span&gt;&lt;/p&gt;&lt;p&gt;With this button you can extract all the data of an airport (APT, COM, ILS, RWY). &lt;/p&gt;&lt;p&gt;Taxiway and 3D scene data are not extracted.&lt;/p&gt;&lt;p&gt;You can use the result to exchange data with other users.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>E&amp;xtraire l&apos;aéroport</source>
+        <translation>E&amp;xtract airport</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>CSV Ajout/&amp;Mise à jour</source>
+        <translation>CSV Add/&amp;Update</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>&amp;Nouveau</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Nettoyage&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Efface la zone de modification d&apos;un enregistrement ainsi que la zone d&apos;export en dessous.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Clearing&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Clears the record editing area and the export area below it.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Nettoy&amp;er</source>
+        <translation>Cl&amp;ear</translation>
+    </message>
+    <message>
+        <location line="+75"/>
+        <source>CSV A&amp;jout/Mise à jour</source>
+        <translation>CSV A&amp;dd/Update</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>CSV &amp;Suppression</source>
+        <translation>CSV &amp;Delete</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Annule sé&amp;lection</source>
+        <translation>Cancel se&amp;lection</translation>
+    </message>
+    <message>
+        <location line="+85"/>
+        <source>Efface &amp;tout</source>
+        <translation>Clear &amp;all</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Efface l&amp;ignes</source>
+        <translation>Clear l&amp;ines</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>CSV En&amp;registre</source>
+        <translation>CSV &amp;Save</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>CSV &amp;Charge</source>
+        <translation>CSV &amp;Load</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Importation de données : exécution de la requête (CSV)&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Les données préalablement chargées sont maintenant transférées dans la base de données.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Les données au format CSV, que vous pouvez modifier au préalable si besoin, sont transférées et la base de données est modifiée par :&lt;/p&gt;&lt;p&gt;- ajout d&apos;enregistrement&lt;/p&gt;&lt;p&gt;- modification d&apos;enregistrement&lt;/p&gt;&lt;p&gt;- suppression d&apos;enregistrement&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Attention&lt;/span&gt; : toutes ces modifications ou suppressions sont irréversibles.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data import: running the request (CSV)&lt;/span&gt;&lt;/p&gt;&lt;p&gt;The data loaded beforehand are now transferred to the database.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;The data in CSV format, which you can edit beforehand if needed, are transferred and the database is changed by:&lt;/p&gt;&lt;p&gt;- adding records&lt;/p&gt;&lt;p&gt;- changing records&lt;/p&gt;&lt;p&gt;- deleting records&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Warning&lt;/span&gt; : all these changes and deletions cannot be undone.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>CSV Exéc&amp;ute</source>
+        <translation>CSV E&amp;xecute</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>CSV &amp;Wend2</source>
+        <translation>CSV &amp;Wend2</translation>
+    </message>
+    <message>
+        <location line="+168"/>
+        <source>&amp;Pays (ajouté aux clés)</source>
+        <translation>&amp;Country (added to the keys)</translation>
+    </message>
+    <message>
         <location line="+17"/>
+        <source>Ajoute&amp;r</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <location line="+96"/>
+        <source>P&amp;oints à convertir (collez la liste ici)</source>
+        <translation>P&amp;oints to convert (paste the list here)</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Résultat (lignes ajoutées à la liste d&apos;export)</source>
+        <translation>Result (lines added to the export list)</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Lignes non lues</source>
+        <translation>Lines not read</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>&amp;Fichier</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>&amp;Affichage</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>A&amp;ide</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>&amp;Mise à jour des bases…</source>
+        <translation>&amp;Update the databases…</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Charger une liste d&apos;export…</source>
+        <translation>&amp;Load an export list…</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Ctrl+O</source>
+        <translation>Ctrl+O</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Enregistrer la liste d&apos;export…</source>
+        <translation>&amp;Save the export list…</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Quitter</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Ctrl+Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Guide d&apos;utilisation</source>
+        <translation>User &amp;guide</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>F1</source>
+        <translation>F1</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>A propos de Qt</source>
         <translation>About Qt</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow.cpp" line="-31"/>
+        <location filename="../source/mainwindow.cpp" line="-28"/>
         <source>Sélectionner le répertoire de Wend Tarsel</source>
         <translation>Select the Wend Tarsel directory</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="-39"/>
         <source>Sélectionner le répertoire de travail</source>
         <translation>Select the working directory</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="-8"/>
+        <location line="+13"/>
+        <source>Répertoire de travail</source>
+        <translation>Work directory</translation>
+    </message>
+    <message>
+        <location line="-12"/>
+        <source>Choisissez le répertoire de travail de Tarsel Editor.
+C&apos;est là que l&apos;éditeur propose d&apos;enregistrer les listes d&apos;export et qu&apos;il cherche d&apos;abord les fichiers à charger ou à importer. Un dossier vide de vos documents convient.</source>
+        <translation>Choose the work directory of Tarsel Editor.
+The editor proposes to save export lists there and looks there first for the files to load or import. An empty folder among your documents will do.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Aucun répertoire de travail n&apos;a été choisi.
+Voulez-vous en choisir un ? Sinon l&apos;éditeur vous le demandera au prochain démarrage.</source>
+        <translation>No work directory was chosen.
+Do you want to choose one? Otherwise the editor will ask again at the next start.</translation>
+    </message>
+    <message>
+        <location line="+53"/>
         <source>Tarsel Editor - Version %1</source>
         <translation>Tarsel Editor - Version %1</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../source/mainwindow_exportlist.cpp" line="+120"/>
-        <location line="+31"/>
+        <location filename="../source/mainwindow_exportlist.cpp" line="+12"/>
         <source>Base non définie</source>
         <translation>Database not defined</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+115"/>
+        <source>La liste d&apos;export a été modifiée depuis son dernier enregistrement.
+Voulez-vous l&apos;enregistrer avant de quitter ?</source>
+        <translation>The export list has changed since it was last saved.
+Do you want to save it before quitting?</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Guide d&apos;utilisation</source>
+        <translation>User guide</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&lt;p&gt;&lt;b&gt;Mises à jour&lt;/b&gt; : applique aux bases de données des fichiers d&apos;échange (*.CSV) reçus d&apos;autres utilisateurs. Ces modifications sont irréversibles.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Modifications&lt;/b&gt; : choisissez une table, tapez une clé, un identifiant ou un nom (Ctrl+F), double-cliquez un résultat pour le voir champ par champ, modifiez-le puis ajoutez-le à la liste d&apos;export. La liste s&apos;enregistre (Ctrl+S), se charge (Ctrl+O) et s&apos;exécute sur les bases GEN et WPT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Import&lt;/b&gt; : collez une liste de points, choisissez leur type et l&apos;écriture de leurs coordonnées, indiquez le pays puis cliquez « Ajouter » : les lignes produites vont dans la liste d&apos;export.&lt;/p&gt;&lt;p&gt;Rien n&apos;est écrit dans les bases avant « CSV Exécute » ou « Mise à jour ».&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Updates&lt;/b&gt;: applies exchange files (*.CSV) received from other users to the databases. These changes cannot be undone.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Changes&lt;/b&gt;: choose a table, type a key, an identifier or a name (Ctrl+F), double-click a result to see it field by field, change it, then add it to the export list. The list can be saved (Ctrl+S), loaded (Ctrl+O) and executed on the GEN and WPT databases.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Import&lt;/b&gt;: paste a list of points, choose their type and how their coordinates are written, give the country, then click “Add”: the lines produced go into the export list.&lt;/p&gt;&lt;p&gt;Nothing is written to the databases before “CSV Execute” or “Update”.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>A propos de Tarsel Editor</source>
         <translation>About Tarsel Editor</translation>
     </message>
@@ -1170,26 +2055,50 @@ Le répertoire de Wend Tarsel (celui qui contient WendTarsel.exe) est demandé a
 The Wend Tarsel directory (the one holding WendTarsel.exe) is asked for at start-up when the editor is not installed two levels below it: start the editor again and choose it.</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_converters.cpp" line="+22"/>
-        <location filename="../source/mainwindow_exportlist.cpp" line="+17"/>
-        <source>Voulez vous effacer les données existantes ?</source>
-        <translation>Do you want to clear the existing data?</translation>
+        <location filename="../source/mainwindow_converters.cpp" line="+70"/>
+        <source>Cet import lit les points WPT (High, Low, Both, Terminal) dans les trois types de coordonnées, et les navaids NAV dans le type 443630.1N - 0030944.7E seulement, leurs champs séparés par des tabulations. Les listes COM et ILS ne sont pas converties.</source>
+        <translation>This import reads WPT points (High, Low, Both, Terminal) in the three coordinate layouts, and NAV navaids in the layout 443630.1N - 0030944.7E only, with their fields separated by tabs. COM and ILS lists are not converted.</translation>
     </message>
     <message>
-        <location line="+62"/>
-        <location filename="../source/mainwindow_exportlist.cpp" line="+0"/>
+        <location line="+6"/>
+        <source>Rien n&apos;a été converti : ce type de données ou de coordonnées n&apos;est pas lu.</source>
+        <translation>Nothing was converted: this data type or coordinate layout is not read.</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Aucune ligne n&apos;a été produite ; la liste d&apos;export n&apos;a pas été modifiée.</source>
+        <translation>No line was produced; the export list was not changed.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Import de données</source>
+        <translation>Data import</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Pays</source>
+        <translation>Country</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Code du pays ajouté au nom des points pour former leur clé (par exemple FR) :</source>
+        <translation>Country code added to the name of the points to make their key (for example FR):</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <location filename="../source/mainwindow_exportlist.cpp" line="+19"/>
         <source>Import de données CSV</source>
         <translation>CSV data import</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../source/mainwindow_exportlist.cpp" line="+6"/>
+        <location filename="../source/mainwindow_exportlist.cpp" line="+4"/>
         <source>Charger un fichier de données CSV</source>
         <translation>Load a CSV data file</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../source/mainwindow_exportlist.cpp" line="-142"/>
+        <location filename="../source/mainwindow_exportlist.cpp" line="-226"/>
         <source>Fichier Tarsel Export (*.CSV);;Tous (*.*)</source>
         <translation>Tarsel export file (*.CSV);;All files (*.*)</translation>
     </message>
@@ -1253,23 +2162,75 @@ The Wend Tarsel directory (the one holding WendTarsel.exe) is asked for at start
         <translation>Load a DAFIF file: ATS</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_exportlist.cpp" line="+127"/>
+        <location filename="../source/mainwindow_exportlist.cpp" line="+211"/>
         <source>Enregistrer les données CSV sous</source>
         <translation>Save the CSV data as</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow.cpp" line="-1"/>
-        <location filename="../source/mainwindow_exportlist.cpp" line="+25"/>
+        <location filename="../source/mainwindow.cpp" line="-70"/>
+        <location line="+69"/>
+        <location filename="../source/mainwindow_exportlist.cpp" line="-67"/>
+        <location line="+97"/>
         <location line="+31"/>
         <location line="+9"/>
         <source>Tarsel Editor</source>
         <translation>Tarsel Editor</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_exportlist.cpp" line="-39"/>
+        <location filename="../source/mainwindow_exportlist.cpp" line="-270"/>
+        <source>Voulez-vous effacer les données existantes ?</source>
+        <translation>Do you want to clear the existing data?</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>La liste d&apos;export contient déjà %n ligne(s).</source>
+        <translation>
+            <numerusform>The export list already holds %n line.</numerusform>
+            <numerusform>The export list already holds %n lines.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Remplacer la liste</source>
+        <translation>&amp;Replace the list</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Ajouter à la suite</source>
+        <translation>&amp;Append</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>A&amp;nnuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+42"/>
+        <source>Voulez-vous vider la liste d&apos;export ?
+Ses %n ligne(s) seront perdues.</source>
+        <translation>
+            <numerusform>Do you want to empty the export list?
+Its %n line will be lost.</numerusform>
+            <numerusform>Do you want to empty the export list?
+Its %n lines will be lost.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+87"/>
+        <source>Cette ligne ne peut pas être chargée dans le formulaire :
+%1
+
+%2</source>
+        <translation>This line cannot be loaded into the form:
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <location line="+97"/>
         <source>Attention vous allez modifier les bases de données.
 Ces modifications sont irréversibles.
-Voulez vous continuer ?</source>
+Voulez-vous continuer ?</source>
         <translation>Warning: you are about to change the databases.
 These changes cannot be undone.
 Do you want to continue?</translation>
@@ -1310,16 +2271,23 @@ You must enter a complete ICAO code.
 Check that the ICAO code has exactly 4 characters</translation>
     </message>
     <message>
-        <location line="+8"/>
-        <source>Suppresion des données</source>
+        <location line="+9"/>
+        <source>Suppression des données</source>
         <translation>Deleting data</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Voulez vous supprimer les données existantes (conseillé) ?
+        <source>Voulez-vous supprimer les données existantes (conseillé) ?
 </source>
         <translation>Do you want to delete the existing data (recommended)?
 </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Oui : une ligne de suppression de l&apos;aéroport est placée devant les enregistrements extraits de chaque table (APT, COM, RWY, ILS) ; exécutée, la liste efface d&apos;abord les données de l&apos;aéroport dans la base, puis les réécrit.
+Non : seules les lignes des enregistrements sont ajoutées.</source>
+        <translation>Yes: a line deleting the airport&apos;s records is put in front of the records extracted from each table (APT, COM, RWY, ILS); when the list is executed, the airport&apos;s data in the database are first deleted, then written again.
+No: only the lines of the records are added.</translation>
     </message>
 </context>
 <context>
