@@ -21,6 +21,8 @@
 #include <QStringList>
 
 class CEditGlobalVar;
+class MapView;
+struct MapRecord;
 class QSqlQueryModel;
 class QStringListModel;
 struct FieldDescriptor;
@@ -119,6 +121,20 @@ private:
     // with convert and appends the results. See converterframe.h.
     void runConverter(const ConverterFrame::Params &params,
                       const ConverterFrame::LineFunction &convert);
+
+    // ------------------------------------------------------------------
+    // Data map dock (mainwindow_map.cpp)
+    // ------------------------------------------------------------------
+public:
+    MapView *mapView = nullptr;
+    // Selects a record in the search (table and key) and loads it into the
+    // field table, as a double-click on its result row does.
+    bool showRecordFromMap(const MapRecord &record);
+
+private:
+    void setupMap();
+    // Shows the field table's record on the map; centre moves the view onto it.
+    void syncMapRecord(bool centre);
 };
 
 #endif // MAINWINDOW_H
