@@ -403,6 +403,8 @@ bool MapIndexReader::readTable(const QString &connection, int table, MapIndex *i
     if (hasTile)
         quoted.append(quoteIdentifier(QStringLiteral("tile")));
     const QString tableName = QString::fromLatin1(TarselSchema::tableList[table]);
+    if (cancel != nullptr && cancel->load())
+        return false;
     QSqlQuery query(QSqlDatabase::database(connection, false));
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT %1 FROM %2")
