@@ -383,8 +383,8 @@ MapView::Stats MapView::paintMap(QPainter &p, bool decimate)
                 } else if (r->table == TarselSchema::ILS) {
                     double tLat, tLon;
                     if (m_index->runwayEnd(r->airport, r->end2, &tLat, &tLon)) {
-                        // From the localizer through the threshold it
-                        // serves, on along the approach.
+                        // The course along the approach, from the
+                        // threshold the localizer serves outwards.
                         const QPointF loc = m_view.toScreen(r->lat, r->lon);
                         const QPointF thr = m_view.toScreen(tLat, tLon);
                         const QPointF d = thr - loc;
@@ -393,7 +393,7 @@ MapView::Stats MapView::paintMap(QPainter &p, bool decimate)
                             const double extra = courseLength
                                                  / (MapGeo::metresPerWorldUnit(tLat) / m_view.scale);
                             p.setPen(QPen(ilsColour, 1.5, Qt::DashLine));
-                            p.drawLine(loc, thr + d / len * extra);
+                            p.drawLine(thr, thr + d / len * extra);
                         }
                     }
                 }
