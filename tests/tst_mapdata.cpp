@@ -34,6 +34,7 @@ private slots:
 
     void recordFromFieldTable_data();
     void recordFromFieldTable();
+    void runwayFromFieldTable();
 
     void readsDemoInstallation();
     void readingLeavesDatabasesUntouched();
@@ -224,6 +225,45 @@ void TestMapData::recordFromFieldTable()
     QCOMPARE(record.key, key);
     QVERIFY(std::abs(record.lat - lat) < 1e-4);
     QVERIFY(std::abs(record.lon - lon) < 1e-4);
+}
+
+void TestMapData::runwayFromFieldTable()
+{
+    // Both ends of the strip come from their own rows; an edited end moves
+    // only that end, and the record stays the same runway.
+    QStringList values;
+    for (int i = 0; i < TarselSchema::runwayList.count; ++i)
+        values.append("0");
+    auto set = [&values](const char *code, const QString &value) {
+        values[TarselSchema::runwayList.indexOf(code)] = value;
+    };
+    set("rapt", "LFPG");
+    set("rwid", "148");
+    set("rhid", "26L");
+    set("rhla", "176000");
+    set("rhlo", "9200");
+    set("rlid", "08R");
+    set("rlla", "175900");
+    set("rllo", QString::number(1296000 - 100));
+    MapRecord before;
+    QVERIFY(MapFields::recordFromFieldTable(TarselSchema::RWY, values, &before));
+    QCOMPARE(before.key, QStringLiteral("LFPG"));
+    QCOMPARE(before.label, QStringLiteral("26L"));
+    QCOMPARE(before.end2, QStringLiteral("08R"));
+    QCOMPARE(before.widthFt, 148.0);
+    QVERIFY(std::abs(before.lon2 - (-100.0 / 3600.0)) < 1e-12);
+
+    set("rlla", "175950");
+    MapRecord after;
+    QVERIFY(MapFields::recordFromFieldTable(TarselSchema::RWY, values, &after));
+    QCOMPARE(after.identity(), before.identity());
+    QCOMPARE(after.lat, before.lat);
+    QVERIFY(std::abs(after.lat2 - 175950.0 / 3600.0) < 1e-12);
+
+    // Another end identifier is another runway of the airport.
+    set("rhid", "27R");
+    QVERIFY(MapFields::recordFromFieldTable(TarselSchema::RWY, values, &after));
+    QVERIFY(after.identity() != before.identity());
 }
 
 void TestMapData::readsDemoInstallation()

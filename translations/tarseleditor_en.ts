@@ -661,6 +661,21 @@ Check that the ICAO code has exactly 4 characters</translation>
         <translation>Do you want to delete the existing data (recommended)?
 </translation>
     </message>
+    <message>
+        <source>Carte</source>
+        <translation>Map</translation>
+    </message>
+    <message>
+        <source>Affichage</source>
+        <translation>View</translation>
+    </message>
+</context>
+<context>
+    <name>MapView</name>
+    <message>
+        <source>Lecture des données...</source>
+        <translation>Reading the data...</translation>
+    </message>
 </context>
 <context>
     <name>SqlMgr</name>
