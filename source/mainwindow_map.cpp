@@ -14,6 +14,7 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
@@ -24,6 +25,10 @@ namespace {
 // The editor's settings file and the group of the map dock in it.
 const char *const settingsFile = "editor.ini";
 const char *const dockGroup = "mapDock";
+// Width the window grows by for the map docked beside the tabs, and the
+// dock's note of how much it did.
+constexpr int mapDockWidth = 520;
+const char *const widenedBy = "widenedBy";
 
 // Column of a result row that holds the key the map knows a record by.
 int mapKeyColumn(int table)
@@ -105,6 +110,42 @@ void MainWindow::setupMap()
     connect(dock, &QDockWidget::visibilityChanged, this, save);
     connect(dock, &QDockWidget::dockLocationChanged, this, save);
     connect(dock, &QDockWidget::topLevelChanged, this, save);
+
+    // Room for the map beside the tabs: while it is docked on a side, the
+    // window is made wider by the map's width (as far as the screen allows)
+    // on top of the size each tab gives it, and narrower again when the map
+    // is closed.
+    auto widen = [this, dock] {
+        const Qt::DockWidgetArea side = dockWidgetArea(dock);
+        if (!isVisible() || isMaximized() || isFullScreen() || dock->isHidden() || dock->isFloating()
+            || (side != Qt::LeftDockWidgetArea && side != Qt::RightDockWidgetArea)
+            || dock->property(widenedBy).toInt() > 0)
+            return;
+        const QScreen *where = screen();
+        const int room = where != nullptr ? where->availableGeometry().width() - frameGeometry().width()
+                                          : mapDockWidth;
+        const int extra = qBound(0, room, mapDockWidth);
+        if (extra == 0)
+            return;
+        dock->setProperty(widenedBy, extra);
+        resize(width() + extra, height());
+        resizeDocks({dock}, {extra}, Qt::Horizontal);
+    };
+    connect(dock, &QDockWidget::visibilityChanged, this, [this, dock, widen](bool visible) {
+        if (visible) {
+            widen();
+        } else if (isVisible() && dock->isHidden()) {
+            const int extra = dock->property(widenedBy).toInt();
+            dock->setProperty(widenedBy, 0);
+            if (extra > 0)
+                resize(width() - extra, height());
+        }
+    });
+    // A tab change gives the window the tab's own size again.
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, [dock, widen] {
+        dock->setProperty(widenedBy, 0);
+        widen();
+    });
 
     // The field table's record follows every change of a value, and the
     // map centres on a record that has just been loaded.
