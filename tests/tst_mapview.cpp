@@ -3,9 +3,11 @@
 // symbol following an edited latitude, the overlay of a preview's changes,
 // and the dock's place kept in "editor.ini".
 
+#include "cdialoglatlon.h"
 #include "ceditglobalvar.h"
 #include "mainwindow.h"
 #include "mapview.h"
+#include "modalanswerer.h"
 #include "tarselschema.h"
 #include "windowfixture.h"
 
@@ -239,6 +241,21 @@ void TestMapView::editedLatitudeMovesSymbol()
     const QPointF ring(10, 0);
     QVERIFY(near(pixelAt(image, after + ring), MapView::highlightColour, 80));
     QVERIFY(!near(pixelAt(image, before + ring), MapView::highlightColour, 80));
+
+    // Through the coordinate dialog the same: the symbol follows at once.
+    ModalAnswerer answerer;
+    answerer.answer([lat, lon](QWidget *w) {
+        auto *dialog = qobject_cast<CDialogLatLon *>(w);
+        QVERIFY(dialog);
+        dialog->setLatLon(lat - 18.0, lon);
+        dialog->accept();
+    });
+    window->on_tableEdit_cellClicked(latRow, 3);
+    QCOMPARE(answerer.pending(), 0);
+    QVERIFY(std::abs(map->currentRecord().lat - (lat - 18.0) / 3600.0) < 1e-6);
+    QVERIFY(near(pixelAt(grab(), screenOf(lat - 18.0, lon) + ring), MapView::highlightColour, 80));
+
+    // Nothing was written.
     QSqlQuery q(QSqlDatabase::database(window->globalVar->connWPT));
     QVERIFY(q.exec("SELECT wlat FROM WPT WHERE ukey = 'OKIPAFR'") && q.next());
     QCOMPARE(q.value(0).toDouble(), lat);
