@@ -220,20 +220,18 @@ MapRecord MapFields::recordFromValues(int table, const QVector<QString> &v)
     case TarselSchema::APT:
     case TarselSchema::NAV:
     case TarselSchema::WPT:
-        r.key = v.at(0).trimmed();
-        r.label = v.at(1).trimmed();
-        r.name = v.at(2).trimmed();
-        r.lat = lat(3);
-        r.lon = lon(4);
-        break;
     case TarselSchema::ILS:
+        // key, identifier, name, latitude, longitude (and for an ILS its
+        // airport and runway end)
         r.key = v.at(0).trimmed();
         r.label = v.at(1).trimmed();
         r.name = v.at(2).trimmed();
         r.lat = lat(3);
         r.lon = lon(4);
-        r.airport = v.at(5).trimmed();
-        r.end2 = v.at(6).trimmed();
+        if (table == TarselSchema::ILS) {
+            r.airport = v.at(5).trimmed();
+            r.end2 = v.at(6).trimmed();
+        }
         break;
     case TarselSchema::RWY:
         r.key = v.at(0).trimmed();

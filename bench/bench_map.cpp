@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -21,6 +22,19 @@
 #include <vector>
 
 namespace {
+
+// Resident memory of the process in kB (Linux), 0 when unknown.
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
 
 struct Frames
 {
@@ -74,10 +88,13 @@ int main(int argc, char **argv)
     reader.runwayTile = [grid](double lat, double lon) {
         return grid->GetTileKey(lat * 3600.0, (lon < 0 ? lon + 360.0 : lon) * 3600.0);
     };
+    const long before = residentKb();
     clock.restart();
     std::shared_ptr<MapIndex> index = reader.read();
-    std::printf("tile index read (background thread in the editor): %.0f ms, %d records\n\n",
-                clock.nsecsElapsed() / 1e6, index ? index->recordCount : 0);
+    std::printf("tile index read (background thread in the editor): %.0f ms, %d records, "
+                "%.1f MB resident\n\n",
+                clock.nsecsElapsed() / 1e6, index ? index->recordCount : 0,
+                (residentKb() - before) / 1024.0);
     if (!index)
         return 1;
 

@@ -244,6 +244,7 @@ void MapView::stopLoading()
 void MapView::setIndex(std::shared_ptr<const MapIndex> index)
 {
     m_index = std::move(index);
+    ++m_indexGeneration;
     update();
     emit loaded();
 }
@@ -352,15 +353,16 @@ MapView::Stats MapView::paintMap(QPainter &p, bool decimate)
         }
 
         if (decimate && inView.size() > maxSymbols) {
-            QVector<QPointF> points;
-            QVector<quint8> tables;
-            points.reserve(inView.size());
-            tables.reserve(inView.size());
-            for (const MapRecord *r : qAsConst(inView)) {
-                points.append(m_view.toScreen(r->lat, r->lon));
-                tables.append(static_cast<quint8>(r->table));
-            }
-            drawDots(p, points, tables);
+            if (m_dotImage.size() != size())
+                m_dotImage = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+            plotDots(m_dotImage, inView.size(), [&](int i, int *x, int *y, int *table) {
+                const QPointF at = m_view.toScreen(inView[i]->lat, inView[i]->lon);
+                *x = static_cast<int>(std::floor(at.x()));
+                *y = static_cast<int>(std::floor(at.y()));
+                *table = inView[i]->table;
+                return true;
+            });
+            p.drawImage(0, 0, m_dotImage);
             stats.dots = inView.size();
         } else {
             const bool labels = !decimate || inView.size() <= maxLabelled;
@@ -475,58 +477,71 @@ MapView::Stats MapView::paintMap(QPainter &p, bool decimate)
     return stats;
 }
 
-void MapView::drawDots(QPainter &p, const QVector<QPointF> &points, const QVector<quint8> &tables)
+void MapView::plotDots(QImage &image, int count,
+                       const std::function<bool(int, int *, int *, int *)> &pointAt)
 {
-    // One pixel per record, the first record of a pixel keeping it: drawn
-    // into an image and blitted at once.
-    if (m_dotImage.size() != size())
-        m_dotImage = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    m_dotImage.fill(Qt::transparent);
-    const int w = m_dotImage.width(), h = m_dotImage.height();
+    // One pixel per record, the first record of a pixel keeping it.
+    image.fill(Qt::transparent);
+    const int w = image.width(), h = image.height();
     QRgb colours[8];
     for (int t = 0; t < 8; ++t)
         colours[t] = tableColour(t).rgba();
-    const int stride = m_dotImage.bytesPerLine() / 4;
-    auto *bits = reinterpret_cast<QRgb *>(m_dotImage.bits());
-    for (int i = 0; i < points.size(); ++i) {
-        const int x = static_cast<int>(points[i].x()), y = static_cast<int>(points[i].y());
-        if (x < 0 || y < 0 || x >= w || y >= h)
+    const int stride = image.bytesPerLine() / 4;
+    auto *bits = reinterpret_cast<QRgb *>(image.bits());
+    int x, y, table;
+    for (int i = 0; i < count; ++i) {
+        if (!pointAt(i, &x, &y, &table) || x < 0 || y < 0 || x >= w || y >= h)
             continue;
         QRgb &px = bits[y * stride + x];
         if (px == 0)
-            px = colours[tables[i] & 7];
+            px = colours[table & 7];
     }
-    p.drawImage(0, 0, m_dotImage);
 }
 
 void MapView::drawOverview(QPainter &p)
 {
-    if (m_dotImage.size() != size())
-        m_dotImage = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    m_dotImage.fill(Qt::transparent);
-    const int w = m_dotImage.width(), h = m_dotImage.height();
-    QRgb colours[8];
-    for (int t = 0; t < 8; ++t)
-        colours[t] = tableColour(t).rgba();
-    const int stride = m_dotImage.bytesPerLine() / 4;
-    auto *bits = reinterpret_cast<QRgb *>(m_dotImage.bits());
-    const double s = m_view.scale, cx = m_view.centre.x(), cy = m_view.centre.y();
-    const double hw = w / 2.0, hh = h / 2.0;
-    for (const MapIndex::Point &pt : m_index->overview) {
-        double dx = pt.x - cx;
-        if (dx > 0.5)
-            dx -= 1.0;
-        else if (dx < -0.5)
-            dx += 1.0;
-        const int x = static_cast<int>(dx * s + hw);
-        const int y = static_cast<int>((pt.y - cy) * s + hh);
-        if (x < 0 || y < 0 || x >= w || y >= h)
-            continue;
-        QRgb &px = bits[y * stride + x];
-        if (px == 0)
-            px = colours[pt.table & 7];
+    // The dots of the whole world are plotted into an image twice the
+    // view's size around the centre, kept while the scale stays and the view
+    // stays inside it: panning then only moves the image.
+    const QSize cacheSize = size() * 2;
+    const double s = m_view.scale;
+    QPointF shift = (m_overviewCentre - m_view.centre) * s;
+    shift.setX(std::remainder(m_overviewCentre.x() - m_view.centre.x(), 1.0) * s);
+    const bool valid = m_overviewGeneration == m_indexGeneration && m_overviewScale == s
+                       && m_overview.size() == cacheSize && std::abs(shift.x()) <= width() / 2.0
+                       && std::abs(shift.y()) <= height() / 2.0;
+    if (!valid) {
+        if (m_overview.size() != cacheSize)
+            m_overview = QImage(cacheSize, QImage::Format_ARGB32_Premultiplied);
+        const QVector<MapIndex::Point> &points = m_index->overview;
+        const double cx = m_view.centre.x(), cy = m_view.centre.y();
+        const double hw = cacheSize.width() / 2.0, hh = cacheSize.height() / 2.0;
+        // A world narrower than the image shows in it more than once.
+        const int copies = s < cacheSize.width() ? 1 : 0;
+        const int perPoint = 2 * copies + 1;
+        plotDots(m_overview, points.size() * perPoint, [&](int i, int *x, int *y, int *table) {
+            const MapIndex::Point &pt = points[i / perPoint];
+            // The copy of the world nearest the centre, as toScreen does,
+            // and its neighbours.
+            double dx = pt.x - cx;
+            if (dx > 0.5)
+                dx -= 1.0;
+            else if (dx < -0.5)
+                dx += 1.0;
+            dx += i % perPoint - copies;
+            *x = static_cast<int>(std::floor(dx * s + hw));
+            *y = static_cast<int>(std::floor((pt.y - cy) * s + hh));
+            *table = pt.table;
+            return true;
+        });
+        m_overviewCentre = m_view.centre;
+        m_overviewScale = s;
+        m_overviewGeneration = m_indexGeneration;
+        shift = QPointF();
     }
-    p.drawImage(0, 0, m_dotImage);
+    p.drawImage(QPoint(qRound((width() - cacheSize.width()) / 2.0 + shift.x()),
+                       qRound((height() - cacheSize.height()) / 2.0 + shift.y())),
+                m_overview);
 }
 
 void MapView::drawGraticule(QPainter &p) const

@@ -26,6 +26,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class CGlobalVar;
@@ -120,7 +121,10 @@ private:
     void stopLoading();
     void drawGraticule(QPainter &p) const;
     void drawScaleBar(QPainter &p) const;
-    void drawDots(QPainter &p, const QVector<QPointF> &points, const QVector<quint8> &tables);
+    // Plots count records one pixel each into a cleared image;
+    // pointAt(i, &x, &y, &table) gives the pixel and table of record i.
+    static void plotDots(QImage &image, int count,
+                         const std::function<bool(int, int *, int *, int *)> &pointAt);
     void drawOverview(QPainter &p);
     void drawChanges(QPainter &p) const;
 
@@ -132,6 +136,13 @@ private:
     QVector<Hit> m_hits;
     Stats m_stats;
     QImage m_dotImage;
+    int m_indexGeneration = 0; // counts the indexes shown
+
+    // The world overview, plotted around a centre at one scale.
+    QImage m_overview;
+    QPointF m_overviewCentre;
+    double m_overviewScale = 0.0;
+    int m_overviewGeneration = -1;
 
     QString m_genPath, m_wptPath;
     bool m_loadRequested = false;

@@ -200,7 +200,7 @@ void TestMapData::recordFromFieldTable_data()
                                 << false << "" << 0.0 << 0.0;
     QTest::newRow("short row list") << int(TarselSchema::APT) << QStringList{"0", "LFPG"} << false
                                     << "" << 0.0 << 0.0;
-    QTest::newRow("frequencies are not drawn alone") << int(TarselSchema::COM) << QStringList()
+    QTest::newRow("no values") << int(TarselSchema::COM) << QStringList()
                                                      << false << "" << 0.0 << 0.0;
     QTest::newRow("no table") << -1 << QStringList{"0", "A"} << false << "" << 0.0 << 0.0;
     QTest::newRow("unreadable latitude") << int(TarselSchema::NAV)

@@ -74,6 +74,8 @@ private slots:
     void clickOnWaypointLoadsIt();
     void editedLatitudeMovesSymbol();
     void changesOverlay();
+    void worldOverviewPansFromItsCache_data();
+    void worldOverviewPansFromItsCache();
     void dockStateKeptInSettings();
 
 private:
@@ -275,26 +277,21 @@ void TestMapView::changesOverlay()
     map->clearCurrentRecord();
     map->centreOn(10.0, 10.0);
     map->setScale(256.0 * (1 << 10));
-    MapChange added;
-    added.kind = MapChange::Added;
-    added.table = TarselSchema::WPT;
-    added.key = "NEWPT";
-    added.newLat = 10.2;
-    added.newLon = 9.8;
-    MapChange deleted;
-    deleted.kind = MapChange::Deleted;
-    deleted.table = TarselSchema::NAV;
-    deleted.key = "OLDNAV";
-    deleted.oldLat = 9.8;
-    deleted.oldLon = 10.2;
-    MapChange moved;
-    moved.kind = MapChange::Moved;
-    moved.table = TarselSchema::APT;
-    moved.key = "MOVED";
-    moved.oldLat = 9.7;
-    moved.oldLon = 9.7;
-    moved.newLat = 9.7;
-    moved.newLon = 10.0;
+    auto change = [](MapChange::Kind kind, const char *key, double oldLat, double oldLon,
+                     double newLat, double newLon) {
+        MapChange c;
+        c.kind = kind;
+        c.table = TarselSchema::WPT;
+        c.key = key;
+        c.oldLat = oldLat;
+        c.oldLon = oldLon;
+        c.newLat = newLat;
+        c.newLon = newLon;
+        return c;
+    };
+    const MapChange added = change(MapChange::Added, "NEWPT", 0, 0, 10.2, 9.8);
+    const MapChange deleted = change(MapChange::Deleted, "OLDNAV", 9.8, 10.2, 0, 0);
+    const MapChange moved = change(MapChange::Moved, "MOVED", 9.7, 9.7, 9.7, 10.0);
     map->setChanges({added, deleted, moved});
 
     QImage image = grab();
@@ -312,6 +309,53 @@ void TestMapView::changesOverlay()
     image = grab();
     QVERIFY(!near(pixelAt(image, a), MapView::addedColour));
     QVERIFY(!nearAround(image, (from + to) / 2.0, MapView::movedColour));
+}
+
+void TestMapView::worldOverviewPansFromItsCache_data()
+{
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QPoint>("pan");
+    QTest::newRow("world, across the date line") << 170.0 << 1024.0 << QPoint(150, 40);
+    QTest::newRow("world, westwards") << -60.0 << 1024.0 << QPoint(-200, -30);
+    QTest::newRow("continent") << 5.0 << 256.0 * 16 << QPoint(120, 90);
+}
+
+void TestMapView::worldOverviewPansFromItsCache()
+{
+    // A view panned over the cached dots shows what a fresh plot shows.
+    QFETCH(double, lon);
+    QFETCH(double, scale);
+    QFETCH(QPoint, pan);
+    map->clearCurrentRecord();
+    map->setChanges({});
+    map->setScale(scale);
+    map->centreOn(30.0, lon);
+    QImage fresh = grab();
+    QVERIFY(map->lastStats().dots > 0 && map->lastStats().records == 0);
+
+    const QPoint start(300, 300);
+    QTest::mousePress(map, Qt::LeftButton, {}, start);
+    for (const QPoint &to : {start + pan / 2, start + pan}) {
+        QMouseEvent move(QEvent::MouseMove, to, map->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(map, &move);
+    }
+    QTest::mouseRelease(map, Qt::LeftButton, {}, start + pan);
+    const QImage panned = grab();
+    // Another scale and back: the dots are plotted again for this view.
+    map->setScale(scale * 2);
+    grab();
+    map->setScale(scale);
+    const QImage replotted = grab();
+    QCOMPARE(panned, replotted);
+    QVERIFY(panned != fresh);
+    // The drag moved the world with the mouse.
+    double lat, lonNow;
+    MapGeo::unproject(map->viewport().centre, &lat, &lonNow);
+    const double expected = std::remainder(lon - pan.x() * 360.0 / scale + 180.0, 360.0) - 180.0;
+    QVERIFY2(std::abs(std::remainder(lonNow - expected, 360.0)) < 1e-6,
+             qPrintable(QStringLiteral("%1 %2").arg(lonNow).arg(expected)));
 }
 
 void TestMapView::dockStateKeptInSettings()
