@@ -84,8 +84,8 @@ double MapGeo::distanceMetres(double lat1, double lon1, double lat2, double lon2
 {
     const double p1 = lat1 * degToRad, p2 = lat2 * degToRad;
     const double dp = p2 - p1, dl = (lon2 - lon1) * degToRad;
-    const double a = std::sin(dp / 2) * std::sin(dp / 2)
-                     + std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
+    const double a = std::sin(dp / 2) * std::sin(dp / 2) +
+                     std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
     return 2.0 * earthRadius * std::atan2(std::sqrt(a), std::sqrt(1.0 - a));
 }
 
@@ -100,7 +100,8 @@ QPointF MapViewport::toScreen(const QPointF &world) const
         dx -= 1.0;
     else if (dx < -0.5)
         dx += 1.0;
-    return {dx * scale + size.width() / 2.0, (world.y() - centre.y()) * scale + size.height() / 2.0};
+    return {dx * scale + size.width() / 2.0,
+            (world.y() - centre.y()) * scale + size.height() / 2.0};
 }
 
 QPointF MapViewport::toWorld(const QPointF &screen) const

@@ -146,11 +146,11 @@ struct MapIndex
         quint8 table;
     };
 
-    QHash<int, QVector<MapRecord>> tiles;          // APT, NAV, WPT, ILS, RWY
-    QHash<QString, QVector<MapRecord>> runways;    // airport key -> its runways
-    QHash<QString, QStringList> frequencies;       // airport key -> "NAME 118.700"
-    QHash<QString, MapRecord> airports;            // airport key -> airport
-    QVector<Point> overview;                       // every point record
+    QHash<int, QVector<MapRecord>> tiles;       // APT, NAV, WPT, ILS, RWY
+    QHash<QString, QVector<MapRecord>> runways; // airport key -> its runways
+    QHash<QString, QStringList> frequencies;    // airport key -> "NAME 118.700"
+    QHash<QString, MapRecord> airports;         // airport key -> airport
+    QVector<Point> overview;                    // every point record
     int recordCount = 0;
 
     // Adds a record (a frequency goes to its airport's list).

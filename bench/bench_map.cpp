@@ -133,6 +133,7 @@ int main(int argc, char **argv)
                     map.median > 0 ? reference.median / map.median : 0.0);
         met = met && map.median < 16.0 && map.worst < 50.0;
     }
-    std::printf("\ngoal (median < 16 ms, worst < 50 ms at every zoom): %s\n", met ? "met" : "NOT met");
+    std::printf("\ngoal (median < 16 ms, worst < 50 ms at every zoom): %s\n",
+                met ? "met" : "NOT met");
     return 0;
 }

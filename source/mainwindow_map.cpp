@@ -84,8 +84,8 @@ void MainWindow::setupMap()
     ini.beginGroup(QLatin1String(dockGroup));
     auto area = static_cast<Qt::DockWidgetArea>(
         ini.value(QStringLiteral("area"), static_cast<int>(Qt::RightDockWidgetArea)).toInt());
-    if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea
-        && area != Qt::TopDockWidgetArea && area != Qt::BottomDockWidgetArea)
+    if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea &&
+        area != Qt::TopDockWidgetArea && area != Qt::BottomDockWidgetArea)
         area = Qt::RightDockWidgetArea;
     addDockWidget(area, dock);
     if (ini.value(QStringLiteral("floating"), false).toBool()) {
@@ -117,13 +117,15 @@ void MainWindow::setupMap()
     // is closed.
     auto widen = [this, dock] {
         const Qt::DockWidgetArea side = dockWidgetArea(dock);
-        if (!isVisible() || isMaximized() || isFullScreen() || dock->isHidden() || dock->isFloating()
-            || (side != Qt::LeftDockWidgetArea && side != Qt::RightDockWidgetArea)
-            || dock->property(widenedBy).toInt() > 0)
+        if (!isVisible() || isMaximized() || isFullScreen() || dock->isHidden() ||
+            dock->isFloating() ||
+            (side != Qt::LeftDockWidgetArea && side != Qt::RightDockWidgetArea) ||
+            dock->property(widenedBy).toInt() > 0)
             return;
         const QScreen *where = screen();
-        const int room = where != nullptr ? where->availableGeometry().width() - frameGeometry().width()
-                                          : mapDockWidth;
+        const int room = where != nullptr
+                             ? where->availableGeometry().width() - frameGeometry().width()
+                             : mapDockWidth;
         const int extra = qBound(0, room, mapDockWidth);
         if (extra == 0)
             return;
@@ -153,7 +155,8 @@ void MainWindow::setupMap()
         if (item->column() == 3)
             syncMapRecord(false);
     });
-    connect(ui->tableList, &QAbstractItemView::doubleClicked, this, [this] { syncMapRecord(true); });
+    connect(ui->tableList, &QAbstractItemView::doubleClicked, this,
+            [this] { syncMapRecord(true); });
     connect(ui->CSVText, &QAbstractItemView::doubleClicked, this, [this] { syncMapRecord(true); });
     connect(ui->btnNewRec, &QAbstractButton::clicked, this, [this] { syncMapRecord(false); });
     connect(mapView, &MapView::recordClicked, this, &MainWindow::showRecordFromMap);
@@ -212,8 +215,8 @@ bool MainWindow::showRecordFromMap(const MapRecord &record)
         const QSqlRecord found = resultModel->record(row);
         if (found.value(keyColumn).toString().trimmed() != record.key)
             continue;
-        if (record.table == TarselSchema::RWY
-            && found.value(runwayHighEndColumn).toString().trimmed() != record.label)
+        if (record.table == TarselSchema::RWY &&
+            found.value(runwayHighEndColumn).toString().trimmed() != record.label)
             continue;
         const QModelIndex index = resultModel->index(row, 0);
         ui->tableList->selectRow(row);

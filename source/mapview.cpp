@@ -323,13 +323,12 @@ MapView::Stats MapView::paintMap(QPainter &p, bool decimate)
     double south, north, west, east;
     m_view.bounds(&south, &north, &west, &east);
     QVector<int> tiles;
-    const bool detail = m_index != nullptr && m_grid != nullptr
-                        && MapTiles::tilesCovering(*m_grid, south, north, west, east,
-                                                   maxDetailTiles, &tiles);
+    const bool detail =
+        m_index != nullptr && m_grid != nullptr &&
+        MapTiles::tilesCovering(*m_grid, south, north, west, east, maxDetailTiles, &tiles);
 
     if (m_index != nullptr && !detail && decimate) {
-        drawOverview(p);
-        stats.dots = m_index->overview.size();
+        stats.dots = drawOverview(p);
     } else if (m_index != nullptr) {
         if (!detail) {
             // Every tile: the reference draw of the benchmarks.
@@ -355,15 +354,15 @@ MapView::Stats MapView::paintMap(QPainter &p, bool decimate)
         if (decimate && inView.size() > maxSymbols) {
             if (m_dotImage.size() != size())
                 m_dotImage = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-            plotDots(m_dotImage, inView.size(), [&](int i, int *x, int *y, int *table) {
-                const QPointF at = m_view.toScreen(inView[i]->lat, inView[i]->lon);
-                *x = static_cast<int>(std::floor(at.x()));
-                *y = static_cast<int>(std::floor(at.y()));
-                *table = inView[i]->table;
-                return true;
-            });
+            stats.dots =
+                plotDots(m_dotImage, inView.size(), [&](int i, int *x, int *y, int *table) {
+                    const QPointF at = m_view.toScreen(inView[i]->lat, inView[i]->lon);
+                    *x = static_cast<int>(std::floor(at.x()));
+                    *y = static_cast<int>(std::floor(at.y()));
+                    *table = inView[i]->table;
+                    return true;
+                });
             p.drawImage(0, 0, m_dotImage);
-            stats.dots = inView.size();
         } else {
             const bool labels = !decimate || inView.size() <= maxLabelled;
             QVector<const MapRecord *> ordered = inView;
@@ -374,9 +373,9 @@ MapView::Stats MapView::paintMap(QPainter &p, bool decimate)
                 if (r->table == TarselSchema::RWY) {
                     const QPointF a = m_view.toScreen(r->lat, r->lon);
                     const QPointF b = m_view.toScreen(r->lat2, r->lon2);
-                    const double half = std::max(
-                        1.0, r->widthFt * feetToMetres / 2.0
-                                 / (MapGeo::metresPerWorldUnit(r->lat) / m_view.scale));
+                    const double half =
+                        std::max(1.0, r->widthFt * feetToMetres / 2.0 /
+                                          (MapGeo::metresPerWorldUnit(r->lat) / m_view.scale));
                     const bool current = r == &m_current;
                     p.setPen(current ? QPen(highlightColour, 2) : Qt::NoPen);
                     p.setBrush(runwayColour);
@@ -392,8 +391,8 @@ MapView::Stats MapView::paintMap(QPainter &p, bool decimate)
                         const QPointF d = thr - loc;
                         const double len = std::hypot(d.x(), d.y());
                         if (len > 0) {
-                            const double extra = courseLength
-                                                 / (MapGeo::metresPerWorldUnit(tLat) / m_view.scale);
+                            const double extra =
+                                courseLength / (MapGeo::metresPerWorldUnit(tLat) / m_view.scale);
                             p.setPen(QPen(ilsColour, 1.5, Qt::DashLine));
                             p.drawLine(thr, thr + d / len * extra);
                         }
@@ -435,11 +434,12 @@ MapView::Stats MapView::paintMap(QPainter &p, bool decimate)
                 m_hits.append({at, at, *r});
                 ++stats.records;
                 if (labels)
-                    candidates.append({at + QPointF(8, 4), r->label,
-                                       current ? 0 : labelPriority(r->table)});
+                    candidates.append(
+                        {at + QPointF(8, 4), r->label, current ? 0 : labelPriority(r->table)});
             }
-            std::stable_sort(candidates.begin(), candidates.end(),
-                             [](const Label &a, const Label &b) { return a.priority < b.priority; });
+            std::stable_sort(
+                candidates.begin(), candidates.end(),
+                [](const Label &a, const Label &b) { return a.priority < b.priority; });
             LabelPlacer placer(size());
             const QFontMetricsF metrics(font());
             p.setPen(Qt::black);
@@ -477,9 +477,10 @@ MapView::Stats MapView::paintMap(QPainter &p, bool decimate)
     return stats;
 }
 
-void MapView::plotDots(QImage &image, int count,
-                       const std::function<bool(int, int *, int *, int *)> &pointAt)
+int MapView::plotDots(QImage &image, int count,
+                      const std::function<bool(int, int *, int *, int *)> &pointAt)
 {
+    int plotted = 0;
     // One pixel per record, the first record of a pixel keeping it.
     image.fill(Qt::transparent);
     const int w = image.width(), h = image.height();
@@ -493,12 +494,15 @@ void MapView::plotDots(QImage &image, int count,
         if (!pointAt(i, &x, &y, &table) || x < 0 || y < 0 || x >= w || y >= h)
             continue;
         QRgb &px = bits[y * stride + x];
-        if (px == 0)
+        if (px == 0) {
             px = colours[table & 7];
+            ++plotted;
+        }
     }
+    return plotted;
 }
 
-void MapView::drawOverview(QPainter &p)
+int MapView::drawOverview(QPainter &p)
 {
     // The dots of the whole world are plotted into an image twice the
     // view's size around the centre, kept while the scale stays and the view
@@ -507,9 +511,9 @@ void MapView::drawOverview(QPainter &p)
     const double s = m_view.scale;
     QPointF shift = (m_overviewCentre - m_view.centre) * s;
     shift.setX(std::remainder(m_overviewCentre.x() - m_view.centre.x(), 1.0) * s);
-    const bool valid = m_overviewGeneration == m_indexGeneration && m_overviewScale == s
-                       && m_overview.size() == cacheSize && std::abs(shift.x()) <= width() / 2.0
-                       && std::abs(shift.y()) <= height() / 2.0;
+    const bool valid = m_overviewGeneration == m_indexGeneration && m_overviewScale == s &&
+                       m_overview.size() == cacheSize && std::abs(shift.x()) <= width() / 2.0 &&
+                       std::abs(shift.y()) <= height() / 2.0;
     if (!valid) {
         if (m_overview.size() != cacheSize)
             m_overview = QImage(cacheSize, QImage::Format_ARGB32_Premultiplied);
@@ -519,21 +523,22 @@ void MapView::drawOverview(QPainter &p)
         // A world narrower than the image shows in it more than once.
         const int copies = s < cacheSize.width() ? 1 : 0;
         const int perPoint = 2 * copies + 1;
-        plotDots(m_overview, points.size() * perPoint, [&](int i, int *x, int *y, int *table) {
-            const MapIndex::Point &pt = points[i / perPoint];
-            // The copy of the world nearest the centre, as toScreen does,
-            // and its neighbours.
-            double dx = pt.x - cx;
-            if (dx > 0.5)
-                dx -= 1.0;
-            else if (dx < -0.5)
-                dx += 1.0;
-            dx += i % perPoint - copies;
-            *x = static_cast<int>(std::floor(dx * s + hw));
-            *y = static_cast<int>(std::floor((pt.y - cy) * s + hh));
-            *table = pt.table;
-            return true;
-        });
+        m_overviewDots =
+            plotDots(m_overview, points.size() * perPoint, [&](int i, int *x, int *y, int *table) {
+                const MapIndex::Point &pt = points[i / perPoint];
+                // The copy of the world nearest the centre, as toScreen does,
+                // and its neighbours.
+                double dx = pt.x - cx;
+                if (dx > 0.5)
+                    dx -= 1.0;
+                else if (dx < -0.5)
+                    dx += 1.0;
+                dx += i % perPoint - copies;
+                *x = static_cast<int>(std::floor(dx * s + hw));
+                *y = static_cast<int>(std::floor((pt.y - cy) * s + hh));
+                *table = pt.table;
+                return true;
+            });
         m_overviewCentre = m_view.centre;
         m_overviewScale = s;
         m_overviewGeneration = m_indexGeneration;
@@ -542,6 +547,7 @@ void MapView::drawOverview(QPainter &p)
     p.drawImage(QPoint(qRound((width() - cacheSize.width()) / 2.0 + shift.x()),
                        qRound((height() - cacheSize.height()) / 2.0 + shift.y())),
                 m_overview);
+    return m_overviewDots;
 }
 
 void MapView::drawGraticule(QPainter &p) const

@@ -82,7 +82,7 @@ public:
     struct Stats
     {
         int records = 0; // records drawn as symbols or strips
-        int dots = 0;    // records drawn as decimated dots
+        int dots = 0;    // pixels drawn as decimated dots (one or more records each)
         int labels = 0;
     };
     // Draws the map into a painter of the view's size. decimate false
@@ -123,9 +123,12 @@ private:
     void drawScaleBar(QPainter &p) const;
     // Plots count records one pixel each into a cleared image;
     // pointAt(i, &x, &y, &table) gives the pixel and table of record i.
-    static void plotDots(QImage &image, int count,
-                         const std::function<bool(int, int *, int *, int *)> &pointAt);
-    void drawOverview(QPainter &p);
+    // Returns the number of pixels plotted.
+    static int plotDots(QImage &image, int count,
+                        const std::function<bool(int, int *, int *, int *)> &pointAt);
+    // Draws the dots of every record; returns the number of pixels plotted
+    // (over twice the view's size around the centre).
+    int drawOverview(QPainter &p);
     void drawChanges(QPainter &p) const;
 
     MapViewport m_view;
@@ -143,6 +146,7 @@ private:
     QPointF m_overviewCentre;
     double m_overviewScale = 0.0;
     int m_overviewGeneration = -1;
+    int m_overviewDots = 0;
 
     QString m_genPath, m_wptPath;
     bool m_loadRequested = false;

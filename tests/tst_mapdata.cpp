@@ -159,11 +159,12 @@ void TestMapData::tilesCoverView()
     auto tileOf = [this](double la, double lo) {
         return grid.GetTileKey(la * 3600.0, (lo < 0 ? lo + 360.0 : lo) * 3600.0);
     };
-    for (const QPointF &corner : {QPointF(0, 0), QPointF(799, 0), QPointF(0, 599),
-                                  QPointF(799, 599), QPointF(400, 300)}) {
+    for (const QPointF &corner :
+         {QPointF(0, 0), QPointF(799, 0), QPointF(0, 599), QPointF(799, 599), QPointF(400, 300)}) {
         double la, lo;
         MapGeo::unproject(view.toWorld(corner), &la, &lo);
-        QVERIFY2(keys.contains(tileOf(la, lo)), qPrintable(QStringLiteral("%1 %2").arg(la).arg(lo)));
+        QVERIFY2(keys.contains(tileOf(la, lo)),
+                 qPrintable(QStringLiteral("%1 %2").arg(la).arg(lo)));
     }
     QCOMPARE(QSet<int>(keys.begin(), keys.end()).size(), keys.size()); // no tile twice
 }
@@ -186,27 +187,38 @@ void TestMapData::recordFromFieldTable_data()
     QTest::addColumn<double>("lat");
     QTest::addColumn<double>("lon");
 
-    // Field-table rows in descriptor order: WPT tile iden ukey name ctry stat wloc wtyp wuse wlat wlon
+    // Field-table rows in descriptor order: WPT tile iden ukey name ctry stat wloc wtyp wuse wlat
+    // wlon
     QTest::newRow("waypoint") << int(TarselSchema::WPT)
-                              << QStringList{"0", "OKIPA", "OKIPAFR", "OKIPA", "FR", "", "N",
-                                             "1", "1", "177158.16", "9532.08"}
+                              << QStringList{"0", "OKIPA", "OKIPAFR", "OKIPA",     "FR",     "",
+                                             "N", "1",     "1",       "177158.16", "9532.08"}
                               << true << "OKIPAFR" << 49.2106 << 2.6478;
-    QTest::newRow("waypoint west") << int(TarselSchema::WPT)
-                                   << QStringList{"0", "LENDY", "LENDYUS", "", "", "", "", "0",
-                                                  "0", "147290", QString::number(1296000 - 266889)}
-                                   << true << "LENDYUS" << 40.91389 << -74.13583;
+    QTest::newRow("waypoint west")
+        << int(TarselSchema::WPT) << QStringList{"0",
+                                                 "LENDY",
+                                                 "LENDYUS",
+                                                 "",
+                                                 "",
+                                                 "",
+                                                 "",
+                                                 "0",
+                                                 "0",
+                                                 "147290",
+                                                 QString::number(1296000 - 266889)}
+        << true << "LENDYUS" << 40.91389 << -74.13583;
     QTest::newRow("blank form") << int(TarselSchema::WPT)
                                 << QStringList{"0", "", "", "", "", "", "", "0", "0", "0.0", "0.0"}
                                 << false << "" << 0.0 << 0.0;
-    QTest::newRow("short row list") << int(TarselSchema::APT) << QStringList{"0", "LFPG"} << false
-                                    << "" << 0.0 << 0.0;
-    QTest::newRow("no values") << int(TarselSchema::COM) << QStringList()
-                                                     << false << "" << 0.0 << 0.0;
+    QTest::newRow("short row list")
+        << int(TarselSchema::APT) << QStringList{"0", "LFPG"} << false << "" << 0.0 << 0.0;
+    QTest::newRow("no values") << int(TarselSchema::COM) << QStringList() << false << "" << 0.0
+                               << 0.0;
     QTest::newRow("no table") << -1 << QStringList{"0", "A"} << false << "" << 0.0 << 0.0;
-    QTest::newRow("unreadable latitude") << int(TarselSchema::NAV)
-                                         << QStringList{"0", "FR1CGN0", "CGN", "CDG", "115.35", "", "",
-                                                        "FR", "", "1", "1", "3", "abc", "9072"}
-                                         << true << "FR1CGN0" << 0.0 << 2.52;
+    QTest::newRow("unreadable latitude")
+        << int(TarselSchema::NAV)
+        << QStringList{"0",  "FR1CGN0", "CGN", "CDG", "115.35", "",    "",
+                       "FR", "",        "1",   "1",   "3",      "abc", "9072"}
+        << true << "FR1CGN0" << 0.0 << 2.52;
 }
 
 void TestMapData::recordFromFieldTable()
@@ -296,8 +308,8 @@ void TestMapData::readsDemoInstallation()
     QCOMPARE(index->airports.size(), 5);
 
     int points = 0;
-    for (const char *sql : {"SELECT COUNT(*) FROM APT", "SELECT COUNT(*) FROM NAV",
-                            "SELECT COUNT(*) FROM ILS"}) {
+    for (const char *sql :
+         {"SELECT COUNT(*) FROM APT", "SELECT COUNT(*) FROM NAV", "SELECT COUNT(*) FROM ILS"}) {
         QVERIFY(q.exec(sql) && q.next());
         points += q.value(0).toInt();
     }

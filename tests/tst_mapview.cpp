@@ -35,9 +35,9 @@ namespace {
 // Colours within a small distance (antialiased edges aside).
 bool near(QRgb pixel, const QColor &colour, int tolerance = 40)
 {
-    return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green())
-               + std::abs(qBlue(pixel) - colour.blue())
-           <= tolerance;
+    return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
+               std::abs(qBlue(pixel) - colour.blue()) <=
+           tolerance;
 }
 
 QRgb pixelAt(const QImage &image, const QPointF &at)
@@ -79,10 +79,7 @@ private slots:
     void dockStateKeptInSettings();
 
 private:
-    template <typename T> T *find(const char *name) const
-    {
-        return fixture->find<T>(name);
-    }
+    template <typename T> T *find(const char *name) const { return fixture->find<T>(name); }
     QImage grab() const { return map->grab().toImage(); }
     // Double-clicks a result row as the user does.
     void doubleClickResult(int row) const;
@@ -93,7 +90,8 @@ private:
     }
     QPointF screenOf(double latSec, double lonSec) const
     {
-        return map->screenPosition(MapGeo::latitudeDegrees(latSec), MapGeo::longitudeDegrees(lonSec));
+        return map->screenPosition(MapGeo::latitudeDegrees(latSec),
+                                   MapGeo::longitudeDegrees(lonSec));
     }
 
     std::unique_ptr<WindowFixture> fixture;
@@ -209,7 +207,8 @@ void TestMapView::clickOnWaypointLoadsIt()
     QCOMPARE(find<QLabel>("lblBaseName")->text(), QStringLiteral("WPT"));
     QCOMPARE(fieldValue(2), QStringLiteral("OKIPAFR"));
     QCOMPARE(fieldValue(1), QStringLiteral("OKIPA"));
-    const QModelIndexList selected = find<QTableView>("tableList")->selectionModel()->selectedRows();
+    const QModelIndexList selected =
+        find<QTableView>("tableList")->selectionModel()->selectedRows();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(window->resultModel->record(selected.first().row()).value("ukey").toString(),
              QStringLiteral("OKIPAFR"));
@@ -268,8 +267,7 @@ void TestMapView::editedLatitudeMovesSymbol()
     QTest::keyClick(map, Qt::Key_Home);
     QVERIFY(QLineF(map->screenPosition(map->currentRecord().lat, map->currentRecord().lon),
                    QPointF(map->width() / 2.0, map->height() / 2.0))
-                .length()
-            < 1.0);
+                .length() < 1.0);
 }
 
 void TestMapView::changesOverlay()
