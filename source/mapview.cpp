@@ -367,7 +367,7 @@ MapView::Stats MapView::paintMap(QPainter &p, bool decimate)
             const bool labels = !decimate || inView.size() <= maxLabelled;
             QVector<const MapRecord *> ordered = inView;
             if (m_current.isValid())
-                ordered.prepend(&m_current);
+                ordered.append(&m_current); // drawn last, on top
             // Strips and course lines under the symbols.
             for (const MapRecord *r : qAsConst(ordered)) {
                 if (r->table == TarselSchema::RWY) {
