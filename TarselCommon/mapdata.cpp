@@ -23,11 +23,29 @@ constexpr double maxMercatorLat = 85.0511287798;
 constexpr double tileColumnDegrees = 1.40625;
 constexpr int tileColumns = 256;
 
-double number(const QString &text)
+// A number read from the database as a number, or from text; anything
+// unreadable (or not finite) is 0.
+double number(const QVariant &value)
 {
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    double result;
+    switch (static_cast<QMetaType::Type>(value.type())) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        result = value.toDouble(&ok);
+        break;
+    default:
+        result = value.toString().trimmed().toDouble(&ok);
+        break;
+    }
+    return ok && std::isfinite(result) ? result : 0.0;
+}
+
+QString text(const QVariant &value)
+{
+    return value.toString().trimmed();
 }
 
 } // namespace
@@ -208,7 +226,7 @@ QStringList MapFields::columns(int table)
     }
 }
 
-MapRecord MapFields::recordFromValues(int table, const QVector<QString> &v)
+MapRecord MapFields::recordFromValues(int table, const QVector<QVariant> &v)
 {
     MapRecord r;
     const int needed = columns(table).size();
@@ -224,21 +242,21 @@ MapRecord MapFields::recordFromValues(int table, const QVector<QString> &v)
     case TarselSchema::ILS:
         // key, identifier, name, latitude, longitude (and for an ILS its
         // airport and runway end)
-        r.key = v.at(0).trimmed();
-        r.label = v.at(1).trimmed();
-        r.name = v.at(2).trimmed();
+        r.key = text(v.at(0));
+        r.label = text(v.at(1));
+        r.name = text(v.at(2));
         r.lat = lat(3);
         r.lon = lon(4);
         if (table == TarselSchema::ILS) {
-            r.airport = v.at(5).trimmed();
-            r.end2 = v.at(6).trimmed();
+            r.airport = text(v.at(5));
+            r.end2 = text(v.at(6));
         }
         break;
     case TarselSchema::RWY:
-        r.key = v.at(0).trimmed();
+        r.key = text(v.at(0));
         r.airport = r.key;
-        r.label = v.at(1).trimmed();
-        r.end2 = v.at(2).trimmed();
+        r.label = text(v.at(1));
+        r.end2 = text(v.at(2));
         r.lat = lat(3);
         r.lon = lon(4);
         r.lat2 = lat(5);
@@ -247,9 +265,9 @@ MapRecord MapFields::recordFromValues(int table, const QVector<QString> &v)
         r.name = r.label + QLatin1Char('/') + r.end2;
         break;
     case TarselSchema::COM: {
-        r.key = v.at(0).trimmed();
-        r.label = v.at(1).trimmed();
-        r.airport = v.at(2).trimmed();
+        r.key = text(v.at(0));
+        r.label = text(v.at(1));
+        r.airport = text(v.at(2));
         r.lat = lat(3);
         r.lon = lon(4);
         QStringList frequencies;
@@ -273,7 +291,7 @@ bool MapFields::recordFromFieldTable(int table, const QStringList &fieldValues, 
     const QStringList codes = columns(table);
     if (list == nullptr || codes.isEmpty())
         return false;
-    QVector<QString> values;
+    QVector<QVariant> values;
     values.reserve(codes.size());
     for (const QString &code : codes) {
         const int pos = list->indexOf(code);
@@ -411,13 +429,13 @@ bool MapIndexReader::readTable(const QString &connection, int table, MapIndex *i
         m_errors.append(tableName + QLatin1String(": ") + query.lastError().text());
         return false;
     }
-    QVector<QString> values(codes.size());
+    QVector<QVariant> values(codes.size());
     int rows = 0;
     while (query.next()) {
         if (cancel != nullptr && (++rows & 1023) == 0 && cancel->load())
             return false;
         for (int i = 0; i < codes.size(); ++i)
-            values[i] = query.value(i).toString();
+            values[i] = query.value(i);
         const MapRecord record = MapFields::recordFromValues(table, values);
         int tile = 0;
         if (hasTile)

@@ -19,6 +19,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <atomic>
@@ -128,7 +129,7 @@ namespace MapFields {
 // empty for a table the map does not draw.
 QStringList columns(int table);
 // Builds a record from the values of columns(table), in that order.
-MapRecord recordFromValues(int table, const QVector<QString> &values);
+MapRecord recordFromValues(int table, const QVector<QVariant> &values);
 // Builds a record from a field table: values in the order of the table's
 // descriptor list (the rows of the field table). False when the table is
 // not one of the map's or the record has no position.

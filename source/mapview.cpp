@@ -478,7 +478,8 @@ MapView::Stats MapView::paintMap(QPainter &p, bool decimate)
 }
 
 int MapView::plotDots(QImage &image, int count,
-                      const std::function<bool(int, int *, int *, int *)> &pointAt)
+                      const std::function<bool(int, int *, int *, int *)> &pointAt,
+                      const QRect &counted)
 {
     int plotted = 0;
     // One pixel per record, the first record of a pixel keeping it.
@@ -496,7 +497,8 @@ int MapView::plotDots(QImage &image, int count,
         QRgb &px = bits[y * stride + x];
         if (px == 0) {
             px = colours[table & 7];
-            ++plotted;
+            if (counted.isNull() || counted.contains(x, y))
+                ++plotted;
         }
     }
     return plotted;
@@ -523,8 +525,9 @@ int MapView::drawOverview(QPainter &p)
         // A world narrower than the image shows in it more than once.
         const int copies = s < cacheSize.width() ? 1 : 0;
         const int perPoint = 2 * copies + 1;
-        m_overviewDots =
-            plotDots(m_overview, points.size() * perPoint, [&](int i, int *x, int *y, int *table) {
+        m_overviewDots = plotDots(
+            m_overview, points.size() * perPoint,
+            [&](int i, int *x, int *y, int *table) {
                 const MapIndex::Point &pt = points[i / perPoint];
                 // The copy of the world nearest the centre, as toScreen does,
                 // and its neighbours.
@@ -538,7 +541,9 @@ int MapView::drawOverview(QPainter &p)
                 *y = static_cast<int>(std::floor((pt.y - cy) * s + hh));
                 *table = pt.table;
                 return true;
-            });
+            },
+            QRect(QPoint((cacheSize.width() - width()) / 2, (cacheSize.height() - height()) / 2),
+                  size()));
         m_overviewCentre = m_view.centre;
         m_overviewScale = s;
         m_overviewGeneration = m_indexGeneration;

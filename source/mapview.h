@@ -123,11 +123,13 @@ private:
     void drawScaleBar(QPainter &p) const;
     // Plots count records one pixel each into a cleared image;
     // pointAt(i, &x, &y, &table) gives the pixel and table of record i.
-    // Returns the number of pixels plotted.
+    // Returns the number of pixels plotted inside `counted` (everywhere
+    // when it is null).
     static int plotDots(QImage &image, int count,
-                        const std::function<bool(int, int *, int *, int *)> &pointAt);
+                        const std::function<bool(int, int *, int *, int *)> &pointAt,
+                        const QRect &counted = QRect());
     // Draws the dots of every record; returns the number of pixels plotted
-    // (over twice the view's size around the centre).
+    // in the view (as it was when the dots were last plotted).
     int drawOverview(QPainter &p);
     void drawChanges(QPainter &p) const;
 
