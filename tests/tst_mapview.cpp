@@ -328,7 +328,7 @@ void TestMapView::worldOverviewPansFromItsCache()
     map->clearCurrentRecord();
     map->setChanges({});
     map->setScale(scale);
-    map->centreOn(30.0, lon);
+    map->centreOn(45.0, lon);
     QImage fresh = grab();
     QVERIFY(map->lastStats().dots > 0 && map->lastStats().records == 0);
 
