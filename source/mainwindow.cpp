@@ -189,6 +189,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     ui->btnDafifAts->hide();
     ui->btnDafifRwy->hide();
     ui->btnDafifIls->hide();
+
+    setupMap();
 }
 
 MainWindow::~MainWindow()

@@ -22,6 +22,8 @@
 #include <QStringList>
 
 class CEditGlobalVar;
+class MapView;
+struct MapRecord;
 class QSqlQueryModel;
 class QStringListModel;
 struct FieldDescriptor;
@@ -174,6 +176,20 @@ private:
     // codes of the country table) when the box is empty. Empty only when the
     // user cancels.
     QString importCountry();
+
+    // ------------------------------------------------------------------
+    // Data map dock (mainwindow_map.cpp)
+    // ------------------------------------------------------------------
+public:
+    MapView *mapView = nullptr;
+    // Selects a record in the search (table and key) and loads it into the
+    // field table, as a double-click on its result row does.
+    bool showRecordFromMap(const MapRecord &record);
+
+private:
+    void setupMap();
+    // Shows the field table's record on the map; centre moves the view onto it.
+    void syncMapRecord(bool centre);
 };
 
 #endif // MAINWINDOW_H

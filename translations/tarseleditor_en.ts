@@ -2017,7 +2017,7 @@ Do you want to choose one? Otherwise the editor will ask again at the next start
         <translation>Database not defined</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location line="+117"/>
         <source>La liste d&apos;export a été modifiée depuis son dernier enregistrement.
 Voulez-vous l&apos;enregistrer avant de quitter ?</source>
         <translation>The export list has changed since it was last saved.
@@ -2288,6 +2288,25 @@ Check that the ICAO code has exactly 4 characters</translation>
 Non : seules les lignes des enregistrements sont ajoutées.</source>
         <translation>Yes: a line deleting the airport&apos;s records is put in front of the records extracted from each table (APT, COM, RWY, ILS); when the list is executed, the airport&apos;s data in the database are first deleted, then written again.
 No: only the lines of the records are added.</translation>
+    </message>
+    <message>
+        <location filename="../source/mainwindow_map.cpp" line="+63"/>
+        <location line="+10"/>
+        <source>Carte</source>
+        <translation>Map</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Affichage</source>
+        <translation>View</translation>
+    </message>
+</context>
+<context>
+    <name>MapView</name>
+    <message>
+        <location filename="../source/mapview.cpp" line="+475"/>
+        <source>Lecture des données...</source>
+        <translation>Reading the data...</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,448 @@
+#include "mapdata.h"
+
+#include "cglobalvar.h"
+#include "sqlnames.h"
+#include "tarselschema.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double degToRad = pi / 180.0;
+constexpr double earthRadius = 6378137.0; // metres, the sphere of Web Mercator
+constexpr double maxMercatorLat = 85.0511287798;
+
+// Column width of the tile grid, in degrees.
+constexpr double tileColumnDegrees = 1.40625;
+constexpr int tileColumns = 256;
+
+// A number read from the database as a number, or from text; anything
+// unreadable (or not finite) is 0.
+double number(const QVariant &value)
+{
+    bool ok = false;
+    double result;
+    switch (static_cast<QMetaType::Type>(value.type())) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        result = value.toDouble(&ok);
+        break;
+    default:
+        result = value.toString().trimmed().toDouble(&ok);
+        break;
+    }
+    return ok && std::isfinite(result) ? result : 0.0;
+}
+
+QString text(const QVariant &value)
+{
+    return value.toString().trimmed();
+}
+
+} // namespace
+
+QString MapRecord::identity() const
+{
+    QString id = QString::number(table) + QLatin1Char('|') + key;
+    if (table == TarselSchema::RWY)
+        id += QLatin1Char('|') + label;
+    return id;
+}
+
+// ---- Projection ------------------------------------------------------------
+
+double MapGeo::latitudeDegrees(double arcsec)
+{
+    return arcsec / 3600.0;
+}
+
+double MapGeo::longitudeDegrees(double arcsec)
+{
+    double deg = std::fmod(arcsec / 3600.0, 360.0);
+    if (deg > 180.0)
+        deg -= 360.0;
+    else if (deg <= -180.0)
+        deg += 360.0;
+    return deg;
+}
+
+QPointF MapGeo::project(double latDeg, double lonDeg)
+{
+    const double lat = std::clamp(latDeg, -maxMercatorLat, maxMercatorLat) * degToRad;
+    const double x = (lonDeg + 180.0) / 360.0;
+    const double y = 0.5 - std::log(std::tan(pi / 4.0 + lat / 2.0)) / (2.0 * pi);
+    return {x, y};
+}
+
+void MapGeo::unproject(const QPointF &world, double *latDeg, double *lonDeg)
+{
+    double x = std::fmod(world.x(), 1.0);
+    if (x < 0.0)
+        x += 1.0;
+    *lonDeg = x * 360.0 - 180.0;
+    const double n = pi * (1.0 - 2.0 * world.y());
+    *latDeg = std::atan(std::sinh(n)) / degToRad;
+}
+
+double MapGeo::metresPerWorldUnit(double latDeg)
+{
+    return 2.0 * pi * earthRadius * std::cos(latDeg * degToRad);
+}
+
+double MapGeo::distanceMetres(double lat1, double lon1, double lat2, double lon2)
+{
+    const double p1 = lat1 * degToRad, p2 = lat2 * degToRad;
+    const double dp = p2 - p1, dl = (lon2 - lon1) * degToRad;
+    const double a = std::sin(dp / 2) * std::sin(dp / 2) +
+                     std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
+    return 2.0 * earthRadius * std::atan2(std::sqrt(a), std::sqrt(1.0 - a));
+}
+
+// ---- Viewport --------------------------------------------------------------
+
+QPointF MapViewport::toScreen(const QPointF &world) const
+{
+    // The world wraps east-west: a point is drawn on the copy of the world
+    // nearest the centre.
+    double dx = world.x() - centre.x();
+    if (dx > 0.5)
+        dx -= 1.0;
+    else if (dx < -0.5)
+        dx += 1.0;
+    return {dx * scale + size.width() / 2.0,
+            (world.y() - centre.y()) * scale + size.height() / 2.0};
+}
+
+QPointF MapViewport::toWorld(const QPointF &screen) const
+{
+    return {centre.x() + (screen.x() - size.width() / 2.0) / scale,
+            centre.y() + (screen.y() - size.height() / 2.0) / scale};
+}
+
+void MapViewport::bounds(double *south, double *north, double *west, double *east) const
+{
+    const QPointF topLeft = toWorld(QPointF(0, 0));
+    const QPointF bottomRight = toWorld(QPointF(size.width(), size.height()));
+    double lon;
+    MapGeo::unproject(QPointF(0.0, std::max(topLeft.y(), 0.0)), north, &lon);
+    MapGeo::unproject(QPointF(0.0, std::min(bottomRight.y(), 1.0)), south, &lon);
+    if (bottomRight.x() - topLeft.x() >= 1.0) {
+        *west = -180.0;
+        *east = 180.0;
+        return;
+    }
+    double lat;
+    MapGeo::unproject(topLeft, &lat, west);
+    MapGeo::unproject(bottomRight, &lat, east);
+}
+
+double MapViewport::metresPerPixel() const
+{
+    double lat, lon;
+    MapGeo::unproject(centre, &lat, &lon);
+    return MapGeo::metresPerWorldUnit(lat) / scale;
+}
+
+void MapViewport::zoomAt(const QPointF &screen, double factor)
+{
+    const QPointF before = toWorld(screen);
+    setScale(scale * factor);
+    const QPointF after = toWorld(screen);
+    centre += before - after;
+}
+
+void MapViewport::setScale(double newScale)
+{
+    scale = std::clamp(newScale, minScale, maxScale);
+    centre.setY(std::clamp(centre.y(), 0.0, 1.0));
+}
+
+// ---- Tiles -----------------------------------------------------------------
+
+bool MapTiles::tilesCovering(const CGlobalVar &grid, double south, double north, double west,
+                             double east, int maxTiles, QVector<int> *keys)
+{
+    keys->clear();
+    // Rows grow with the latitude, from 0 at the south pole to 255 at the north.
+    const int rowLow = std::max(0, grid.GetVerticalTileNumber(south * 3600.0) - 1);
+    const int rowHigh = std::min(255, grid.GetVerticalTileNumber(north * 3600.0) + 1);
+
+    auto column = [](double lonDeg) {
+        double east0 = std::fmod(lonDeg, 360.0);
+        if (east0 < 0.0)
+            east0 += 360.0;
+        return static_cast<int>(east0 / tileColumnDegrees) % tileColumns;
+    };
+    int colFirst = column(west) - 1;
+    int colCount;
+    if (east - west >= 360.0 - tileColumnDegrees) {
+        colFirst = 0;
+        colCount = tileColumns;
+    } else {
+        const double span = east >= west ? east - west : east + 360.0 - west;
+        colCount = std::min(tileColumns, static_cast<int>(span / tileColumnDegrees) + 3);
+    }
+
+    const qint64 count = static_cast<qint64>(colCount) * (rowHigh - rowLow + 1);
+    if (count > maxTiles)
+        return false;
+    keys->reserve(static_cast<int>(count));
+    for (int i = 0; i < colCount; ++i) {
+        const int col = ((colFirst + i) % tileColumns + tileColumns) % tileColumns;
+        for (int row = rowLow; row <= rowHigh; ++row)
+            keys->append(col * 65536 + row);
+    }
+    return true;
+}
+
+// ---- Records ---------------------------------------------------------------
+
+QStringList MapFields::columns(int table)
+{
+    switch (table) {
+    case TarselSchema::APT:
+        return {"ukey", "iden", "name", "alat", "alon"};
+    case TarselSchema::NAV:
+        return {"ukey", "iden", "name", "nlat", "nlon"};
+    case TarselSchema::WPT:
+        return {"ukey", "iden", "name", "wlat", "wlon"};
+    case TarselSchema::ILS:
+        return {"ikey", "iils", "name", "ilat", "ilon", "iapt", "irwy"};
+    case TarselSchema::RWY:
+        return {"rapt", "rhid", "rlid", "rhla", "rhlo", "rlla", "rllo", "rwid"};
+    case TarselSchema::COM:
+        return {"ckey", "cnam", "capt", "clat", "clon", "frq1", "frq2", "frq3", "frq4", "frq5"};
+    default:
+        return {};
+    }
+}
+
+MapRecord MapFields::recordFromValues(int table, const QVector<QVariant> &v)
+{
+    MapRecord r;
+    const int needed = columns(table).size();
+    if (needed == 0 || v.size() < needed)
+        return r;
+    r.table = table;
+    auto lat = [&v](int i) { return MapGeo::latitudeDegrees(number(v.at(i))); };
+    auto lon = [&v](int i) { return MapGeo::longitudeDegrees(number(v.at(i))); };
+    switch (table) {
+    case TarselSchema::APT:
+    case TarselSchema::NAV:
+    case TarselSchema::WPT:
+    case TarselSchema::ILS:
+        // key, identifier, name, latitude, longitude (and for an ILS its
+        // airport and runway end)
+        r.key = text(v.at(0));
+        r.label = text(v.at(1));
+        r.name = text(v.at(2));
+        r.lat = lat(3);
+        r.lon = lon(4);
+        if (table == TarselSchema::ILS) {
+            r.airport = text(v.at(5));
+            r.end2 = text(v.at(6));
+        }
+        break;
+    case TarselSchema::RWY:
+        r.key = text(v.at(0));
+        r.airport = r.key;
+        r.label = text(v.at(1));
+        r.end2 = text(v.at(2));
+        r.lat = lat(3);
+        r.lon = lon(4);
+        r.lat2 = lat(5);
+        r.lon2 = lon(6);
+        r.widthFt = number(v.at(7));
+        r.name = r.label + QLatin1Char('/') + r.end2;
+        break;
+    case TarselSchema::COM: {
+        r.key = text(v.at(0));
+        r.label = text(v.at(1));
+        r.airport = text(v.at(2));
+        r.lat = lat(3);
+        r.lon = lon(4);
+        QStringList frequencies;
+        for (int i = 5; i < 10; ++i) {
+            const double f = number(v.at(i));
+            if (f > 0.0)
+                frequencies.append(QString::number(f, 'f', 3));
+        }
+        r.name = (r.label + QLatin1Char(' ') + frequencies.join(QLatin1Char(' '))).trimmed();
+        break;
+    }
+    default:
+        break;
+    }
+    return r;
+}
+
+bool MapFields::recordFromFieldTable(int table, const QStringList &fieldValues, MapRecord *record)
+{
+    const DescriptorList *list = TarselSchema::descriptorsForIndex(table);
+    const QStringList codes = columns(table);
+    if (list == nullptr || codes.isEmpty())
+        return false;
+    QVector<QVariant> values;
+    values.reserve(codes.size());
+    for (const QString &code : codes) {
+        const int pos = list->indexOf(code);
+        values.append(pos >= 0 && pos < fieldValues.size() ? fieldValues.at(pos) : QString());
+    }
+    MapRecord r = recordFromValues(table, values);
+    // A blank form has no position yet: nothing to show.
+    const bool placed = r.lat != 0.0 || r.lon != 0.0 || r.lat2 != 0.0 || r.lon2 != 0.0;
+    if (r.table < 0 || !placed)
+        return false;
+    *record = r;
+    return true;
+}
+
+// ---- Index -----------------------------------------------------------------
+
+void MapIndex::add(const MapRecord &record, int tileKey)
+{
+    switch (record.table) {
+    case TarselSchema::COM:
+        frequencies[record.airport].append(record.name);
+        return;
+    case TarselSchema::RWY:
+        runways[record.airport].append(record);
+        break;
+    case TarselSchema::APT:
+        airports.insert(record.key, record);
+        break;
+    default:
+        break;
+    }
+    tiles[tileKey].append(record);
+    if (record.table != TarselSchema::RWY) {
+        const QPointF w = MapGeo::project(record.lat, record.lon);
+        overview.append({static_cast<float>(w.x()), static_cast<float>(w.y()),
+                         static_cast<quint8>(record.table)});
+    }
+    ++recordCount;
+}
+
+bool MapIndex::runwayEnd(const QString &airport, const QString &endId, double *lat,
+                         double *lon) const
+{
+    const auto it = runways.constFind(airport);
+    if (it == runways.constEnd())
+        return false;
+    for (const MapRecord &r : *it) {
+        if (r.label == endId) {
+            *lat = r.lat;
+            *lon = r.lon;
+            return true;
+        }
+        if (r.end2 == endId) {
+            *lat = r.lat2;
+            *lon = r.lon2;
+            return true;
+        }
+    }
+    return false;
+}
+
+MapIndexReader::MapIndexReader(const QString &genPath, const QString &wptPath)
+    : m_genPath(genPath), m_wptPath(wptPath)
+{
+}
+
+std::shared_ptr<MapIndex> MapIndexReader::read(const std::atomic_bool *cancel)
+{
+    auto index = std::make_shared<MapIndex>();
+    m_errors.clear();
+    // Connection names unique to this reader, so that several readers (and
+    // the editor's own connections) never meet in Qt's registry.
+    const QString base = QStringLiteral("map-%1-").arg(reinterpret_cast<quintptr>(this), 0, 16);
+    bool cancelled = false;
+    struct Source
+    {
+        QString path;
+        QString code;
+        QVector<int> tables;
+    };
+    // Runways before ILS, so an ILS finds its runway; frequencies last.
+    const Source sources[] = {
+        {m_genPath,
+         QStringLiteral("GEN"),
+         {TarselSchema::APT, TarselSchema::RWY, TarselSchema::ILS, TarselSchema::NAV,
+          TarselSchema::COM}},
+        {m_wptPath, QStringLiteral("WPT"), {TarselSchema::WPT}},
+    };
+    for (const Source &source : sources) {
+        if (source.path.isEmpty() || cancelled)
+            continue;
+        const QString name = base + source.code;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(source.path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (!db.open()) {
+                m_errors.append(source.path + QLatin1String(": ") + db.lastError().text());
+            } else {
+                for (int table : source.tables) {
+                    if (!readTable(name, table, index.get(), cancel)) {
+                        if (cancel != nullptr && cancel->load()) {
+                            cancelled = true;
+                            break;
+                        }
+                    }
+                }
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    if (cancelled)
+        return nullptr;
+    return index;
+}
+
+bool MapIndexReader::readTable(const QString &connection, int table, MapIndex *index,
+                               const std::atomic_bool *cancel)
+{
+    const QStringList codes = MapFields::columns(table);
+    QStringList quoted;
+    for (const QString &code : codes)
+        quoted.append(quoteIdentifier(code));
+    const bool hasTile = table != TarselSchema::RWY;
+    if (hasTile)
+        quoted.append(quoteIdentifier(QStringLiteral("tile")));
+    const QString tableName = QString::fromLatin1(TarselSchema::tableList[table]);
+    if (cancel != nullptr && cancel->load())
+        return false;
+    QSqlQuery query(QSqlDatabase::database(connection, false));
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT %1 FROM %2")
+                        .arg(quoted.join(QLatin1Char(',')), quoteIdentifier(tableName)))) {
+        m_errors.append(tableName + QLatin1String(": ") + query.lastError().text());
+        return false;
+    }
+    QVector<QVariant> values(codes.size());
+    int rows = 0;
+    while (query.next()) {
+        if (cancel != nullptr && (++rows & 1023) == 0 && cancel->load())
+            return false;
+        for (int i = 0; i < codes.size(); ++i)
+            values[i] = query.value(i);
+        const MapRecord record = MapFields::recordFromValues(table, values);
+        int tile = 0;
+        if (hasTile)
+            tile = query.value(codes.size()).toInt();
+        else if (runwayTile)
+            tile = runwayTile(record.lat, record.lon);
+        index->add(record, tile);
+    }
+    return true;
+}

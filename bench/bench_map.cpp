@@ -1,0 +1,139 @@
+// Full repaints of the data map on the demo installation with 200,000
+// generated waypoints, at airport, regional and world zoom: the map's own
+// drawing (records of the tiles in view, dots one per pixel when there are
+// many, labels that do not overlap) beside a reference that draws every
+// record in view as a symbol with its label, undecimated. Prints the median
+// and worst frame time and the number of records drawn of each, and their
+// ratio. Goals: under 16 ms median and 50 ms worst for the map's drawing.
+
+#include "cglobalvar.h"
+#include "mapdata.h"
+#include "mapview.h"
+#include "testinstall.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Resident memory of the process in kB (Linux), 0 when unknown.
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+struct Frames
+{
+    double median = 0, worst = 0;
+    MapView::Stats stats;
+};
+
+// Repaints `count` frames, panning a few pixels between them as a drag does.
+Frames paint(MapView &view, int count, bool decimate)
+{
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> times;
+    const MapViewport start = view.viewport();
+    QElapsedTimer clock;
+    Frames result;
+    for (int i = 0; i < count; ++i) {
+        double lat, lon;
+        MapGeo::unproject(start.centre + QPointF(i % 7, i % 5) * 3.0 / start.scale, &lat, &lon);
+        view.centreOn(lat, lon);
+        QPainter painter(&image);
+        clock.start();
+        result.stats = view.paintMap(painter, decimate);
+        painter.end();
+        times.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    result.median = times[times.size() / 2];
+    result.worst = times.back();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QElapsedTimer clock;
+    clock.start();
+    TestInstall install(DemoInstall::Options{200000, 0});
+    if (!install.isValid()) {
+        std::fprintf(stderr, "demo installation: %s\n", qPrintable(install.error()));
+        return 1;
+    }
+    std::printf("demo installation with 200000 waypoints: %.0f ms\n", clock.nsecsElapsed() / 1e6);
+
+    CGlobalVar *grid = install.settings();
+    MapIndexReader reader(install.dbFile("GEN"), install.dbFile("WPT"));
+    reader.runwayTile = [grid](double lat, double lon) {
+        return grid->GetTileKey(lat * 3600.0, (lon < 0 ? lon + 360.0 : lon) * 3600.0);
+    };
+    const long before = residentKb();
+    clock.restart();
+    std::shared_ptr<MapIndex> index = reader.read();
+    std::printf("tile index read (background thread in the editor): %.0f ms, %d records, "
+                "%.1f MB resident\n\n",
+                clock.nsecsElapsed() / 1e6, index ? index->recordCount : 0,
+                (residentKb() - before) / 1024.0);
+    if (!index)
+        return 1;
+
+    MapView view;
+    view.resize(1024, 768);
+    view.setGrid(grid);
+    view.setIndex(index);
+
+    struct Zoom
+    {
+        const char *name;
+        double lat, lon, scale;
+        int referenceFrames;
+    };
+    const Zoom zooms[] = {
+        {"airport (LFPG, ~12 m/px)", 49.0097, 2.5479, 256.0 * (1 << 13), 60},
+        {"regional (~600 km wide)", 49.0, 2.5, 256.0 * (1 << 8), 20},
+        {"continental (~4800 km)", 45.0, 10.0, 256.0 * (1 << 5), 5},
+        {"world", 20.0, 0.0, 256.0 * 4, 3},
+    };
+    std::printf("%-26s %28s %34s %8s\n", "zoom", "map: median/worst ms, drawn",
+                "reference: median/worst ms, drawn", "ratio");
+    bool met = true;
+    for (const Zoom &z : zooms) {
+        view.setScale(z.scale);
+        view.centreOn(z.lat, z.lon);
+        paint(view, 3, true); // warm-up
+        const Frames map = paint(view, 100, true);
+        view.centreOn(z.lat, z.lon);
+        const Frames reference = paint(view, z.referenceFrames, false);
+        const int drawn = map.stats.records + map.stats.dots;
+        const int refDrawn = reference.stats.records + reference.stats.dots;
+        std::printf("%-26s %8.2f / %6.2f %7d (%d labels) %9.2f / %8.2f %7d (%d labels) %7.1fx\n",
+                    z.name, map.median, map.worst, drawn, map.stats.labels, reference.median,
+                    reference.worst, refDrawn, reference.stats.labels,
+                    map.median > 0 ? reference.median / map.median : 0.0);
+        met = met && map.median < 16.0 && map.worst < 50.0;
+    }
+    std::printf("\ngoal (median < 16 ms, worst < 50 ms at every zoom): %s\n",
+                met ? "met" : "NOT met");
+    return 0;
+}

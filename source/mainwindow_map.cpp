@@ -1,0 +1,228 @@
+// The data map's dock and its ties to the record editor: the record of the
+// field table is shown on the map as it is edited, and a click on the map
+// selects and loads a record as a double-click on a result row does.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "ceditglobalvar.h"
+#include "exportlist.h"
+#include "mapdata.h"
+#include "mapview.h"
+#include "tarselschema.h"
+
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+namespace {
+
+// The editor's settings file and the group of the map dock in it.
+const char *const settingsFile = "editor.ini";
+const char *const dockGroup = "mapDock";
+// Width the window grows by for the map docked beside the tabs, and the
+// dock's note of how much it did.
+constexpr int mapDockWidth = 520;
+const char *const widenedBy = "widenedBy";
+
+// Column of a result row that holds the key the map knows a record by.
+int mapKeyColumn(int table)
+{
+    switch (table) {
+    case TarselSchema::APT:
+    case TarselSchema::NAV:
+    case TarselSchema::ILS:
+    case TarselSchema::RWY: // rapt; the runway end is checked as well
+        return 1;
+    case TarselSchema::WPT:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+// Column of a runway's high end identifier.
+constexpr int runwayHighEndColumn = 13;
+
+QString databasePath(const QString &connection)
+{
+    if (connection.isEmpty())
+        return QString();
+    return QSqlDatabase::database(connection, false).databaseName();
+}
+
+} // namespace
+
+void MainWindow::setupMap()
+{
+    auto *dock = new QDockWidget(tr("Carte"), this);
+    dock->setObjectName(QStringLiteral("mapDock"));
+    mapView = new MapView(dock);
+    mapView->setObjectName(QStringLiteral("mapView"));
+    mapView->setGrid(globalVar);
+    mapView->setDatabases(databasePath(globalVar->connGEN), databasePath(globalVar->connWPT));
+    dock->setWidget(mapView);
+
+    QAction *toggle = dock->toggleViewAction();
+    toggle->setObjectName(QStringLiteral("actionMap"));
+    toggle->setText(tr("Carte"));
+    toggle->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_M));
+    auto *viewMenu = findChild<QMenu *>(QStringLiteral("menuView"));
+    if (viewMenu == nullptr) {
+        viewMenu = menuBar()->addMenu(tr("Affichage"));
+        viewMenu->setObjectName(QStringLiteral("menuView"));
+    }
+    viewMenu->addAction(toggle);
+
+    // Where the dock was left, and whether it was shown (hidden the first time).
+    QSettings ini(QLatin1String(settingsFile), QSettings::IniFormat);
+    ini.beginGroup(QLatin1String(dockGroup));
+    auto area = static_cast<Qt::DockWidgetArea>(
+        ini.value(QStringLiteral("area"), static_cast<int>(Qt::RightDockWidgetArea)).toInt());
+    if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea &&
+        area != Qt::TopDockWidgetArea && area != Qt::BottomDockWidgetArea)
+        area = Qt::RightDockWidgetArea;
+    addDockWidget(area, dock);
+    if (ini.value(QStringLiteral("floating"), false).toBool()) {
+        dock->setFloating(true);
+        dock->restoreGeometry(ini.value(QStringLiteral("geometry")).toByteArray());
+    }
+    dock->setVisible(ini.value(QStringLiteral("visible"), false).toBool());
+    ini.endGroup();
+
+    // Saved when the user changes it; a window being closed or destroyed
+    // (no longer visible) hides its docks without the user asking.
+    auto save = [this, dock] {
+        if (!isVisible())
+            return;
+        QSettings out(QLatin1String(settingsFile), QSettings::IniFormat);
+        out.beginGroup(QLatin1String(dockGroup));
+        out.setValue(QStringLiteral("visible"), !dock->isHidden());
+        out.setValue(QStringLiteral("area"), static_cast<int>(dockWidgetArea(dock)));
+        out.setValue(QStringLiteral("floating"), dock->isFloating());
+        out.setValue(QStringLiteral("geometry"), dock->saveGeometry());
+    };
+    connect(dock, &QDockWidget::visibilityChanged, this, save);
+    connect(dock, &QDockWidget::dockLocationChanged, this, save);
+    connect(dock, &QDockWidget::topLevelChanged, this, save);
+
+    // Room for the map beside the tabs: while it is docked on a side, the
+    // window is made wider by the map's width (as far as the screen allows)
+    // on top of the size each tab gives it, and narrower again when the map
+    // is closed.
+    auto widen = [this, dock] {
+        const Qt::DockWidgetArea side = dockWidgetArea(dock);
+        if (!isVisible() || isMaximized() || isFullScreen() || dock->isHidden() ||
+            dock->isFloating() ||
+            (side != Qt::LeftDockWidgetArea && side != Qt::RightDockWidgetArea) ||
+            dock->property(widenedBy).toInt() > 0)
+            return;
+        const QScreen *where = screen();
+        const int room = where != nullptr
+                             ? where->availableGeometry().width() - frameGeometry().width()
+                             : mapDockWidth;
+        const int extra = qBound(0, room, mapDockWidth);
+        if (extra == 0)
+            return;
+        dock->setProperty(widenedBy, extra);
+        resize(width() + extra, height());
+        resizeDocks({dock}, {extra}, Qt::Horizontal);
+    };
+    connect(dock, &QDockWidget::visibilityChanged, this, [this, dock, widen](bool visible) {
+        if (visible) {
+            widen();
+        } else if (isVisible() && dock->isHidden()) {
+            const int extra = dock->property(widenedBy).toInt();
+            dock->setProperty(widenedBy, 0);
+            if (extra > 0)
+                resize(width() - extra, height());
+        }
+    });
+    // A tab change gives the window the tab's own size again.
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, [dock, widen] {
+        dock->setProperty(widenedBy, 0);
+        widen();
+    });
+
+    // The field table's record follows every change of a value, and the
+    // map centres on a record that has just been loaded.
+    connect(ui->tableEdit, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (item->column() == 3)
+            syncMapRecord(false);
+    });
+    connect(ui->tableList, &QAbstractItemView::doubleClicked, this,
+            [this] { syncMapRecord(true); });
+    connect(ui->CSVText, &QAbstractItemView::doubleClicked, this, [this] { syncMapRecord(true); });
+    connect(ui->btnNewRec, &QAbstractButton::clicked, this, [this] { syncMapRecord(false); });
+    connect(mapView, &MapView::recordClicked, this, &MainWindow::showRecordFromMap);
+
+    // The databases may have changed: the map reads them again (if it was
+    // reading them at all). The slots that write run first.
+    auto reread = [this] {
+        if (mapView->isLoaded())
+            mapView->reload();
+    };
+    connect(ui->btnUpdate, &QAbstractButton::clicked, this, reread);
+    connect(ui->btnCSVExecute, &QAbstractButton::clicked, this, reread);
+}
+
+void MainWindow::syncMapRecord(bool centre)
+{
+    const int table = ExportList::tableIndexOfCode(ui->lblBaseName->text());
+    QStringList values;
+    const QTableWidget *fields = ui->tableEdit;
+    for (int row = 0; row < fields->rowCount(); ++row) {
+        const QTableWidgetItem *item = fields->item(row, 3);
+        values.append(item != nullptr ? item->text() : QString());
+    }
+    MapRecord record;
+    if (MapFields::recordFromFieldTable(table, values, &record))
+        mapView->setCurrentRecord(record, centre);
+    else
+        mapView->clearCurrentRecord();
+}
+
+bool MainWindow::showRecordFromMap(const MapRecord &record)
+{
+    const int keyColumn = mapKeyColumn(record.table);
+    if (keyColumn < 0)
+        return false;
+
+    ui->tabWidget->setCurrentWidget(ui->tabEdit);
+    // The table is chosen quietly, so the search runs once, with the key.
+    {
+        const QSignalBlocker quiet(ui->cbTable);
+        ui->cbTable->setCurrentIndex(record.table);
+    }
+    tableIndex = record.table;
+    if (ui->edSearch->text() != record.key)
+        ui->edSearch->setText(record.key); // runs the search
+    else
+        searchInTable(false);
+
+    if (resultModel == nullptr)
+        return false;
+    for (int row = 0;; ++row) {
+        while (row >= resultModel->rowCount() && resultModel->canFetchMore())
+            resultModel->fetchMore();
+        if (row >= resultModel->rowCount())
+            return false;
+        const QSqlRecord found = resultModel->record(row);
+        if (found.value(keyColumn).toString().trimmed() != record.key)
+            continue;
+        if (record.table == TarselSchema::RWY &&
+            found.value(runwayHighEndColumn).toString().trimmed() != record.label)
+            continue;
+        const QModelIndex index = resultModel->index(row, 0);
+        ui->tableList->selectRow(row);
+        ui->tableList->scrollTo(index);
+        on_tableList_doubleClicked(index);
+        syncMapRecord(false);
+        return true;
+    }
+}

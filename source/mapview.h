@@ -1,0 +1,163 @@
+#ifndef MAPVIEW_H
+#define MAPVIEW_H
+
+// The data map: the records of the six tables around the one being edited,
+// drawn from the databases alone in Web Mercator, with a graticule and a
+// scale bar. Runways are true-size strips between their ends, ILS a
+// localizer course line, navaids and waypoints symbols whose labels never
+// overlap (the lower-priority label is dropped). At world zoom the records
+// are dots, one per pixel they fall on.
+//
+// The records come from a MapIndex read in the background (loadDatabases)
+// the first time the view is shown; painting and panning never wait for a
+// database. The record of the field table is drawn from its own values
+// (setCurrentRecord), so an edited position shows before anything is
+// written. A preview's changes can be laid over the map (setChanges).
+//
+// Mouse: the wheel zooms around the cursor, a drag pans, a click on a
+// symbol emits recordClicked. Home centres on the current record.
+
+#include "mapdata.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class CGlobalVar;
+class QThread;
+
+class MapView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MapView(QWidget *parent = nullptr);
+    ~MapView() override;
+
+    // Colours a test (or a legend) can look for.
+    static const QColor runwayColour;
+    static const QColor highlightColour;
+    static const QColor addedColour;
+    static const QColor deletedColour;
+    static const QColor movedColour;
+
+    // The tile grid of the simulator (its latitude tables must be built).
+    void setGrid(const CGlobalVar *grid);
+    // Database files to read; the reading starts when the view is first
+    // shown, or at once with loadNow.
+    void setDatabases(const QString &genPath, const QString &wptPath);
+    void loadNow();
+    // Reads the databases again (after they were changed).
+    void reload();
+    bool isLoaded() const { return m_index != nullptr; }
+    // Uses an index read elsewhere (benchmarks, tests).
+    void setIndex(std::shared_ptr<const MapIndex> index);
+    const MapIndex *index() const { return m_index.get(); }
+
+    // The record of the field table: drawn highlighted in place of its
+    // stored copy. centre moves the view onto it (zooming in to airport
+    // scale when the view is wider).
+    void setCurrentRecord(const MapRecord &record, bool centre);
+    void clearCurrentRecord();
+    bool hasCurrentRecord() const { return m_current.isValid(); }
+    const MapRecord &currentRecord() const { return m_current; }
+    void centreOnCurrent();
+
+    // Changes of a preview: added green, deleted red, moved with an arrow.
+    void setChanges(const QVector<MapChange> &changes);
+    const QVector<MapChange> &changes() const { return m_changes; }
+
+    const MapViewport &viewport() const { return m_view; }
+    void centreOn(double latDeg, double lonDeg);
+    void setScale(double pixelsPerWorldUnit);
+    // Pixel position of a place in the widget.
+    QPointF screenPosition(double latDeg, double lonDeg) const;
+
+    // What a repaint drew.
+    struct Stats
+    {
+        int records = 0; // records drawn as symbols or strips
+        int dots = 0;    // pixels drawn as decimated dots (one or more records each)
+        int labels = 0;
+    };
+    // Draws the map into a painter of the view's size. decimate false
+    // draws every record in view as a symbol with its label, however many
+    // there are (the benchmarks' reference).
+    Stats paintMap(QPainter &painter, bool decimate = true);
+    Stats lastStats() const { return m_stats; }
+
+    // The record under a widget position (within a few pixels), if any.
+    bool recordAt(const QPointF &pos, MapRecord *record) const;
+    // The tooltip text of a record: its name, and an airport's frequencies.
+    QString toolTipFor(const MapRecord &record) const;
+
+signals:
+    void recordClicked(const MapRecord &record);
+    void loaded();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    struct Hit
+    {
+        QPointF a, b; // a point, or the two ends of a runway
+        MapRecord record;
+    };
+
+    void stopLoading();
+    void drawGraticule(QPainter &p) const;
+    void drawScaleBar(QPainter &p) const;
+    // Plots count records one pixel each into a cleared image;
+    // pointAt(i, &x, &y, &table) gives the pixel and table of record i.
+    // Returns the number of pixels plotted inside `counted` (everywhere
+    // when it is null).
+    static int plotDots(QImage &image, int count,
+                        const std::function<bool(int, int *, int *, int *)> &pointAt,
+                        const QRect &counted = QRect());
+    // Draws the dots of every record; returns the number of pixels plotted
+    // in the view (as it was when the dots were last plotted).
+    int drawOverview(QPainter &p);
+    void drawChanges(QPainter &p) const;
+
+    MapViewport m_view;
+    const CGlobalVar *m_grid = nullptr;
+    std::shared_ptr<const MapIndex> m_index;
+    MapRecord m_current;
+    QVector<MapChange> m_changes;
+    QVector<Hit> m_hits;
+    Stats m_stats;
+    QImage m_dotImage;
+    int m_indexGeneration = 0; // counts the indexes shown
+
+    // The world overview, plotted around a centre at one scale.
+    QImage m_overview;
+    QPointF m_overviewCentre;
+    double m_overviewScale = 0.0;
+    int m_overviewGeneration = -1;
+    int m_overviewDots = 0;
+
+    QString m_genPath, m_wptPath;
+    bool m_loadRequested = false;
+    QThread *m_loader = nullptr;
+    std::atomic_bool m_cancel{false};
+
+    QPoint m_pressPos;
+    QPointF m_pressCentre;
+    bool m_dragging = false;
+};
+
+#endif // MAPVIEW_H

@@ -1,0 +1,388 @@
+// The data map in the real window on a demo installation: runway strips
+// drawn where their ends are, a click on a symbol loading its record, the
+// symbol following an edited latitude, the overlay of a preview's changes,
+// and the dock's place kept in "editor.ini".
+
+#include "cdialoglatlon.h"
+#include "ceditglobalvar.h"
+#include "mainwindow.h"
+#include "mapview.h"
+#include "modalanswerer.h"
+#include "tarselschema.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Colours within a small distance (antialiased edges aside).
+bool near(QRgb pixel, const QColor &colour, int tolerance = 40)
+{
+    return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
+               std::abs(qBlue(pixel) - colour.blue()) <=
+           tolerance;
+}
+
+QRgb pixelAt(const QImage &image, const QPointF &at)
+{
+    const QPoint p = at.toPoint();
+    if (!image.rect().contains(p))
+        return 0;
+    return image.pixel(p);
+}
+
+// Whether a pixel next to `at` (3 x 3) has the colour: lines of two pixels
+// fall between pixel rows.
+bool nearAround(const QImage &image, const QPointF &at, const QColor &colour)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (near(pixelAt(image, at + QPointF(dx, dy)), colour))
+                return true;
+    return false;
+}
+
+} // namespace
+
+class TestMapView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void dockAndToggle();
+    void runwayStripsLieBetweenTheirEnds();
+    void clickOnWaypointLoadsIt();
+    void editedLatitudeMovesSymbol();
+    void changesOverlay();
+    void worldOverviewPansFromItsCache_data();
+    void worldOverviewPansFromItsCache();
+    void dockStateKeptInSettings();
+
+private:
+    template <typename T> T *find(const char *name) const { return fixture->find<T>(name); }
+    QImage grab() const { return map->grab().toImage(); }
+    // Double-clicks a result row as the user does.
+    void doubleClickResult(int row) const;
+    QString fieldValue(int row) const
+    {
+        const QTableWidgetItem *item = find<QTableWidget>("tableEdit")->item(row, 3);
+        return item ? item->text() : QString();
+    }
+    QPointF screenOf(double latSec, double lonSec) const
+    {
+        return map->screenPosition(MapGeo::latitudeDegrees(latSec),
+                                   MapGeo::longitudeDegrees(lonSec));
+    }
+
+    std::unique_ptr<WindowFixture> fixture;
+    MainWindow *window = nullptr;
+    MapView *map = nullptr;
+    QDockWidget *dock = nullptr;
+};
+
+void TestMapView::initTestCase()
+{
+    fixture = std::make_unique<WindowFixture>();
+    QVERIFY(fixture->valid());
+    window = fixture->start();
+    window->resize(1500, 900);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    dock = find<QDockWidget>("mapDock");
+    map = find<MapView>("mapView");
+    QVERIFY(dock && map);
+    QVERIFY(map->parentWidget() == dock || dock->isAncestorOf(map));
+}
+
+void TestMapView::cleanupTestCase()
+{
+    window = nullptr;
+    fixture.reset();
+}
+
+void TestMapView::doubleClickResult(int row) const
+{
+    auto *view = find<QTableView>("tableList");
+    const QRect cell = view->visualRect(window->resultModel->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void TestMapView::dockAndToggle()
+{
+    // Hidden the first time; the View menu's entry shows it with Ctrl+M.
+    QVERIFY(dock->isHidden());
+    auto *menu = window->findChild<QMenu *>("menuView");
+    QVERIFY(menu);
+    QAction *toggle = dock->toggleViewAction();
+    QVERIFY(menu->actions().contains(toggle));
+    QCOMPARE(toggle->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_M));
+    QTest::keyClick(window, Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(dock->isVisible());
+    window->resizeDocks({dock}, {700}, Qt::Horizontal);
+    QTRY_VERIFY_WITH_TIMEOUT(map->isLoaded(), 20000);
+    QVERIFY(map->width() >= 600);
+    QVERIFY(map->height() >= 600);
+}
+
+void TestMapView::runwayStripsLieBetweenTheirEnds()
+{
+    find<QTabWidget>("tabWidget")->setCurrentIndex(1);
+    find<QComboBox>("cbTable")->setCurrentIndex(TarselSchema::APT);
+    find<QLineEdit>("edSearch")->setText("LFPG");
+    QCOMPARE(window->resultModel->record(0).value("ukey").toString(), QStringLiteral("LFPG"));
+    doubleClickResult(0);
+    QCOMPARE(find<QLabel>("lblBaseName")->text(), QStringLiteral("APT"));
+
+    // Centred on the airport, at a scale where its runways are strips.
+    QVERIFY(map->hasCurrentRecord());
+    QCOMPARE(map->currentRecord().key, QStringLiteral("LFPG"));
+    const QPointF middle(map->width() / 2.0, map->height() / 2.0);
+    QVERIFY(QLineF(screenOf(49.0097 * 3600, 2.5479 * 3600), middle).length() < 1.0);
+
+    const QImage image = grab();
+    QSqlQuery q(QSqlDatabase::database(window->globalVar->connGEN));
+    QVERIFY(q.exec("SELECT rhid, rhla, rhlo, rlla, rllo FROM RWY WHERE rapt = 'LFPG'"));
+    int runways = 0;
+    while (q.next()) {
+        ++runways;
+        const QPointF a = screenOf(q.value(1).toDouble(), q.value(2).toDouble());
+        const QPointF b = screenOf(q.value(3).toDouble(), q.value(4).toDouble());
+        QVERIFY(QRectF(image.rect()).contains(a) && QRectF(image.rect()).contains(b));
+        QVERIFY2(QLineF(a, b).length() > 100, "runways are long strips at this scale");
+        int onStrip = 0, samples = 0;
+        for (double t = 0.05; t < 1.0; t += 0.05, ++samples)
+            onStrip += near(pixelAt(image, a + (b - a) * t), MapView::runwayColour) ? 1 : 0;
+        QVERIFY2(onStrip >= samples - 2, qPrintable(q.value(0).toString()));
+        // Beside the strip, off it.
+        const QLineF axis(a, b);
+        const QPointF side = axis.normalVector().unitVector().p2() - a;
+        const QPointF mid = (a + b) / 2.0;
+        QVERIFY(!near(pixelAt(image, mid + side * 14), MapView::runwayColour));
+        QVERIFY(!near(pixelAt(image, mid - side * 14), MapView::runwayColour));
+    }
+    QCOMPARE(runways, 4);
+
+    // The airport's tooltip lists its frequencies.
+    MapRecord airport;
+    QVERIFY(map->recordAt(middle, &airport) || map->index()->airports.contains("LFPG"));
+    const QString tip = map->toolTipFor(map->index()->airports.value("LFPG"));
+    QVERIFY2(tip.contains("PARIS CHARLES DE GAULLE") && tip.contains("TOWER 119.250 118.650"),
+             qPrintable(tip));
+}
+
+void TestMapView::clickOnWaypointLoadsIt()
+{
+    // Start from another table, so the click has to change it.
+    find<QComboBox>("cbTable")->setCurrentIndex(TarselSchema::APT);
+    map->centreOn(49.2106, 2.6478);
+    map->setScale(256.0 * (1 << 14));
+    grab(); // lays out the symbols the click is matched against
+    const QPointF at = map->screenPosition(49.2106, 2.6478);
+    QTest::mouseClick(map, Qt::LeftButton, {}, at.toPoint());
+
+    QCOMPARE(find<QComboBox>("cbTable")->currentIndex(), int(TarselSchema::WPT));
+    QCOMPARE(window->tableIndex, int(TarselSchema::WPT));
+    QCOMPARE(find<QLineEdit>("edSearch")->text(), QStringLiteral("OKIPAFR"));
+    QCOMPARE(find<QLabel>("lblBaseName")->text(), QStringLiteral("WPT"));
+    QCOMPARE(fieldValue(2), QStringLiteral("OKIPAFR"));
+    QCOMPARE(fieldValue(1), QStringLiteral("OKIPA"));
+    const QModelIndexList selected =
+        find<QTableView>("tableList")->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(window->resultModel->record(selected.first().row()).value("ukey").toString(),
+             QStringLiteral("OKIPAFR"));
+    QCOMPARE(map->currentRecord().key, QStringLiteral("OKIPAFR"));
+
+    // A click on empty ground changes nothing.
+    QTest::mouseClick(map, Qt::LeftButton, {}, (at + QPointF(60, 60)).toPoint());
+    QCOMPARE(fieldValue(2), QStringLiteral("OKIPAFR"));
+}
+
+void TestMapView::editedLatitudeMovesSymbol()
+{
+    QCOMPARE(fieldValue(2), QStringLiteral("OKIPAFR")); // loaded by the click above
+    auto *fields = find<QTableWidget>("tableEdit");
+    const int latRow = 9;
+    QCOMPARE(fields->item(latRow, 0)->text(), QStringLiteral("Latitude"));
+    const double lat = fieldValue(latRow).toDouble();
+    const double lon = fieldValue(latRow + 1).toDouble();
+    const QPointF before = screenOf(lat, lon);
+    const QPointF centre = map->viewport().centre;
+
+    // A hundredth of a degree north, typed into the cell: nothing is written,
+    // the symbol moves at once and the view stays where it was.
+    fields->item(latRow, 3)->setText(QString::number(lat + 36.0, 'f', 2));
+    QVERIFY(std::abs(map->currentRecord().lat - (lat + 36.0) / 3600.0) < 1e-9);
+    QCOMPARE(map->viewport().centre, centre);
+    const QPointF after = screenOf(lat + 36.0, lon);
+    QVERIFY(before.y() - after.y() > 100);
+
+    const QImage image = grab();
+    const QPointF ring(10, 0);
+    QVERIFY(near(pixelAt(image, after + ring), MapView::highlightColour, 80));
+    QVERIFY(!near(pixelAt(image, before + ring), MapView::highlightColour, 80));
+
+    // Through the coordinate dialog the same: the symbol follows at once.
+    ModalAnswerer answerer;
+    answerer.answer([lat, lon](QWidget *w) {
+        auto *dialog = qobject_cast<CDialogLatLon *>(w);
+        QVERIFY(dialog);
+        dialog->setLatLon(lat - 18.0, lon);
+        dialog->accept();
+    });
+    window->on_tableEdit_cellClicked(latRow, 3);
+    QCOMPARE(answerer.pending(), 0);
+    QVERIFY(std::abs(map->currentRecord().lat - (lat - 18.0) / 3600.0) < 1e-6);
+    QVERIFY(near(pixelAt(grab(), screenOf(lat - 18.0, lon) + ring), MapView::highlightColour, 80));
+
+    // Nothing was written.
+    QSqlQuery q(QSqlDatabase::database(window->globalVar->connWPT));
+    QVERIFY(q.exec("SELECT wlat FROM WPT WHERE ukey = 'OKIPAFR'") && q.next());
+    QCOMPARE(q.value(0).toDouble(), lat);
+
+    // Home brings the view back to the record after a pan.
+    map->centreOn(0.0, 0.0);
+    map->setFocus();
+    QTest::keyClick(map, Qt::Key_Home);
+    QVERIFY(QLineF(map->screenPosition(map->currentRecord().lat, map->currentRecord().lon),
+                   QPointF(map->width() / 2.0, map->height() / 2.0))
+                .length() < 1.0);
+}
+
+void TestMapView::changesOverlay()
+{
+    map->clearCurrentRecord();
+    map->centreOn(10.0, 10.0);
+    map->setScale(256.0 * (1 << 10));
+    auto change = [](MapChange::Kind kind, const char *key, double oldLat, double oldLon,
+                     double newLat, double newLon) {
+        MapChange c;
+        c.kind = kind;
+        c.table = TarselSchema::WPT;
+        c.key = key;
+        c.oldLat = oldLat;
+        c.oldLon = oldLon;
+        c.newLat = newLat;
+        c.newLon = newLon;
+        return c;
+    };
+    const MapChange added = change(MapChange::Added, "NEWPT", 0, 0, 10.2, 9.8);
+    const MapChange deleted = change(MapChange::Deleted, "OLDNAV", 9.8, 10.2, 0, 0);
+    const MapChange moved = change(MapChange::Moved, "MOVED", 9.7, 9.7, 9.7, 10.0);
+    map->setChanges({added, deleted, moved});
+
+    QImage image = grab();
+    const QPointF a = map->screenPosition(added.newLat, added.newLon);
+    const QPointF d = map->screenPosition(deleted.oldLat, deleted.oldLon);
+    const QPointF from = map->screenPosition(moved.oldLat, moved.oldLon);
+    const QPointF to = map->screenPosition(moved.newLat, moved.newLon);
+    QVERIFY(near(pixelAt(image, a), MapView::addedColour));
+    QVERIFY(near(pixelAt(image, d + QPointF(4.5, 0)), MapView::deletedColour));
+    QVERIFY(nearAround(image, (from + to) / 2.0, MapView::movedColour));
+    // The arrow points at the new position: its head is drawn there.
+    QVERIFY(nearAround(image, to - QPointF(4, 2), MapView::movedColour));
+
+    map->setChanges({});
+    image = grab();
+    QVERIFY(!near(pixelAt(image, a), MapView::addedColour));
+    QVERIFY(!nearAround(image, (from + to) / 2.0, MapView::movedColour));
+}
+
+void TestMapView::worldOverviewPansFromItsCache_data()
+{
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QPoint>("pan");
+    QTest::newRow("world, across the date line") << 170.0 << 1024.0 << QPoint(150, 40);
+    QTest::newRow("world, westwards") << -60.0 << 1024.0 << QPoint(-200, -30);
+    QTest::newRow("continent") << 5.0 << 256.0 * 16 << QPoint(120, 90);
+}
+
+void TestMapView::worldOverviewPansFromItsCache()
+{
+    // A view panned over the cached dots shows what a fresh plot shows.
+    QFETCH(double, lon);
+    QFETCH(double, scale);
+    QFETCH(QPoint, pan);
+    map->clearCurrentRecord();
+    map->setChanges({});
+    map->setScale(scale);
+    map->centreOn(45.0, lon);
+    QImage fresh = grab();
+    QVERIFY(map->lastStats().dots > 0 && map->lastStats().records == 0);
+
+    const QPoint start(300, 300);
+    QTest::mousePress(map, Qt::LeftButton, {}, start);
+    for (const QPoint &to : {start + pan / 2, start + pan}) {
+        QMouseEvent move(QEvent::MouseMove, to, map->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(map, &move);
+    }
+    QTest::mouseRelease(map, Qt::LeftButton, {}, start + pan);
+    const QImage panned = grab();
+    // Another scale and back: the dots are plotted again for this view.
+    map->setScale(scale * 2);
+    grab();
+    map->setScale(scale);
+    const QImage replotted = grab();
+    QCOMPARE(panned, replotted);
+    QVERIFY(panned != fresh);
+    // The drag moved the world with the mouse.
+    double lat, lonNow;
+    MapGeo::unproject(map->viewport().centre, &lat, &lonNow);
+    const double expected = std::remainder(lon - pan.x() * 360.0 / scale + 180.0, 360.0) - 180.0;
+    QVERIFY2(std::abs(std::remainder(lonNow - expected, 360.0)) < 1e-6,
+             qPrintable(QStringLiteral("%1 %2").arg(lonNow).arg(expected)));
+}
+
+void TestMapView::dockStateKeptInSettings()
+{
+    // The dock was shown by the user: a new window shows it again, on the
+    // same side.
+    QSettings ini(QDir(fixture->startDir()).filePath("editor.ini"), QSettings::IniFormat);
+    QCOMPARE(ini.value("mapDock/visible").toBool(), true);
+    window->removeDockWidget(dock);
+    window->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    dock->show();
+    ini.sync();
+    QCOMPARE(ini.value("mapDock/area").toInt(), int(Qt::LeftDockWidgetArea));
+
+    fixture->window.reset();
+    window = fixture->start();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    dock = find<QDockWidget>("mapDock");
+    QVERIFY(dock->isVisible());
+    QCOMPARE(window->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+
+    // Hidden by the user: hidden at the next start.
+    dock->toggleViewAction()->trigger();
+    QVERIFY(dock->isHidden());
+    fixture->window.reset();
+    window = fixture->start();
+    QVERIFY(find<QDockWidget>("mapDock")->isHidden());
+}
+
+QTEST_MAIN(TestMapView)
+#include "tst_mapview.moc"
