@@ -45,7 +45,13 @@ int runChild(const QString &dir)
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     SqlMgr().addDB(QStringLiteral("WPT.db"), dir);
     ExportListExecutor executor(QString(), QStringLiteral("WPT.db"));
-    executor.executeList(listLines());
+    const QStringList lines = listLines();
+    // Tells the parent that the execution itself starts now, so that its
+    // kill is timed against the execution and not against the start-up.
+    QFile out;
+    out.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered); // the descriptor: no C buffering
+    out.write("begin\n");
+    executor.executeList(lines);
     return executor.problems().isEmpty() ? 0 : 2;
 }
 
@@ -68,6 +74,16 @@ void startChild(QProcess &child, const QString &dir)
     env.insert(QLatin1String(childVariable), dir);
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
+}
+
+// Waits until the child says that its execution begins.
+bool waitForBegin(QProcess &child)
+{
+    while (!child.canReadLine()) {
+        if (!child.waitForReadyRead(600000))
+            return false;
+    }
+    return child.readLine().startsWith("begin");
 }
 
 // Checks the database left in file: sound, and holding the first lines of the
@@ -105,10 +121,11 @@ void TestExportListCrash::killedWhileExecuting()
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(DemoInstall::createDatabase(dir.filePath("WPT.db"), QStringLiteral("WPT")));
-        QElapsedTimer timer;
-        timer.start();
         QProcess child;
         startChild(child, dir.path());
+        QVERIFY(waitForBegin(child));
+        QElapsedTimer timer;
+        timer.start();
         QVERIFY(child.waitForFinished(600000));
         fullRun = timer.elapsed();
         QCOMPARE(child.exitCode(), 0);
@@ -126,8 +143,10 @@ void TestExportListCrash::killedWhileExecuting()
 
         QProcess child;
         startChild(child, dir.path());
-        QVERIFY(child.waitForStarted());
-        QTest::qWait(static_cast<int>(fullRun * (0.2 + 0.75 * rng.generateDouble())));
+        QVERIFY(waitForBegin(child));
+        // The lines run twice (the second pass over waypoint lines): the first
+        // pass, where the table fills, takes about half of the run.
+        QTest::qWait(static_cast<int>(fullRun * (0.05 + 0.4 * rng.generateDouble())));
         child.kill();
         child.waitForFinished();
 
