@@ -112,6 +112,15 @@ const Position positions[] = {
     {"GEN", "RWY", "rlla", "rllo"},
 };
 
+bool hasPosition(const QString &db, const QString &table)
+{
+    for (const Position &p : positions) {
+        if (db == QLatin1String(p.db) && table == QLatin1String(p.table))
+            return true;
+    }
+    return false;
+}
+
 // Tables whose records belong to an airport, and the column naming it.
 struct AirportLink
 {
@@ -158,6 +167,12 @@ public:
             sqlite3_reset(m_stmt);
         const QByteArray utf8 = text.toUtf8();
         sqlite3_bind_text(m_stmt, i + 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    }
+    void bindInteger(int i, qint64 value)
+    {
+        if (i == 0)
+            sqlite3_reset(m_stmt);
+        sqlite3_bind_int64(m_stmt, i + 1, value);
     }
     bool next() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW; }
     void finish() { sqlite3_reset(m_stmt); }
@@ -210,6 +225,7 @@ struct ExchangePreview::Table
         int lineNumber = 0;
         bool alive = true;
         bool hasOriginal = false;
+        qint64 originalRowid = -1; // the database row of the same key
         QVector<PreviewResult::FieldChange> changes;
 
         QStringList values() const { return Exchange::parseLine(text).values(); }
@@ -230,6 +246,14 @@ struct ExchangePreview::Table
     qint64 rowCount = 0;
     PreviewResult::Counts counts;
 
+    // The identifying values of a record as the preview shows them.
+    QString keyText(const QStringList &values) const
+    {
+        QStringList key;
+        for (int pos : constraints.first().columns)
+            key << values.at(pos);
+        return key.join(QStringLiteral(" / "));
+    }
     QString keyOf(const Constraint &c, const QStringList &values) const
     {
         QString key;
@@ -541,6 +565,7 @@ void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumb
             const qint64 rowid = c.select->integer(0);
             if (ci == 0 && !row.hasOriginal) {
                 row.hasOriginal = true;
+                row.originalRowid = rowid;
                 for (int i = 0; i < values.size(); ++i) {
                     const QVariant old = c.select->value(i + 1);
                     if (!sameValue(old, values.at(i), t.affinity.at(i), t.table->isBlob.at(i)))
@@ -744,13 +769,25 @@ PreviewResult ExchangePreview::finish()
         if (!t.error.isEmpty())
             continue;
         PreviewResult::Counts counts = t.counts;
+        // Added and deleted records are listed where the map can show them.
+        const bool placed = hasPosition(t.table->dbCode, t.table->table) && !t.constraints.isEmpty();
+        QSet<qint64> replaced; // database rows that surviving lines replace
         for (const Table::Row &row : t.rows) {
             if (!row.alive)
                 continue;
             if (!row.hasOriginal) {
                 ++counts.added;
+                if (placed) {
+                    PreviewResult::Record record;
+                    record.table = t.name;
+                    record.lineNumber = row.lineNumber;
+                    record.values = row.values();
+                    record.key = t.keyText(record.values);
+                    m_result.added.append(record);
+                }
                 continue;
             }
+            replaced.insert(row.originalRowid);
             if (row.changes.isEmpty()) {
                 ++counts.unchanged;
                 continue;
@@ -760,20 +797,23 @@ PreviewResult ExchangePreview::finish()
             record.fields = row.changes;
             record.table = t.name;
             record.lineNumber = row.lineNumber;
-            QStringList key;
-            const QStringList values = row.values();
-            for (int pos : t.constraints.first().columns)
-                key << values.at(pos);
-            record.key = key.join(QStringLiteral(" / "));
+            record.values = row.values();
+            record.key = t.keyText(record.values);
             m_result.changed.append(record);
         }
         const qint64 removed = t.emptied ? t.rowCount : t.removed.size();
         counts.deleted = int(qMax<qint64>(0, removed - counts.changed - counts.unchanged));
+        if (placed && counts.deleted > 0)
+            listDeleted(t, replaced);
         if (counts.added || counts.changed || counts.unchanged || counts.deleted || counts.tableDeleted)
             m_result.tables.insert(t.name, counts);
     }
     std::stable_sort(m_result.changed.begin(), m_result.changed.end(),
                      [](const PreviewResult::ChangedRecord &a, const PreviewResult::ChangedRecord &b) {
+                         return a.lineNumber < b.lineNumber;
+                     });
+    std::stable_sort(m_result.added.begin(), m_result.added.end(),
+                     [](const PreviewResult::Record &a, const PreviewResult::Record &b) {
                          return a.lineNumber < b.lineNumber;
                      });
     // After "OSM": the database's name, then one identifier a line.
@@ -792,6 +832,50 @@ PreviewResult ExchangePreview::finish()
     PreviewResult result;
     std::swap(result, m_result);
     return result;
+}
+
+void ExchangePreview::listDeleted(Table &t, const QSet<qint64> &replaced)
+{
+    QStringList selected{QStringLiteral("rowid")};
+    for (const QString &column : t.table->columns)
+        selected << quoteIdentifier(column);
+    QString sql = QStringLiteral("SELECT %1 FROM %2")
+                      .arg(selected.join(QLatin1Char(',')), quoteIdentifier(t.table->table));
+    // An emptied table loses every row it held; otherwise the rows the
+    // lines removed, read one by one.
+    QVector<qint64> rowids;
+    if (!t.emptied) {
+        for (qint64 rowid : qAsConst(t.removed)) {
+            if (!replaced.contains(rowid))
+                rowids.append(rowid);
+        }
+        std::sort(rowids.begin(), rowids.end());
+        sql += QStringLiteral(" WHERE rowid = ?");
+    }
+    Statement q(handleOf(t.db), sql);
+    if (!q.isValid())
+        return;
+    auto take = [&] {
+        PreviewResult::Record record;
+        record.table = t.name;
+        for (int i = 0; i < t.table->columns.size(); ++i)
+            record.values << storedText(q.value(i + 1));
+        record.key = t.keyText(record.values);
+        m_result.deleted.append(record);
+    };
+    if (t.emptied) {
+        while (q.next()) {
+            if (!replaced.contains(q.integer(0)))
+                take();
+        }
+        return;
+    }
+    for (qint64 rowid : qAsConst(rowids)) {
+        q.bindInteger(0, rowid);
+        if (q.next())
+            take();
+    }
+    q.finish();
 }
 
 PreviewResult ExchangePreview::previewFile(const QString &path,

@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -53,6 +54,16 @@ struct PreviewResult
         int lineNumber = 0; // the line that sets the final values
         QString key;   // the identifying values, " / " between them
         QVector<FieldChange> fields;
+        QStringList values; // every new value, in the order of the table's exchange columns
+    };
+    // A record that would be added or deleted, in a table whose records
+    // carry a position (APT, COM, ILS, NAV, RWY, WPT).
+    struct Record
+    {
+        QString table; // "DB.TABLE"
+        int lineNumber = 0; // the line that adds it (0 for a deleted record)
+        QString key;        // the identifying values, " / " between them
+        QStringList values; // in the order of the table's exchange columns
     };
     struct Message
     {
@@ -62,6 +73,8 @@ struct PreviewResult
 
     QMap<QString, Counts> tables; // "GEN.APT" -> counts
     QVector<ChangedRecord> changed; // in line order
+    QVector<Record> added;   // in line order
+    QVector<Record> deleted; // by table, in the database's order
     QVector<Message> rejected;
     QVector<Message> warnings;
     int lineCount = 0;   // lines read
@@ -120,6 +133,9 @@ private:
     void replace(Table &t, const Exchange::Line &line, int lineNumber);
     void keyedDelete(Table &t, const Exchange::Line &line, int lineNumber);
     void tableDelete(Table &t);
+    // Lists the database rows the lines delete (not those a surviving line
+    // replaces) in m_result.deleted.
+    void listDeleted(Table &t, const QSet<qint64> &replaced);
     void checkValues(Table &t, const Exchange::Line &line, int lineNumber);
     void warn(int lineNumber, const QString &text);
     void reject(int lineNumber, const QString &text);

@@ -1,12 +1,14 @@
 #include "mapdata.h"
 
 #include "cglobalvar.h"
+#include "exchangepreview.h"
 #include "sqlnames.h"
 #include "tarselschema.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
 #include <QVariant>
 
 #include <algorithm>
@@ -304,6 +306,143 @@ bool MapFields::recordFromFieldTable(int table, const QStringList &fieldValues, 
         return false;
     *record = r;
     return true;
+}
+
+namespace {
+
+// Editor table index of a preview's "DB.TABLE" when the map draws it, else -1.
+// Its values follow the table's descriptor list, as a field table's do.
+int mapTableOf(const QString &name)
+{
+    const int dot = name.indexOf(QLatin1Char('.'));
+    const TarselSchema::ExchangeTable *t =
+        TarselSchema::findExchangeTable(name.left(dot), name.mid(dot + 1));
+    if (t == nullptr || t->descriptors == nullptr)
+        return -1;
+    for (int table = TarselSchema::APT; table <= TarselSchema::WPT; ++table) {
+        if (TarselSchema::descriptorsForIndex(table) == t->descriptors)
+            return table;
+    }
+    return -1;
+}
+
+// A position in arcseconds, read from the values of a record: false when
+// either is missing or not a number, or the latitude is beyond a pole.
+bool readPosition(const QStringList &values, int latPos, int lonPos, double *lat, double *lon)
+{
+    if (latPos < 0 || lonPos < 0 || latPos >= values.size() || lonPos >= values.size())
+        return false;
+    bool latOk = false, lonOk = false;
+    const double a = values.at(latPos).trimmed().toDouble(&latOk);
+    const double o = values.at(lonPos).trimmed().toDouble(&lonOk);
+    if (!latOk || !lonOk || !std::isfinite(a) || !std::isfinite(o) || std::fabs(a) > 90 * 3600.0)
+        return false;
+    *lat = MapGeo::latitudeDegrees(a);
+    *lon = MapGeo::longitudeDegrees(o);
+    return true;
+}
+
+// The latitude and longitude columns of a map table's record: the position
+// first, then (runways) the low end.
+QVector<QPair<QString, QString>> positionColumns(int table)
+{
+    const QStringList c = MapFields::columns(table);
+    if (table == TarselSchema::RWY)
+        return {{c.at(3), c.at(4)}, {c.at(5), c.at(6)}};
+    return {{c.at(3), c.at(4)}};
+}
+
+// The text drawn beside a change: the record's key, and a runway's ends.
+QString changeLabel(int table, const QStringList &values, const QString &key, int end)
+{
+    if (table != TarselSchema::RWY)
+        return key;
+    const DescriptorList *list = TarselSchema::descriptorsForIndex(table);
+    const QStringList c = MapFields::columns(table);
+    auto value = [&](const QString &code) {
+        const int pos = list->indexOf(code);
+        return pos >= 0 && pos < values.size() ? values.at(pos) : QString();
+    };
+    const QString airport = value(c.at(0));
+    if (end < 0)
+        return airport + QLatin1Char(' ') + value(c.at(1)) + QLatin1Char('/') + value(c.at(2));
+    return airport + QLatin1Char(' ') + value(c.at(1 + end));
+}
+
+} // namespace
+
+QVector<MapChange> MapFields::previewChanges(const PreviewResult &preview)
+{
+    QVector<MapChange> changes;
+    QHash<QString, int> tables; // "DB.TABLE" -> editor table index or -1
+    auto tableOf = [&tables](const QString &name) {
+        auto it = tables.constFind(name);
+        if (it == tables.constEnd())
+            it = tables.insert(name, mapTableOf(name));
+        return it.value();
+    };
+
+    // Added and deleted records: one mark at the record's position.
+    auto mark = [&](const PreviewResult::Record &r, MapChange::Kind kind) {
+        const int table = tableOf(r.table);
+        if (table < 0)
+            return;
+        const DescriptorList *list = TarselSchema::descriptorsForIndex(table);
+        const auto where = positionColumns(table).first();
+        MapChange c;
+        double lat, lon;
+        if (!readPosition(r.values, list->indexOf(where.first), list->indexOf(where.second), &lat,
+                          &lon))
+            return;
+        c.kind = kind;
+        c.table = table;
+        c.key = changeLabel(table, r.values, r.key, -1);
+        if (kind == MapChange::Added) {
+            c.newLat = lat;
+            c.newLon = lon;
+        } else {
+            c.oldLat = lat;
+            c.oldLon = lon;
+        }
+        changes.append(c);
+    };
+    for (const PreviewResult::Record &r : preview.deleted)
+        mark(r, MapChange::Deleted);
+    for (const PreviewResult::Record &r : preview.added)
+        mark(r, MapChange::Added);
+
+    // Changed records whose position changed: the old values are the new
+    // ones with the changed fields put back.
+    for (const PreviewResult::ChangedRecord &r : preview.changed) {
+        const int table = tableOf(r.table);
+        if (table < 0)
+            continue;
+        const DescriptorList *list = TarselSchema::descriptorsForIndex(table);
+        const auto ends = positionColumns(table);
+        QStringList old = r.values;
+        QSet<QString> changedColumns;
+        for (const PreviewResult::FieldChange &f : r.fields) {
+            const int pos = list->indexOf(f.column);
+            if (pos >= 0 && pos < old.size())
+                old[pos] = f.oldValue;
+            changedColumns.insert(f.column);
+        }
+        for (int end = 0; end < ends.size(); ++end) {
+            const auto &where = ends.at(end);
+            if (!changedColumns.contains(where.first) && !changedColumns.contains(where.second))
+                continue;
+            const int latPos = list->indexOf(where.first), lonPos = list->indexOf(where.second);
+            MapChange c;
+            c.kind = MapChange::Moved;
+            c.table = table;
+            if (!readPosition(old, latPos, lonPos, &c.oldLat, &c.oldLon) ||
+                !readPosition(r.values, latPos, lonPos, &c.newLat, &c.newLon))
+                continue;
+            c.key = changeLabel(table, r.values, r.key, ends.size() > 1 ? end : -1);
+            changes.append(c);
+        }
+    }
+    return changes;
 }
 
 // ---- Index -----------------------------------------------------------------

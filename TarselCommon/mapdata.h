@@ -27,6 +27,7 @@
 #include <memory>
 
 class CGlobalVar;
+struct PreviewResult;
 
 // One record as the map shows it.
 struct MapRecord
@@ -134,6 +135,12 @@ MapRecord recordFromValues(int table, const QVector<QVariant> &values);
 // descriptor list (the rows of the field table). False when the table is
 // not one of the map's or the record has no position.
 bool recordFromFieldTable(int table, const QStringList &fieldValues, MapRecord *record);
+
+// The changes of a preview the map shows: records added (at their new
+// position), deleted (at their old one) and moved (a latitude or longitude
+// changed: old and new positions; for a runway, each end that moved). Only
+// the map's tables; records without a readable position are left out.
+QVector<MapChange> previewChanges(const PreviewResult &preview);
 
 } // namespace MapFields
 

@@ -24,6 +24,8 @@
 class CEditGlobalVar;
 class MapView;
 struct MapRecord;
+class PreviewDialog;
+struct PreviewResult;
 class QSqlQueryModel;
 class QStringListModel;
 struct FieldDescriptor;
@@ -185,6 +187,13 @@ public:
     // Selects a record in the search (table and key) and loads it into the
     // field table, as a double-click on its result row does.
     bool showRecordFromMap(const MapRecord &record);
+    // Lays a preview's added, deleted and moved records over the map, shows
+    // the map and fits the view around them.
+    void showPreviewOnMap(const PreviewResult &preview);
+    // Offers a preview dialog's "Voir sur la carte": the button shows the
+    // preview on the map, and the overlay goes when the dialog closes. Call
+    // where the dialog is created, before it is shown.
+    void connectPreviewToMap(PreviewDialog *dialog);
 
 private:
     void setupMap();

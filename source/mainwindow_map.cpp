@@ -9,6 +9,7 @@
 #include "exportlist.h"
 #include "mapdata.h"
 #include "mapview.h"
+#include "previewdialog.h"
 #include "tarselschema.h"
 
 #include <QDockWidget>
@@ -29,6 +30,11 @@ const char *const dockGroup = "mapDock";
 // dock's note of how much it did.
 constexpr int mapDockWidth = 520;
 const char *const widenedBy = "widenedBy";
+
+// A preview shown on the map: the closest zoom (airport scale), and the
+// share of the view its changes fill.
+constexpr double previewMaxScale = 256.0 * (1 << 14);
+constexpr double previewFitMargin = 0.8;
 
 // Column of a result row that holds the key the map knows a record by.
 int mapKeyColumn(int table)
@@ -225,4 +231,44 @@ bool MainWindow::showRecordFromMap(const MapRecord &record)
         syncMapRecord(false);
         return true;
     }
+}
+
+void MainWindow::showPreviewOnMap(const PreviewResult &preview)
+{
+    const QVector<MapChange> changes = MapFields::previewChanges(preview);
+    mapView->setChanges(changes);
+    if (auto *dock = qobject_cast<QDockWidget *>(mapView->parentWidget()))
+        dock->show();
+    if (changes.isEmpty())
+        return;
+
+    // The view takes in every change, zoomed no closer than airport scale.
+    QRectF box;
+    auto take = [&box](double lat, double lon) {
+        const QPointF w = MapGeo::project(lat, lon);
+        box = box.isNull() ? QRectF(w, QSizeF(0, 0)) : box.united(QRectF(w, QSizeF(0, 0)));
+    };
+    for (const MapChange &c : changes) {
+        if (c.kind != MapChange::Added)
+            take(c.oldLat, c.oldLon);
+        if (c.kind != MapChange::Deleted)
+            take(c.newLat, c.newLon);
+    }
+    const QSize size = mapView->viewport().size;
+    double scale = previewMaxScale;
+    if (box.width() > 0)
+        scale = qMin(scale, size.width() * previewFitMargin / box.width());
+    if (box.height() > 0)
+        scale = qMin(scale, size.height() * previewFitMargin / box.height());
+    mapView->setScale(scale);
+    double lat, lon;
+    MapGeo::unproject(box.center(), &lat, &lon);
+    mapView->centreOn(lat, lon);
+}
+
+void MainWindow::connectPreviewToMap(PreviewDialog *dialog)
+{
+    dialog->setShowOnMapAvailable(true);
+    connect(dialog, &PreviewDialog::showOnMapRequested, this, &MainWindow::showPreviewOnMap);
+    connect(dialog, &QDialog::finished, this, [this] { mapView->setChanges({}); });
 }

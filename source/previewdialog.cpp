@@ -30,7 +30,7 @@ QTableView *messageView(QAbstractItemModel *model, const char *name, QWidget *pa
 } // namespace
 
 PreviewDialog::PreviewDialog(const PreviewResult &result, const QString &what, QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent), m_result(result)
 {
     setObjectName(QStringLiteral("PreviewDialog"));
     setWindowTitle(tr("Aperçu des modifications"));
@@ -119,6 +119,14 @@ PreviewDialog::PreviewDialog(const PreviewResult &result, const QString &what, Q
     QPushButton *cancel = m_buttons->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     cancel->setDefault(true); // nothing is written by pressing Enter
+    m_showOnMap = m_buttons->addButton(tr("Voir sur la carte"), QDialogButtonBox::ActionRole);
+    m_showOnMap->setObjectName(QStringLiteral("btnShowOnMap"));
+    m_showOnMap->setAutoDefault(false);
+    m_showOnMap->setEnabled(!result.added.isEmpty() || !result.deleted.isEmpty() ||
+                            !result.changed.isEmpty());
+    m_showOnMap->hide();
+    connect(m_showOnMap, &QPushButton::clicked, this,
+            [this] { emit showOnMapRequested(m_result); });
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -127,4 +135,9 @@ PreviewDialog::PreviewDialog(const PreviewResult &result, const QString &what, Q
     layout->addWidget(m_emptied);
     layout->addWidget(m_tabs, 1);
     layout->addWidget(m_buttons);
+}
+
+void PreviewDialog::setShowOnMapAvailable(bool available)
+{
+    m_showOnMap->setVisible(available);
 }

@@ -14,6 +14,7 @@
 
 class QDialogButtonBox;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
@@ -27,7 +28,15 @@ public:
     // what: the file name, or the export list, shown in the title line.
     PreviewDialog(const PreviewResult &result, const QString &what, QWidget *parent = nullptr);
 
+    // "Voir sur la carte" (btnShowOnMap) is hidden until a map is there to
+    // receive showOnMapRequested.
+    void setShowOnMapAvailable(bool available);
+
+signals:
+    void showOnMapRequested(const PreviewResult &result);
+
 private:
+    PreviewResult m_result;
     QLabel *m_summary;
     QLabel *m_emptied;
     QTabWidget *m_tabs;
@@ -36,6 +45,7 @@ private:
     QTableView *m_rejected;
     QTableView *m_warnings;
     QDialogButtonBox *m_buttons;
+    QPushButton *m_showOnMap;
     PreviewChangesModel *m_changesModel;
     PreviewMessagesModel *m_rejectedModel;
     PreviewMessagesModel *m_warningsModel;

@@ -6,6 +6,7 @@
 #include "cglobalvar.h"
 #include "exchangeapplier.h"
 #include "exchangepreview.h"
+#include "mapdata.h"
 #include "tarselschema.h"
 #include "testinstall.h"
 
@@ -60,6 +61,49 @@ QString rowLine(const QString &connection, const QString &db, const QString &tab
     return fields.join(';');
 }
 
+// "@DB.TABLE;where;col=value;..." is a row of the database turned into a
+// replace line with those changes; other lines are kept as they are. An
+// empty line in the result: the row was not found.
+QStringList expandLines(const QStringList &lines, const QHash<QString, QString> &connections)
+{
+    QStringList text;
+    for (const QString &line : lines) {
+        if (!line.startsWith('@')) {
+            text << line;
+            continue;
+        }
+        const QStringList parts = line.mid(1).split(';');
+        const QStringList dbTable = parts.at(0).split('.');
+        QMap<QString, QString> changes;
+        for (const QString &change : parts.mid(2))
+            changes.insert(change.section('=', 0, 0), change.section('=', 1));
+        text << rowLine(connections.value(dbTable.at(0)), dbTable.at(0), dbTable.at(1),
+                        parts.at(1), changes);
+    }
+    return text;
+}
+
+// A change of the map as "Kind TABLE label lat lon [-> lat lon]", degrees to
+// four decimals.
+QString describe(const MapChange &c)
+{
+    auto at = [](double lat, double lon) {
+        return QString::number(lat, 'f', 4) + ' ' + QString::number(lon, 'f', 4);
+    };
+    const QString head = QString("%1 %2 %3 ").arg(
+        c.kind == MapChange::Added ? "Added" : c.kind == MapChange::Deleted ? "Deleted" : "Moved",
+        TarselSchema::tableList[c.table], c.key);
+    switch (c.kind) {
+    case MapChange::Added:
+        return head + at(c.newLat, c.newLon);
+    case MapChange::Deleted:
+        return head + at(c.oldLat, c.oldLon);
+    case MapChange::Moved:
+        break;
+    }
+    return head + at(c.oldLat, c.oldLon) + " -> " + at(c.newLat, c.newLon);
+}
+
 struct Diff
 {
     int added = 0, changed = 0, deleted = 0;
@@ -98,6 +142,8 @@ private slots:
     void changedRecordsShowOldAndNew();
     void rejectedLinesAndWarnings();
     void exportListSkipsWhatItWouldSkip();
+    void mapChanges_data();
+    void mapChanges();
 };
 
 void TestPreview::countsAreWhatAnApplyDoes_data()
@@ -141,23 +187,8 @@ void TestPreview::countsAreWhatAnApplyDoes()
     CGlobalVar *s = install.settings();
     const QHash<QString, QString> connections = connectionsOf(s);
 
-    // "@DB.TABLE;where;col=value;..." is a row of the database turned into a
-    // replace line with those changes.
-    QStringList text;
-    for (const QString &line : lines) {
-        if (!line.startsWith('@')) {
-            text << line;
-            continue;
-        }
-        const QStringList parts = line.mid(1).split(';');
-        const QStringList dbTable = parts.at(0).split('.');
-        QMap<QString, QString> changes;
-        for (const QString &change : parts.mid(2))
-            changes.insert(change.section('=', 0, 0), change.section('=', 1));
-        text << rowLine(connections.value(dbTable.at(0)), dbTable.at(0), dbTable.at(1),
-                        parts.at(1), changes);
-        QVERIFY2(!text.last().isEmpty(), qPrintable(line));
-    }
+    const QStringList text = expandLines(lines, connections);
+    QVERIFY(!text.contains(QString()));
 
     const QStringList before = hashes(install);
     const PreviewResult preview =
@@ -306,6 +337,83 @@ void TestPreview::exportListSkipsWhatItWouldSkip()
     QVERIFY(r.rejected.at(1).text.contains("seules les bases de données GEN et WPT"));
     QCOMPARE(r.stoppedAt, 0);
     QCOMPARE(r.tables.value("WPT.WPT").deleted, 1);
+}
+
+void TestPreview::mapChanges_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("expected");
+
+    // Added where the line puts it, deleted where the database has it, moved
+    // from the stored position to the new; a record added then deleted, a
+    // change of anything but the position and a position that is not a
+    // number show nothing.
+    QTest::newRow("waypoints") << QStringList{
+        "@WPT.WPT;ukey = 'OKIPAFR';ukey=NEW1FR;wlat=163800;wlon=8100",
+        "@WPT.WPT;ukey = 'OKIPAFR';ukey=NEW2FR",
+        "@WPT.WPT;ukey = 'OKIPAFR';ukey=BADFR;wlat=north",
+        "@WPT.WPT;ukey = 'OKIPAFR';name=RENAMED",
+        "@WPT.WPT;ukey = 'MOPARFR';wlat=177000",
+        "WPT;WPT;-;ukey;OKIPAFR",
+        "WPT;WPT;-;ukey;NEW2FR"}
+                               << QStringList{"Added WPT NEW1FR 45.5000 2.2500",
+                                              "Deleted WPT OKIPAFR 49.2106 2.6478",
+                                              "Moved WPT MOPARFR 49.1483 1.7656 -> 49.1667 1.7656"};
+    // West longitudes come out negative; a runway is marked at its high end
+    // and each end that moves gets its own arrow; tables the map does not
+    // draw are left out.
+    QTest::newRow("airports and runways") << QStringList{
+        "GEN;APT;-;ukey;EGLL",
+        "@GEN.APT;ukey = 'LFPO';name=ORLY NEW",
+        "@GEN.RWY;rapt = 'LFPO' AND rhid = '24';rlla=175400",
+        "@GEN.RWY;rapt = 'LFPO' AND rhid = '20';rhid=99",
+        "RTE;ATSROUTE;-;akey;UN869"}
+                                          << QStringList{
+                                                 "Deleted APT EGLL 51.4700 -0.4543",
+                                                 "Added RWY LFPO 99/02 48.7473 2.3800",
+                                                 "Moved RWY LFPO 06 48.7210 2.3382 -> 48.7222 2.3382"};
+    // An emptied table loses every record but those written again after.
+    QTest::newRow("emptied table") << QStringList{
+        "GEN;APT;-;ukey;",
+        "@GEN.APT;ukey = 'LFPG'",
+        "@GEN.APT;ukey = 'LFPG';ukey=LFNW;alat=172800;alon=1292400"}
+                                   << QStringList{"Deleted APT LFPO 48.7233 2.3794",
+                                                  "Deleted APT EGLL 51.4700 -0.4543",
+                                                  "Deleted APT KJFK 40.6398 -73.7789",
+                                                  "Deleted APT EDDF 50.0333 8.5706",
+                                                  "Added APT LFNW 48.0000 -1.0000"};
+}
+
+void TestPreview::mapChanges()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, expected);
+    TestInstall install;
+    QVERIFY2(install.isValid(), qPrintable(install.error()));
+    const QHash<QString, QString> connections = connectionsOf(install.settings());
+    const QStringList text = expandLines(lines, connections);
+    QVERIFY(!text.contains(QString()));
+
+    const PreviewResult preview =
+        ExchangePreview::previewLines(text, connections, ExchangePreview::ExchangeFile);
+    QVERIFY(preview.rejected.isEmpty());
+    // The records listed are those counted.
+    for (auto it = preview.tables.begin(); it != preview.tables.end(); ++it) {
+        if (it.key().startsWith("RTE."))
+            continue;
+        auto inTable = [&it](const PreviewResult::Record &r) { return r.table == it.key(); };
+        QCOMPARE(int(std::count_if(preview.added.begin(), preview.added.end(), inTable)),
+                 it.value().added);
+        QCOMPARE(int(std::count_if(preview.deleted.begin(), preview.deleted.end(), inTable)),
+                 it.value().deleted);
+    }
+
+    QStringList got;
+    for (const MapChange &c : MapFields::previewChanges(preview))
+        got << describe(c);
+    got.sort();
+    expected.sort();
+    QCOMPARE(got, expected);
 }
 
 QTEST_GUILESS_MAIN(TestPreview)
