@@ -13,6 +13,7 @@
 #include "tarselschema.h"
 
 #include <QDockWidget>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -237,16 +238,23 @@ void MainWindow::showPreviewOnMap(const PreviewResult &preview)
 {
     const QVector<MapChange> changes = MapFields::previewChanges(preview);
     mapView->setChanges(changes);
-    if (auto *dock = qobject_cast<QDockWidget *>(mapView->parentWidget()))
+    auto *dock = qobject_cast<QDockWidget *>(mapView->parentWidget());
+    if (dock != nullptr && dock->isHidden()) {
         dock->show();
+        // The view is fitted to the size the dock gives it.
+        layout()->activate();
+    }
     if (changes.isEmpty())
         return;
 
     // The view takes in every change, zoomed no closer than airport scale.
-    QRectF box;
-    auto take = [&box](double lat, double lon) {
+    double left = 1.0, top = 1.0, right = 0.0, bottom = 0.0;
+    auto take = [&](double lat, double lon) {
         const QPointF w = MapGeo::project(lat, lon);
-        box = box.isNull() ? QRectF(w, QSizeF(0, 0)) : box.united(QRectF(w, QSizeF(0, 0)));
+        left = qMin(left, w.x());
+        right = qMax(right, w.x());
+        top = qMin(top, w.y());
+        bottom = qMax(bottom, w.y());
     };
     for (const MapChange &c : changes) {
         if (c.kind != MapChange::Added)
@@ -254,6 +262,7 @@ void MainWindow::showPreviewOnMap(const PreviewResult &preview)
         if (c.kind != MapChange::Deleted)
             take(c.newLat, c.newLon);
     }
+    const QRectF box(QPointF(left, top), QPointF(right, bottom));
     const QSize size = mapView->viewport().size;
     double scale = previewMaxScale;
     if (box.width() > 0)

@@ -5,9 +5,12 @@
 
 #include "cdialoglatlon.h"
 #include "ceditglobalvar.h"
+#include "databases.h"
+#include "exchangepreview.h"
 #include "mainwindow.h"
 #include "mapview.h"
 #include "modalanswerer.h"
+#include "previewdialog.h"
 #include "tarselschema.h"
 #include "windowfixture.h"
 
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -74,6 +78,7 @@ private slots:
     void clickOnWaypointLoadsIt();
     void editedLatitudeMovesSymbol();
     void changesOverlay();
+    void previewShownFromItsDialog();
     void worldOverviewPansFromItsCache_data();
     void worldOverviewPansFromItsCache();
     void dockStateKeptInSettings();
@@ -306,6 +311,63 @@ void TestMapView::changesOverlay()
     map->setChanges({});
     image = grab();
     QVERIFY(!near(pixelAt(image, a), MapView::addedColour));
+    QVERIFY(!nearAround(image, (from + to) / 2.0, MapView::movedColour));
+}
+
+void TestMapView::previewShownFromItsDialog()
+{
+    // A waypoint deleted, one added near Paris, one moved.
+    QSqlQuery q(QSqlDatabase::database(window->globalVar->connWPT));
+    const QStringList columns = TarselSchema::findExchangeTable("WPT", "WPT")->columns;
+    auto line = [&](const QString &ukey, const QMap<QString, QString> &changes) {
+        if (!q.exec("SELECT " + columns.join(',') + " FROM WPT WHERE ukey = '" + ukey + "'") ||
+            !q.next())
+            return QString();
+        QStringList fields{"WPT", "WPT", "+"};
+        for (int i = 0; i < columns.size(); ++i)
+            fields << changes.value(columns.at(i), q.value(i).toString());
+        return fields.join(';');
+    };
+    const QStringList lines{"WPT;WPT;-;ukey;OKIPAFR",
+                            line("MOPARFR", {{"ukey", "NEWPTFR"}, {"wlat", "176800"}, {"wlon", "8000"}}),
+                            line("MOPARFR", {{"wlat", "176300"}})};
+    QVERIFY(!lines.contains(QString()));
+    const PreviewResult preview = ExchangePreview::previewLines(
+        lines, Databases::connections(*window->globalVar), ExchangePreview::ExchangeFile);
+    QCOMPARE(preview.added.size(), 1);
+    QCOMPARE(preview.deleted.size(), 1);
+
+    // Without a map the dialog offers none.
+    PreviewDialog dialog(preview, "essai.csv", window);
+    auto *button = dialog.findChild<QPushButton *>("btnShowOnMap");
+    QVERIFY(button && button->isHidden());
+    window->connectPreviewToMap(&dialog);
+    dock->hide();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(button->isVisible() && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(dock->isVisible());
+    QCOMPARE(map->changes().size(), 3);
+    QVERIFY(dialog.isVisible()); // the preview stays open
+
+    // Each change where its record is, all of them in view.
+    QImage image = grab();
+    const QPointF added = screenOf(176800, 8000);
+    const QPointF deleted = screenOf(177158.16, 9532.08);
+    const QPointF from = screenOf(176933.88, 6356.16), to = screenOf(176300, 6356.16);
+    for (const QPointF &at : {added, deleted, from, to})
+        QVERIFY(image.rect().adjusted(10, 10, -10, -10).contains(at.toPoint()));
+    QVERIFY(near(pixelAt(image, added), MapView::addedColour));
+    QVERIFY(near(pixelAt(image, deleted + QPointF(4.5, 0)), MapView::deletedColour));
+    QVERIFY(nearAround(image, (from + to) / 2.0, MapView::movedColour));
+
+    // Closing the preview takes the overlay away.
+    dialog.reject();
+    QVERIFY(map->changes().isEmpty());
+    image = grab();
+    QVERIFY(!near(pixelAt(image, added), MapView::addedColour));
+    QVERIFY(!near(pixelAt(image, deleted + QPointF(4.5, 0)), MapView::deletedColour));
     QVERIFY(!nearAround(image, (from + to) / 2.0, MapView::movedColour));
 }
 
