@@ -323,7 +323,7 @@ Do you want to overwrite it?</translation>
         <translation>The 3D project %1 was saved to %2</translation>
     </message>
     <message>
-        <location filename="../TarselCommon/exchangepreview.cpp" line="+316"/>
+        <location filename="../TarselCommon/exchangepreview.cpp" line="+340"/>
         <source>La base de données %1 est inconnue.
 %2</source>
         <translation>The database %1 is unknown.
@@ -615,7 +615,7 @@ Do you want to overwrite it?</translation>
         <translation>Line %1: %2</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+46"/>
         <source>Ligne %1 : l&apos;enregistrement %2 de %3 est déjà remplacé à la ligne %4.</source>
         <translation>Line %1: the record %2 of %3 is already replaced on line %4.</translation>
     </message>
@@ -645,7 +645,7 @@ Do you want to overwrite it?</translation>
         <translation>Line %1: the airport %2 exists neither in the database nor earlier in the file.</translation>
     </message>
     <message>
-        <location line="+50"/>
+        <location line="+65"/>
         <source>Identifiants OSM à effacer de la table OSM_OBJ (non prévisualisés) : %1.</source>
         <translation>OSM identifiers to delete from the table OSM_OBJ (not previewed): %1.</translation>
     </message>
@@ -747,7 +747,7 @@ Do you want to overwrite it?</translation>
 <context>
     <name>ExportListExecutor</name>
     <message>
-        <location filename="../TarselCommon/exchangepreview.cpp" line="-496"/>
+        <location filename="../TarselCommon/exchangepreview.cpp" line="-512"/>
         <source>Ligne %1 : la base de données %2 est inconnue.
 %3</source>
         <translation>Line %1: the database %2 is unknown.
@@ -2290,7 +2290,7 @@ Non : seules les lignes des enregistrements sont ajoutées.</source>
 No: only the lines of the records are added.</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_map.cpp" line="+63"/>
+        <location filename="../source/mainwindow_map.cpp" line="+70"/>
         <location line="+10"/>
         <source>Carte</source>
         <translation>Map</translation>
@@ -2428,6 +2428,11 @@ No: only the lines of the records are added.</translation>
         <location line="+4"/>
         <source>Appliquer</source>
         <translation>Apply</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Voir sur la carte</source>
+        <translation>Show on map</translation>
     </message>
 </context>
 <context>
