@@ -11,6 +11,7 @@
 #include "exchangeapplier.h"
 #include "exchangeline.h"
 #include "exchangepreview.h"
+#include "mapdata.h"
 #include "tarselschema.h"
 
 #include <QCoreApplication>
@@ -76,6 +77,11 @@ int main(int argc, char **argv)
     const PreviewResult preview = ExchangePreview::previewFile(path, connections);
     const double previewMs = timer.nsecsElapsed() / 1e6;
 
+    // The preview's changes as the map shows them.
+    timer.restart();
+    const int mapChanges = MapFields::previewChanges(preview).size();
+    const double mapMs = timer.nsecsElapsed() / 1e6;
+
     timer.restart();
     {
         QFile f(path);
@@ -95,5 +101,7 @@ int main(int argc, char **argv)
                 c.added, c.changed, c.unchanged, c.deleted, int(preview.warnings.size()));
     std::printf("preview %.0f ms, apply %.0f ms, ratio preview/apply %.2f (goal <= 1)\n",
                 previewMs, applyMs, previewMs / applyMs);
+    std::printf("map changes of the preview: %d in %.0f ms (ratio to the apply %.2f)\n", mapChanges,
+                mapMs, mapMs / applyMs);
     return 0;
 }

@@ -32,10 +32,11 @@ const char *const dockGroup = "mapDock";
 constexpr int mapDockWidth = 520;
 const char *const widenedBy = "widenedBy";
 
-// A preview shown on the map: the closest zoom (airport scale), and the
-// share of the view its changes fill.
+// A preview shown on the map: the closest zoom (airport scale), the room
+// kept around its changes, in pixels, and on their right for the labels.
 constexpr double previewMaxScale = 256.0 * (1 << 14);
-constexpr double previewFitMargin = 0.8;
+constexpr int previewMargin = 24;
+constexpr int previewLabelRoom = 80;
 
 // Column of a result row that holds the key the map knows a record by.
 int mapKeyColumn(int table)
@@ -264,14 +265,18 @@ void MainWindow::showPreviewOnMap(const PreviewResult &preview)
     }
     const QRectF box(QPointF(left, top), QPointF(right, bottom));
     const QSize size = mapView->viewport().size;
+    const int width = qMax(size.width() - 2 * previewMargin - previewLabelRoom, 1);
+    const int height = qMax(size.height() - 2 * previewMargin, 1);
     double scale = previewMaxScale;
     if (box.width() > 0)
-        scale = qMin(scale, size.width() * previewFitMargin / box.width());
+        scale = qMin(scale, width / box.width());
     if (box.height() > 0)
-        scale = qMin(scale, size.height() * previewFitMargin / box.height());
+        scale = qMin(scale, height / box.height());
     mapView->setScale(scale);
+    // The labels' room on the right: the changes sit left of the centre.
+    const QPointF centre = box.center() + QPointF(previewLabelRoom / 2.0 / scale, 0.0);
     double lat, lon;
-    MapGeo::unproject(box.center(), &lat, &lon);
+    MapGeo::unproject(centre, &lat, &lon);
     mapView->centreOn(lat, lon);
 }
 
