@@ -770,7 +770,8 @@ PreviewResult ExchangePreview::finish()
             continue;
         PreviewResult::Counts counts = t.counts;
         // Added and deleted records are listed where the map can show them.
-        const bool placed = hasPosition(t.table->dbCode, t.table->table) && !t.constraints.isEmpty();
+        const bool placed =
+            hasPosition(t.table->dbCode, t.table->table) && !t.constraints.isEmpty();
         QSet<qint64> replaced; // database rows that surviving lines replace
         for (const Table::Row &row : t.rows) {
             if (!row.alive)

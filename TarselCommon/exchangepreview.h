@@ -60,7 +60,7 @@ struct PreviewResult
     // carry a position (APT, COM, ILS, NAV, RWY, WPT).
     struct Record
     {
-        QString table; // "DB.TABLE"
+        QString table;      // "DB.TABLE"
         int lineNumber = 0; // the line that adds it (0 for a deleted record)
         QString key;        // the identifying values, " / " between them
         QStringList values; // in the order of the table's exchange columns
@@ -73,8 +73,8 @@ struct PreviewResult
 
     QMap<QString, Counts> tables; // "GEN.APT" -> counts
     QVector<ChangedRecord> changed; // in line order
-    QVector<Record> added;   // in line order
-    QVector<Record> deleted; // by table, in the database's order
+    QVector<Record> added;          // in line order
+    QVector<Record> deleted;        // by table, in the database's order
     QVector<Message> rejected;
     QVector<Message> warnings;
     int lineCount = 0;   // lines read

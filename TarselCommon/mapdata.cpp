@@ -5,10 +5,10 @@
 #include "sqlnames.h"
 #include "tarselschema.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSet>
 #include <QVariant>
 
 #include <algorithm>

@@ -42,6 +42,8 @@ constexpr int maxDetailTiles = 900;
 constexpr int maxSymbols = 3000;
 // More records than this in view: no labels.
 constexpr int maxLabelled = 1500;
+// Changes of a preview in view beyond which they are drawn without labels.
+constexpr int maxChangeLabels = 500;
 // How far from a symbol a click or a tooltip still finds it.
 constexpr double hitRadius = 8.0;
 // Length of the localizer course drawn beyond the threshold, metres (10 NM).
@@ -619,7 +621,26 @@ void MapView::drawScaleBar(QPainter &p) const
 
 void MapView::drawChanges(QPainter &p) const
 {
+    // Only the changes in view are drawn (a preview may delete a whole
+    // table), with their labels while there are few of them.
+    const QRectF area = QRectF(QPointF(0, 0), QSizeF(m_view.size)).adjusted(-12, -12, 12, 12);
+    QVector<const MapChange *> shown;
     for (const MapChange &c : m_changes) {
+        const QPointF from = m_view.toScreen(c.oldLat, c.oldLon);
+        const QPointF to = m_view.toScreen(c.newLat, c.newLon);
+        bool inView = false;
+        if (c.kind == MapChange::Added)
+            inView = area.contains(to);
+        else if (c.kind == MapChange::Deleted)
+            inView = area.contains(from);
+        else
+            inView = area.intersects(QRectF(from, to).normalized().adjusted(-1, -1, 1, 1));
+        if (inView)
+            shown.append(&c);
+    }
+    const bool labels = shown.size() <= maxChangeLabels;
+    for (const MapChange *change : qAsConst(shown)) {
+        const MapChange &c = *change;
         const QPointF from = m_view.toScreen(c.oldLat, c.oldLon);
         const QPointF to = m_view.toScreen(c.newLat, c.newLon);
         switch (c.kind) {
@@ -627,7 +648,8 @@ void MapView::drawChanges(QPainter &p) const
             p.setPen(QPen(addedColour.darker(130), 1));
             p.setBrush(addedColour);
             p.drawEllipse(to, 6.0, 6.0);
-            p.drawText(to + QPointF(9, 4), c.key);
+            if (labels)
+                p.drawText(to + QPointF(9, 4), c.key);
             break;
         case MapChange::Deleted:
             p.setPen(QPen(deletedColour, 2));
@@ -637,7 +659,8 @@ void MapView::drawChanges(QPainter &p) const
             p.drawLine(from + QPointF(-3, -3), from + QPointF(3, 3));
             p.drawLine(from + QPointF(-3, 3), from + QPointF(3, -3));
             p.setPen(deletedColour);
-            p.drawText(from + QPointF(9, 4), c.key);
+            if (labels)
+                p.drawText(from + QPointF(9, 4), c.key);
             break;
         case MapChange::Moved: {
             p.setPen(QPen(movedColour, 2));
@@ -652,7 +675,8 @@ void MapView::drawChanges(QPainter &p) const
                 p.setBrush(movedColour);
                 p.drawPolygon(head, 3);
             }
-            p.drawText(to + QPointF(9, 4), c.key);
+            if (labels)
+                p.drawText(to + QPointF(9, 4), c.key);
             break;
         }
         }

@@ -328,9 +328,10 @@ void TestMapView::previewShownFromItsDialog()
             fields << changes.value(columns.at(i), q.value(i).toString());
         return fields.join(';');
     };
-    const QStringList lines{"WPT;WPT;-;ukey;OKIPAFR",
-                            line("MOPARFR", {{"ukey", "NEWPTFR"}, {"wlat", "176800"}, {"wlon", "8000"}}),
-                            line("MOPARFR", {{"wlat", "176300"}})};
+    const QStringList lines{
+        "WPT;WPT;-;ukey;OKIPAFR",
+        line("MOPARFR", {{"ukey", "NEWPTFR"}, {"wlat", "176800"}, {"wlon", "8000"}}),
+        line("MOPARFR", {{"wlat", "176300"}})};
     QVERIFY(!lines.contains(QString()));
     const PreviewResult preview = ExchangePreview::previewLines(
         lines, Databases::connections(*window->globalVar), ExchangePreview::ExchangeFile);

@@ -77,8 +77,8 @@ QStringList expandLines(const QStringList &lines, const QHash<QString, QString> 
         QMap<QString, QString> changes;
         for (const QString &change : parts.mid(2))
             changes.insert(change.section('=', 0, 0), change.section('=', 1));
-        text << rowLine(connections.value(dbTable.at(0)), dbTable.at(0), dbTable.at(1),
-                        parts.at(1), changes);
+        text << rowLine(connections.value(dbTable.at(0)), dbTable.at(0), dbTable.at(1), parts.at(1),
+                        changes);
     }
     return text;
 }
@@ -90,9 +90,11 @@ QString describe(const MapChange &c)
     auto at = [](double lat, double lon) {
         return QString::number(lat, 'f', 4) + ' ' + QString::number(lon, 'f', 4);
     };
-    const QString head = QString("%1 %2 %3 ").arg(
-        c.kind == MapChange::Added ? "Added" : c.kind == MapChange::Deleted ? "Deleted" : "Moved",
-        TarselSchema::tableList[c.table], c.key);
+    const QString head = QString("%1 %2 %3 ")
+                             .arg(c.kind == MapChange::Added     ? "Added"
+                                  : c.kind == MapChange::Deleted ? "Deleted"
+                                                                 : "Moved",
+                                  TarselSchema::tableList[c.table], c.key);
     switch (c.kind) {
     case MapChange::Added:
         return head + at(c.newLat, c.newLon);
@@ -348,40 +350,33 @@ void TestPreview::mapChanges_data()
     // from the stored position to the new; a record added then deleted, a
     // change of anything but the position and a position that is not a
     // number show nothing.
-    QTest::newRow("waypoints") << QStringList{
-        "@WPT.WPT;ukey = 'OKIPAFR';ukey=NEW1FR;wlat=163800;wlon=8100",
-        "@WPT.WPT;ukey = 'OKIPAFR';ukey=NEW2FR",
-        "@WPT.WPT;ukey = 'OKIPAFR';ukey=BADFR;wlat=north",
-        "@WPT.WPT;ukey = 'OKIPAFR';name=RENAMED",
-        "@WPT.WPT;ukey = 'MOPARFR';wlat=177000",
-        "WPT;WPT;-;ukey;OKIPAFR",
-        "WPT;WPT;-;ukey;NEW2FR"}
-                               << QStringList{"Added WPT NEW1FR 45.5000 2.2500",
-                                              "Deleted WPT OKIPAFR 49.2106 2.6478",
-                                              "Moved WPT MOPARFR 49.1483 1.7656 -> 49.1667 1.7656"};
+    QTest::newRow("waypoints")
+        << QStringList{"@WPT.WPT;ukey = 'OKIPAFR';ukey=NEW1FR;wlat=163800;wlon=8100",
+                       "@WPT.WPT;ukey = 'OKIPAFR';ukey=NEW2FR",
+                       "@WPT.WPT;ukey = 'OKIPAFR';ukey=BADFR;wlat=north",
+                       "@WPT.WPT;ukey = 'OKIPAFR';name=RENAMED",
+                       "@WPT.WPT;ukey = 'MOPARFR';wlat=177000",
+                       "WPT;WPT;-;ukey;OKIPAFR",
+                       "WPT;WPT;-;ukey;NEW2FR"}
+        << QStringList{"Added WPT NEW1FR 45.5000 2.2500", "Deleted WPT OKIPAFR 49.2106 2.6478",
+                       "Moved WPT MOPARFR 49.1483 1.7656 -> 49.1667 1.7656"};
     // West longitudes come out negative; a runway is marked at its high end
     // and each end that moves gets its own arrow; tables the map does not
     // draw are left out.
-    QTest::newRow("airports and runways") << QStringList{
-        "GEN;APT;-;ukey;EGLL",
-        "@GEN.APT;ukey = 'LFPO';name=ORLY NEW",
-        "@GEN.RWY;rapt = 'LFPO' AND rhid = '24';rlla=175400",
-        "@GEN.RWY;rapt = 'LFPO' AND rhid = '20';rhid=99",
-        "RTE;ATSROUTE;-;akey;UN869"}
-                                          << QStringList{
-                                                 "Deleted APT EGLL 51.4700 -0.4543",
-                                                 "Added RWY LFPO 99/02 48.7473 2.3800",
-                                                 "Moved RWY LFPO 06 48.7210 2.3382 -> 48.7222 2.3382"};
+    QTest::newRow("airports and runways")
+        << QStringList{"GEN;APT;-;ukey;EGLL", "@GEN.APT;ukey = 'LFPO';name=ORLY NEW",
+                       "@GEN.RWY;rapt = 'LFPO' AND rhid = '24';rlla=175400",
+                       "@GEN.RWY;rapt = 'LFPO' AND rhid = '20';rhid=99",
+                       "RTE;ATSROUTE;-;akey;UN869"}
+        << QStringList{"Deleted APT EGLL 51.4700 -0.4543", "Added RWY LFPO 99/02 48.7473 2.3800",
+                       "Moved RWY LFPO 06 48.7210 2.3382 -> 48.7222 2.3382"};
     // An emptied table loses every record but those written again after.
-    QTest::newRow("emptied table") << QStringList{
-        "GEN;APT;-;ukey;",
-        "@GEN.APT;ukey = 'LFPG'",
-        "@GEN.APT;ukey = 'LFPG';ukey=LFNW;alat=172800;alon=1292400"}
-                                   << QStringList{"Deleted APT LFPO 48.7233 2.3794",
-                                                  "Deleted APT EGLL 51.4700 -0.4543",
-                                                  "Deleted APT KJFK 40.6398 -73.7789",
-                                                  "Deleted APT EDDF 50.0333 8.5706",
-                                                  "Added APT LFNW 48.0000 -1.0000"};
+    QTest::newRow("emptied table")
+        << QStringList{"GEN;APT;-;ukey;", "@GEN.APT;ukey = 'LFPG'",
+                       "@GEN.APT;ukey = 'LFPG';ukey=LFNW;alat=172800;alon=1292400"}
+        << QStringList{"Deleted APT LFPO 48.7233 2.3794", "Deleted APT EGLL 51.4700 -0.4543",
+                       "Deleted APT KJFK 40.6398 -73.7789", "Deleted APT EDDF 50.0333 8.5706",
+                       "Added APT LFNW 48.0000 -1.0000"};
 }
 
 void TestPreview::mapChanges()
