@@ -5,7 +5,6 @@
 #include "sqlnames.h"
 #include "tarselschema.h"
 
-#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -310,31 +309,55 @@ bool MapFields::recordFromFieldTable(int table, const QStringList &fieldValues, 
 
 namespace {
 
-// Editor table index of a preview's "DB.TABLE" when the map draws it, else -1.
-// Its values follow the table's descriptor list, as a field table's do.
-int mapTableOf(const QString &name)
+// Where a map table's values are in a preview's records (they follow the
+// table's descriptor list, as a field table's do).
+struct PreviewLayout
 {
+    int table = -1;    // editor table index, -1: not a table of the map
+    QStringList codes; // MapFields::columns(table)
+    QVector<int> at;   // their positions in the values
+    // The latitude and longitude codes of the position, then (runways) of
+    // the low end.
+    QVector<QPair<int, int>> ends; // indexes into codes
+};
+
+PreviewLayout previewLayout(const QString &name)
+{
+    PreviewLayout layout;
     const int dot = name.indexOf(QLatin1Char('.'));
     const TarselSchema::ExchangeTable *t =
         TarselSchema::findExchangeTable(name.left(dot), name.mid(dot + 1));
     if (t == nullptr || t->descriptors == nullptr)
-        return -1;
+        return layout;
     for (int table = TarselSchema::APT; table <= TarselSchema::WPT; ++table) {
         if (TarselSchema::descriptorsForIndex(table) == t->descriptors)
-            return table;
+            layout.table = table;
     }
-    return -1;
+    if (layout.table < 0)
+        return layout;
+    layout.codes = MapFields::columns(layout.table);
+    for (const QString &code : qAsConst(layout.codes))
+        layout.at << t->descriptors->indexOf(code);
+    layout.ends << qMakePair(3, 4);
+    if (layout.table == TarselSchema::RWY)
+        layout.ends << qMakePair(5, 6);
+    return layout;
+}
+
+QString valueAt(const PreviewLayout &layout, const QStringList &values, int code)
+{
+    const int pos = layout.at.at(code);
+    return pos >= 0 && pos < values.size() ? values.at(pos) : QString();
 }
 
 // A position in arcseconds, read from the values of a record: false when
 // either is missing or not a number, or the latitude is beyond a pole.
-bool readPosition(const QStringList &values, int latPos, int lonPos, double *lat, double *lon)
+bool readPosition(const PreviewLayout &layout, const QStringList &values, QPair<int, int> end,
+                  double *lat, double *lon)
 {
-    if (latPos < 0 || lonPos < 0 || latPos >= values.size() || lonPos >= values.size())
-        return false;
     bool latOk = false, lonOk = false;
-    const double a = values.at(latPos).trimmed().toDouble(&latOk);
-    const double o = values.at(lonPos).trimmed().toDouble(&lonOk);
+    const double a = valueAt(layout, values, end.first).trimmed().toDouble(&latOk);
+    const double o = valueAt(layout, values, end.second).trimmed().toDouble(&lonOk);
     if (!latOk || !lonOk || !std::isfinite(a) || !std::isfinite(o) || std::fabs(a) > 90 * 3600.0)
         return false;
     *lat = MapGeo::latitudeDegrees(a);
@@ -342,31 +365,17 @@ bool readPosition(const QStringList &values, int latPos, int lonPos, double *lat
     return true;
 }
 
-// The latitude and longitude columns of a map table's record: the position
-// first, then (runways) the low end.
-QVector<QPair<QString, QString>> positionColumns(int table)
+// The text drawn beside a change: the record's key; for a runway its
+// airport and both end identifiers, or the one end (0 high, 1 low) moved.
+QString changeLabel(const PreviewLayout &layout, const QStringList &values, const QString &key,
+                    int end)
 {
-    const QStringList c = MapFields::columns(table);
-    if (table == TarselSchema::RWY)
-        return {{c.at(3), c.at(4)}, {c.at(5), c.at(6)}};
-    return {{c.at(3), c.at(4)}};
-}
-
-// The text drawn beside a change: the record's key, and a runway's ends.
-QString changeLabel(int table, const QStringList &values, const QString &key, int end)
-{
-    if (table != TarselSchema::RWY)
+    if (layout.table != TarselSchema::RWY)
         return key;
-    const DescriptorList *list = TarselSchema::descriptorsForIndex(table);
-    const QStringList c = MapFields::columns(table);
-    auto value = [&](const QString &code) {
-        const int pos = list->indexOf(code);
-        return pos >= 0 && pos < values.size() ? values.at(pos) : QString();
-    };
-    const QString airport = value(c.at(0));
+    const QString airport = valueAt(layout, values, 0) + QLatin1Char(' ');
     if (end < 0)
-        return airport + QLatin1Char(' ') + value(c.at(1)) + QLatin1Char('/') + value(c.at(2));
-    return airport + QLatin1Char(' ') + value(c.at(1 + end));
+        return airport + valueAt(layout, values, 1) + QLatin1Char('/') + valueAt(layout, values, 2);
+    return airport + valueAt(layout, values, 1 + end);
 }
 
 } // namespace
@@ -374,29 +383,24 @@ QString changeLabel(int table, const QStringList &values, const QString &key, in
 QVector<MapChange> MapFields::previewChanges(const PreviewResult &preview)
 {
     QVector<MapChange> changes;
-    QHash<QString, int> tables; // "DB.TABLE" -> editor table index or -1
-    auto tableOf = [&tables](const QString &name) {
-        auto it = tables.constFind(name);
-        if (it == tables.constEnd())
-            it = tables.insert(name, mapTableOf(name));
+    QHash<QString, PreviewLayout> layouts; // "DB.TABLE" -> its layout
+    auto layoutOf = [&layouts](const QString &name) -> const PreviewLayout & {
+        auto it = layouts.constFind(name);
+        if (it == layouts.constEnd())
+            it = layouts.insert(name, previewLayout(name));
         return it.value();
     };
 
     // Added and deleted records: one mark at the record's position.
     auto mark = [&](const PreviewResult::Record &r, MapChange::Kind kind) {
-        const int table = tableOf(r.table);
-        if (table < 0)
-            return;
-        const DescriptorList *list = TarselSchema::descriptorsForIndex(table);
-        const auto where = positionColumns(table).first();
-        MapChange c;
+        const PreviewLayout &layout = layoutOf(r.table);
         double lat, lon;
-        if (!readPosition(r.values, list->indexOf(where.first), list->indexOf(where.second), &lat,
-                          &lon))
+        if (layout.table < 0 || !readPosition(layout, r.values, layout.ends.first(), &lat, &lon))
             return;
+        MapChange c;
         c.kind = kind;
-        c.table = table;
-        c.key = changeLabel(table, r.values, r.key, -1);
+        c.table = layout.table;
+        c.key = changeLabel(layout, r.values, r.key, -1);
         if (kind == MapChange::Added) {
             c.newLat = lat;
             c.newLon = lon;
@@ -414,31 +418,35 @@ QVector<MapChange> MapFields::previewChanges(const PreviewResult &preview)
     // Changed records whose position changed: the old values are the new
     // ones with the changed fields put back.
     for (const PreviewResult::ChangedRecord &r : preview.changed) {
-        const int table = tableOf(r.table);
-        if (table < 0)
+        const PreviewLayout &layout = layoutOf(r.table);
+        if (layout.table < 0)
             continue;
-        const DescriptorList *list = TarselSchema::descriptorsForIndex(table);
-        const auto ends = positionColumns(table);
-        QStringList old = r.values;
-        QSet<QString> changedColumns;
+        QVector<bool> moved(layout.ends.size(), false);
         for (const PreviewResult::FieldChange &f : r.fields) {
-            const int pos = list->indexOf(f.column);
+            for (int end = 0; end < layout.ends.size(); ++end) {
+                const QPair<int, int> &e = layout.ends.at(end);
+                if (f.column == layout.codes.at(e.first) || f.column == layout.codes.at(e.second))
+                    moved[end] = true;
+            }
+        }
+        if (!moved.contains(true))
+            continue;
+        QStringList old = r.values;
+        for (const PreviewResult::FieldChange &f : r.fields) {
+            const int code = layout.codes.indexOf(f.column);
+            const int pos = code >= 0 ? layout.at.at(code) : -1;
             if (pos >= 0 && pos < old.size())
                 old[pos] = f.oldValue;
-            changedColumns.insert(f.column);
         }
-        for (int end = 0; end < ends.size(); ++end) {
-            const auto &where = ends.at(end);
-            if (!changedColumns.contains(where.first) && !changedColumns.contains(where.second))
-                continue;
-            const int latPos = list->indexOf(where.first), lonPos = list->indexOf(where.second);
+        for (int end = 0; end < layout.ends.size(); ++end) {
             MapChange c;
             c.kind = MapChange::Moved;
-            c.table = table;
-            if (!readPosition(old, latPos, lonPos, &c.oldLat, &c.oldLon) ||
-                !readPosition(r.values, latPos, lonPos, &c.newLat, &c.newLon))
+            c.table = layout.table;
+            if (!moved.at(end) ||
+                !readPosition(layout, old, layout.ends.at(end), &c.oldLat, &c.oldLon) ||
+                !readPosition(layout, r.values, layout.ends.at(end), &c.newLat, &c.newLon))
                 continue;
-            c.key = changeLabel(table, r.values, r.key, ends.size() > 1 ? end : -1);
+            c.key = changeLabel(layout, r.values, r.key, layout.ends.size() > 1 ? end : -1);
             changes.append(c);
         }
     }
