@@ -36,7 +36,8 @@ PreviewResult bigResult(int changedRecords)
     r.changed.reserve(changedRecords);
     for (int i = 0; i < changedRecords; ++i)
         r.changed.append({"WPT.WPT", i + 2, QString("K%1").arg(i),
-                          {{"name", "OLD", "NEW"}, {"walt", "0", "100"}}});
+                          {{"name", "OLD", "NEW"}, {"walt", "0", "100"}},
+                          {}});
     r.rejected.append({1, "Ligne 1 : 5 champs au lieu d'au moins 19, ligne ignorée : X"});
     r.warnings.append({4, "Ligne 4 : la latitude 400000 (wlat) est hors de ±90°."});
     return r;
