@@ -331,8 +331,10 @@ public:
         for (const QString &name : targets) {
             if (!QSqlDatabase::contains(name))
                 continue;
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            if (db.isOpen() && QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = NORMAL")))
+            QSqlQuery q(QSqlDatabase::database(name, false));
+            // Only ever raised: a connection already at NORMAL or FULL keeps it.
+            if (q.exec(QStringLiteral("PRAGMA synchronous")) && q.next() && q.value(0).toInt() < 1 &&
+                q.exec(QStringLiteral("PRAGMA synchronous = NORMAL")))
                 m_names.append(name);
         }
     }
