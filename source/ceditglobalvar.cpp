@@ -1,11 +1,15 @@
 #include "ceditglobalvar.h"
 
+#include "backupstore.h"
+
 #include <QDebug>
 #include <QSettings>
 
 namespace {
 const char *const SettingsFile = "editor.ini";
 const char *const WorkDirKey = "dir/dirWork";
+const char *const PreviewKey = "options/preview";
+const char *const BackupKeepKey = "backup/keep";
 } // namespace
 
 CEditGlobalVar *CEditGlobalVar::instance = nullptr;
@@ -43,4 +47,24 @@ void CEditGlobalVar::loadSettings()
 {
     const QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
     dirWork.setPath(settings.value(QLatin1String(WorkDirKey), QString()).toString());
+}
+
+bool CEditGlobalVar::previewEnabled()
+{
+    const QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
+    return settings.value(QLatin1String(PreviewKey), true).toBool();
+}
+
+void CEditGlobalVar::setPreviewEnabled(bool enabled)
+{
+    QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
+    settings.setValue(QLatin1String(PreviewKey), enabled);
+}
+
+int CEditGlobalVar::backupKeepCount()
+{
+    const QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
+    bool ok = false;
+    const int count = settings.value(QLatin1String(BackupKeepKey)).toInt(&ok);
+    return ok && count > 0 ? count : BackupStore::DefaultKeepCount;
 }

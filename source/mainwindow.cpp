@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "applyflow.h"
 #include "boxprompts.h"
 #include "cdialoglatlon.h"
 #include "ceditglobalvar.h"
@@ -117,6 +118,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     ui->btnDafifAts->hide();
     ui->btnDafifRwy->hide();
     ui->btnDafifIls->hide();
+
+    setupApplyFlow();
 }
 
 MainWindow::~MainWindow()
@@ -163,8 +166,7 @@ void MainWindow::on_actionAboutQt_triggered()
 
 void MainWindow::on_btnUpdate_clicked()
 {
-    CIODataBase importer;
-    importer.importFiles(globalVar);
+    applyFlow->applyFiles(CIODataBase::chooseImportFiles());
 }
 
 // ---- Table search ---------------------------------------------------------
