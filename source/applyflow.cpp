@@ -46,7 +46,18 @@ struct ApplyFlow::Outcome
 class ApplyFlow::Prompts : public UserPrompts
 {
 public:
-    explicit Prompts(UserPrompts &gui) : m_gui(gui) {}
+    // Installed while a worker runs: the prompts installed before stay the
+    // window's, and come back after.
+    void install()
+    {
+        m_gui = &UserPrompts::instance();
+        UserPrompts::install(this);
+    }
+    void uninstall()
+    {
+        if (&UserPrompts::instance() == this)
+            UserPrompts::install(m_gui);
+    }
 
     void setContext(JobContext *context)
     {
@@ -58,29 +69,29 @@ public:
     {
         onGui(
             [&] {
-                m_gui.message(icon, title, text);
+                m_gui->message(icon, title, text);
                 return 0;
             },
             0);
     }
     bool confirm(const QString &title, const QString &text) override
     {
-        return onGui([&] { return int(m_gui.confirm(title, text)); }, 0) != 0;
+        return onGui([&] { return int(m_gui->confirm(title, text)); }, 0) != 0;
     }
     bool ask(const QString &title, const QString &text) override
     {
-        return onGui([&] { return int(m_gui.ask(title, text)); }, 0) != 0;
+        return onGui([&] { return int(m_gui->ask(title, text)); }, 0) != 0;
     }
     bool retry(const QString &title, const QString &text) override
     {
-        return onGui([&] { return int(m_gui.retry(title, text)); }, 0) != 0;
+        return onGui([&] { return int(m_gui->retry(title, text)); }, 0) != 0;
     }
     QStringList openFileNames(const QString &caption, const QString &filter) override
     {
         QStringList files;
         onGui(
             [&] {
-                files = m_gui.openFileNames(caption, filter);
+                files = m_gui->openFileNames(caption, filter);
                 return 0;
             },
             0);
@@ -90,13 +101,11 @@ public:
     {
         onGui(
             [&] {
-                m_gui.fatal(title, text, record);
+                m_gui->fatal(title, text, record);
                 return 0;
             },
             0);
     }
-
-    UserPrompts &gui() { return m_gui; }
 
 private:
     int onGui(const std::function<int()> &call, int fallback)
@@ -111,7 +120,7 @@ private:
         return context ? context->ask(call, fallback) : fallback;
     }
 
-    UserPrompts &m_gui;
+    UserPrompts *m_gui = &UserPrompts::instance();
     QMutex m_mutex;
     JobContext *m_context = nullptr;
 };
@@ -210,20 +219,19 @@ private:
 
 ApplyFlow::ApplyFlow(CGlobalVar *globalVar, QWidget *window)
     : QObject(window), m_globalVar(globalVar), m_window(window),
-      m_panel(new JobProgressPanel(window)),
-      m_prompts(std::make_unique<Prompts>(UserPrompts::instance()))
+      m_runner(std::make_unique<BackgroundRunner>()), m_panel(new JobProgressPanel(window)),
+      m_prompts(std::make_unique<Prompts>())
 {
     m_panel->hide();
-    UserPrompts::install(m_prompts.get());
 }
 
 ApplyFlow::~ApplyFlow()
 {
-    if (&UserPrompts::instance() == m_prompts.get())
-        UserPrompts::install(&m_prompts->gui());
-    // The runner (a member) cancels and waits for a running job; its
-    // questions are answered with their fallback.
     disconnect(m_finished);
+    // A running job is cancelled and waited for, its questions answered
+    // with their fallback, before the prompts go.
+    m_runner.reset();
+    m_prompts->uninstall();
 }
 
 QString ApplyFlow::summaryText(const ExchangeRunSummary &summary, const QLocale &locale)
@@ -293,7 +301,7 @@ QHash<QString, QString> ApplyFlow::openFiles() const
 
 void ApplyFlow::follow()
 {
-    m_panel->follow(&m_runner, m_busy);
+    m_panel->follow(m_runner.get(), m_busy);
 }
 
 void ApplyFlow::startNext()
@@ -333,8 +341,9 @@ void ApplyFlow::startPreview()
     const QHash<QString, QString> files = openFiles();
     auto result = std::make_shared<PreviewResult>();
     m_preview = result;
-    m_finished = connect(&m_runner, &BackgroundRunner::finished, this, &ApplyFlow::previewDone);
-    m_runner.start([item, files, result](JobContext &context) {
+    m_finished =
+        connect(m_runner.get(), &BackgroundRunner::finished, this, &ApplyFlow::previewDone);
+    m_runner->start([item, files, result](JobContext &context) {
         Connections connections(files);
         if (item->isExportList()) {
             ExchangePreview preview(connections.names(), ExchangePreview::ExportList);
@@ -397,8 +406,9 @@ void ApplyFlow::startApply()
 
     if (releaseReaders)
         releaseReaders();
-    m_finished = connect(&m_runner, &BackgroundRunner::finished, this, &ApplyFlow::applyDone);
-    m_runner.start([=](JobContext &context) {
+    prompts->install();
+    m_finished = connect(m_runner.get(), &BackgroundRunner::finished, this, &ApplyFlow::applyDone);
+    m_runner->start([=](JobContext &context) {
         prompts->setContext(&context);
         {
             Connections connections(files);
@@ -461,6 +471,7 @@ void ApplyFlow::startApply()
 void ApplyFlow::applyDone(bool)
 {
     disconnect(m_finished);
+    m_prompts->uninstall();
     const std::shared_ptr<Item> item = m_current;
     const std::shared_ptr<Outcome> outcome = m_outcome;
     const ExchangeRunSummary &summary = outcome->summary;

@@ -45,7 +45,7 @@ public:
     ApplyFlow(CGlobalVar *globalVar, QWidget *window);
     ~ApplyFlow() override;
 
-    BackgroundRunner *runner() { return &m_runner; }
+    BackgroundRunner *runner() { return m_runner.get(); }
     JobProgressPanel *panel() const { return m_panel; }
     // Widgets disabled while a job runs (the actions that touch the databases).
     void setBusyWidgets(const QList<QWidget *> &widgets) { m_busy = widgets; }
@@ -107,7 +107,7 @@ private:
 
     CGlobalVar *m_globalVar;
     QPointer<QWidget> m_window;
-    BackgroundRunner m_runner;
+    std::unique_ptr<BackgroundRunner> m_runner;
     JobProgressPanel *m_panel;
     QList<QWidget *> m_busy;
     std::unique_ptr<Prompts> m_prompts;
