@@ -481,9 +481,6 @@ void ApplyFlow::applyDone(bool)
         if (outcome->osmRegistered)
             SqlMgr().addDB(summary.osmConnection, m_globalVar->OSMDB.path());
     }
-    if (databasesChanged)
-        databasesChanged();
-
     if (outcome->openError.isEmpty()) {
         QString more;
         if (!summary.vetoed) {
@@ -503,6 +500,9 @@ void ApplyFlow::applyDone(bool)
             CIODataBase::reportImportEnd(item->filePath, summary, outcome->errors, more);
         }
     }
+    // The window reads the databases again once the user has the summary.
+    if (databasesChanged && !summary.vetoed)
+        databasesChanged();
     if (summary.cancelled || summary.vetoed)
         endFlow();
     else

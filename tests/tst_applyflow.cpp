@@ -101,6 +101,7 @@ private slots:
     void runReportsInOrderAndCountsMatch();
     void cancelLeavesCommittedPrefix();
     void previewCancelWritesNothing();
+    void backupRefusedWritesNothing();
     void previewOffFromMenu();
     void exportListEndsWithSummary();
     void restoreFromMenu();
@@ -251,6 +252,28 @@ void TestApplyFlow::previewCancelWritesNothing()
         QStringLiteral("Importation terminée\n %1\n\nLignes : ").arg(file)));
     QCOMPARE(f.count("GEN", "SELECT COUNT(*) FROM APT WHERE ukey = 'EGLL'"), 0);
     QCOMPARE(f.count("WPT", "SELECT COUNT(*) FROM WPT WHERE ukey GLOB 'N[0-9]*FR'"), 200);
+}
+
+void TestApplyFlow::backupRefusedWritesNothing()
+{
+    Flow f(false);
+    QVERIFY(f.valid());
+    // A file where the backup folder should be: no backup can be written.
+    QFile blocker(QDir(f.install().workDir()).filePath("backups"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString file = f.writeFile("blocked.CSV", waypointLines(10));
+    const QString before = BackupStore::fileSha256(f.install().dbFile("WPT"));
+
+    ModalAnswerer answerer;
+    answerer.chooseFiles({file});
+    answerer.press(QMessageBox::Ok);
+    f.find<QPushButton>("btnUpdate")->click();
+    QVERIFY(f.waitForApply());
+    QCOMPARE(answerer.seen().size(), 2);
+    QCOMPARE(answerer.seen()[1].title, QStringLiteral("Sauvegarde impossible"));
+    QCOMPARE(answerer.unexpected(), 0);
+    QCOMPARE(BackupStore::fileSha256(f.install().dbFile("WPT")), before);
 }
 
 void TestApplyFlow::previewOffFromMenu()
