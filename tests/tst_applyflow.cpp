@@ -84,6 +84,19 @@ public:
         return n;
     }
 
+    // "Mise à jour" with `file`, without a preview, its one box answered
+    // OK: the boxes seen, the file dialog first.
+    QList<SeenModal> update(const QString &file) const
+    {
+        ModalAnswerer answerer;
+        answerer.chooseFiles({file});
+        answerer.press(QMessageBox::Ok);
+        find<QPushButton>("btnUpdate")->click();
+        if (!waitForApply() || answerer.unexpected() > 0)
+            return {};
+        return answerer.seen();
+    }
+
     QList<BackupStore::Backup> backups() const { return BackupStore(install().workDir()).list(); }
 };
 
@@ -265,14 +278,9 @@ void TestApplyFlow::backupRefusedWritesNothing()
     const QString file = f.writeFile("blocked.CSV", waypointLines(10));
     const QString before = BackupStore::fileSha256(f.install().dbFile("WPT"));
 
-    ModalAnswerer answerer;
-    answerer.chooseFiles({file});
-    answerer.press(QMessageBox::Ok);
-    f.find<QPushButton>("btnUpdate")->click();
-    QVERIFY(f.waitForApply());
-    QCOMPARE(answerer.seen().size(), 2);
-    QCOMPARE(answerer.seen()[1].title, QStringLiteral("Sauvegarde impossible"));
-    QCOMPARE(answerer.unexpected(), 0);
+    const QList<SeenModal> seen = f.update(file);
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[1].title, QStringLiteral("Sauvegarde impossible"));
     QCOMPARE(BackupStore::fileSha256(f.install().dbFile("WPT")), before);
 }
 
@@ -287,14 +295,9 @@ void TestApplyFlow::previewOffFromMenu()
     QCOMPARE(QSettings("editor.ini", QSettings::IniFormat).value("options/preview").toBool(),
              false);
 
-    const QString file = f.writeFile("quiet.CSV", waypointLines(10));
-    ModalAnswerer answerer;
-    answerer.chooseFiles({file});
-    answerer.press(QMessageBox::Ok);
-    f.find<QPushButton>("btnUpdate")->click();
-    QVERIFY(f.waitForApply());
-    QCOMPARE(answerer.seen().size(), 2);
-    QCOMPARE(answerer.seen()[1].title, QStringLiteral("Importation"));
+    const QList<SeenModal> seen = f.update(f.writeFile("quiet.CSV", waypointLines(10)));
+    QCOMPARE(seen.size(), 2); // no preview
+    QCOMPARE(seen[1].title, QStringLiteral("Importation"));
     QCOMPARE(f.count("WPT", "SELECT COUNT(*) FROM WPT WHERE ukey GLOB 'N[0-9]*FR'"), 10);
 }
 
@@ -329,12 +332,7 @@ void TestApplyFlow::restoreFromMenu()
     const QByteArray before = wpt.readAll();
     wpt.close();
 
-    const QString file = f.writeFile("undo.CSV", waypointLines(20));
-    ModalAnswerer answerer;
-    answerer.chooseFiles({file});
-    answerer.press(QMessageBox::Ok);
-    f.find<QPushButton>("btnUpdate")->click();
-    QVERIFY(f.waitForApply());
+    QCOMPARE(f.update(f.writeFile("undo.CSV", waypointLines(20))).size(), 2);
 
     // The search shows the new waypoint.
     f.find<QComboBox>("cbTable")->setCurrentIndex(5);
@@ -344,7 +342,7 @@ void TestApplyFlow::restoreFromMenu()
     QAction *restore = f.window->findChild<QAction *>("actionRestore");
     QVERIFY(restore && f.window->findChild<QMenu *>("menuFile")->actions().contains(restore));
     QVERIFY(f.find<QPushButton>("btnRestore"));
-    answerer.clearSeen();
+    ModalAnswerer answerer;
     answerer.answer([](QWidget *dialog) {
         QTimer::singleShot(0, dialog, [dialog] {
             dialog->findChild<QTableWidget *>("tableBackups")->selectRow(0);
