@@ -13,6 +13,8 @@
 // replace line; the exports write whole exchange files from a database
 // (ciodatabase_export.cpp).
 
+#include "exchangerun.h"
+
 #include <QDir>
 #include <QObject>
 #include <QSqlDatabase>
@@ -25,6 +27,23 @@ class QFile;
 class QSqlQuery;
 class QSqlQueryModel;
 
+// What the importer tells the user while a file is applied: the boxes and
+// log records of the import (through the user prompts), and the lines that
+// did not apply collected for the box at the end.
+class ImportObserver : public ExchangeRunObserver
+{
+public:
+    explicit ImportObserver(QStringList &errors);
+
+    bool confirmTableDelete(const QString &dbCode, const QString &table) override;
+    void lineRejected(const ExchangeLineProblem &p) override;
+    void statementFailed(const ExchangeLineProblem &p, QSqlQuery *query) override;
+    void finished(const ExchangeRunSummary &summary) override;
+
+private:
+    QStringList &m_errors;
+};
+
 class CIODataBase : public QObject
 {
     Q_OBJECT
@@ -34,6 +53,9 @@ public:
 
     // ---- Import -----------------------------------------------------------
 
+    // Asks for exchange files ("Ouvrir un fichier d'import"); empty when
+    // cancelled.
+    static QStringList chooseImportFiles();
     // Asks for exchange files and imports each with importDB, in the order the
     // dialog returns them. A file that does not open is skipped.
     void importFiles(CGlobalVar *globalVar);
@@ -44,6 +66,17 @@ public:
     // when some lines were not applied (they are listed in a box at the end
     // and in errors()).
     bool importDB(QFile &file, CGlobalVar *globalVar);
+
+    // The decoded lines of an exchange file, opened for reading.
+    static QStringList readLines(QFile &file);
+    // The run policy of an exchange file.
+    static ExchangeRunPolicy importPolicy(const CGlobalVar &globalVar);
+    // The box at the end of an import: the lines that did not apply, or
+    // "Importation terminée" when the end was reached; `more` (when given)
+    // follows the text, and alone makes the box of a run that stopped
+    // without errors. True when the end was reached with every line applied.
+    static bool reportImportEnd(const QString &fileName, const ExchangeRunSummary &summary,
+                                const QStringList &errors, const QString &more = QString());
 
     // Applies one delete line (its fields as split by the reader) on `db`.
     // A whole-table delete asks first. Lines with fewer than five fields,

@@ -38,6 +38,22 @@ public:
             m_executor.onFailure(*query);
     }
 
+    bool aboutToWrite(const QHash<QString, QString> &targets) override
+    {
+        return m_executor.aboutToWrite ? m_executor.aboutToWrite(targets) : true;
+    }
+
+    void progress(int done, int total) override
+    {
+        if (m_executor.onProgress)
+            m_executor.onProgress(done, total);
+    }
+
+    bool cancelRequested() override
+    {
+        return m_executor.cancelRequested && m_executor.cancelRequested();
+    }
+
 private:
     void add(const ExchangeLineProblem &problem)
     {

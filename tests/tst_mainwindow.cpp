@@ -444,10 +444,13 @@ void TestMainWindow::updateImportsChosenFile()
 
     ModalAnswerer answerer;
     answerer.chooseFiles({exchange});
+    answerer.answer([](QWidget *preview) { static_cast<QDialog *>(preview)->accept(); });
     answerer.press(QMessageBox::Ok);
     QTest::mouseClick(f.find<QPushButton>("btnUpdate"), Qt::LeftButton);
+    QVERIFY(f.waitForApply());
     QCOMPARE(answerer.unexpected(), 0);
-    QCOMPARE(answerer.seen().size(), 2);
+    QCOMPARE(answerer.seen().size(), 3);
+    QCOMPARE(answerer.seen().at(1).className, QStringLiteral("PreviewDialog"));
     QCOMPARE(answerer.seen().last().title, QStringLiteral("Importation"));
 
     f.find<QComboBox>("cbTable")->setCurrentIndex(0);

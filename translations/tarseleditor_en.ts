@@ -2,6 +2,56 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="fr_FR">
 <context>
+    <name>ApplyFlow</name>
+    <message>
+        <location filename="../source/applyflow.cpp" line="+185"/>
+        <source>Sauvegarde impossible</source>
+        <translation>Backup impossible</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>La sauvegarde des bases de données avant la mise à jour a échoué : rien n&apos;a été écrit.
+%1</source>
+        <translation>The backup of the databases before the update failed: nothing was written.
+%1</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>%1 appliquées, %2 rejetées, %3 en échec</source>
+        <translation>%1 applied, %2 rejected, %3 failed</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Lignes : %1</source>
+        <translation>Lines: %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Durée : %1 s</source>
+        <translation>Time taken: %1 s</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Mise à jour annulée : lignes 1 à %1 sur %2 appliquées.</source>
+        <translation>Update cancelled: lines 1 to %1 of %2 applied.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Mise à jour annulée : aucune des %1 lignes n&apos;a été appliquée.</source>
+        <translation>Update cancelled: none of the %1 lines was applied.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>La sauvegarde du %1 rétablit les bases de données telles qu&apos;elles étaient avant cette mise à jour (Fichier &gt; Restaurer…).</source>
+        <translation>The backup of %1 puts the databases back as they were before this update (File &gt; Restore…).</translation>
+    </message>
+    <message>
+        <location line="+122"/>
+        <source>la liste d&apos;export</source>
+        <translation>the export list</translation>
+    </message>
+</context>
+<context>
     <name>BackupStore</name>
     <message>
         <location filename="../TarselCommon/backupstore.cpp" line="+150"/>
@@ -188,43 +238,43 @@ Retry, or go on without this database?</translation>
 <context>
     <name>CIODataBase</name>
     <message>
-        <location filename="../TarselCommon/ciodatabase.cpp" line="+102"/>
+        <location filename="../TarselCommon/ciodatabase.cpp" line="+88"/>
         <source>Ouvrir un fichier d&apos;import</source>
         <translation>Open an import file</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Fichier Tarsel Export (*.CSV);;Tous (*.*)</source>
         <translation>Tarsel export file (*.CSV);;All files (*.*)</translation>
     </message>
     <message>
-        <location line="-74"/>
-        <location line="+126"/>
+        <location line="-68"/>
+        <location line="+146"/>
         <location filename="../TarselCommon/ciodatabase_export.cpp" line="+139"/>
         <source>Attention</source>
         <translation>Warning</translation>
     </message>
     <message>
-        <location line="-81"/>
-        <location line="+83"/>
+        <location line="-101"/>
+        <location line="+103"/>
         <source>Import</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location line="-82"/>
-        <location line="+83"/>
+        <location line="-102"/>
+        <location line="+103"/>
         <source>L&apos;import a été annulé.</source>
         <translation>The import was cancelled.</translation>
     </message>
     <message>
-        <location line="-63"/>
+        <location line="-89"/>
         <source>Vous allez effacer la totalité des données de la table %1.
 Voulez-vous continuer ?</source>
         <translation>You are about to delete all the data of table %1.
 Do you want to continue?</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+63"/>
         <source>Il y a eu des erreurs à l&apos;importation
 %1</source>
         <translation>There were errors during the import
@@ -237,9 +287,10 @@ Do you want to continue?</translation>
         <translation>SQL Error</translation>
     </message>
     <message>
-        <location filename="../TarselCommon/ciodatabase.cpp" line="-65"/>
-        <location line="+67"/>
+        <location filename="../TarselCommon/ciodatabase.cpp" line="-82"/>
+        <location line="+84"/>
         <location line="+5"/>
+        <location line="+3"/>
         <source>Importation</source>
         <translation>Import</translation>
     </message>
@@ -653,7 +704,7 @@ Do you want to overwrite it?</translation>
 <context>
     <name>ExchangeRun</name>
     <message>
-        <location filename="../TarselCommon/exchangerun.cpp" line="+73"/>
+        <location filename="../TarselCommon/exchangerun.cpp" line="+74"/>
         <source>Ligne %1 : %2</source>
         <translation>Line %1: %2</translation>
     </message>
@@ -670,7 +721,7 @@ Do you want to overwrite it?</translation>
         <translation>the OSM database name &quot;%1&quot; is refused, it must be the name of a file of the directory %2.</translation>
     </message>
     <message>
-        <location line="+130"/>
+        <location line="+164"/>
         <source>La base de données %1 est inconnue.
 %2</source>
         <translation>The database %1 is unknown.
@@ -1589,7 +1640,7 @@ Do you want to overwrite it?</translation>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data search&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Enter here the identifier of the data to search for.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_exportlist.cpp" line="+347"/>
+        <location filename="../source/mainwindow_exportlist.cpp" line="+352"/>
         <source>Extraire l&apos;aéroport</source>
         <translation>Extract airport</translation>
     </message>
@@ -1609,13 +1660,13 @@ Do you want to overwrite it?</translation>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/new.png&quot;/&gt; &lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;New record&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Clears the form beside.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_exportlist.cpp" line="-117"/>
+        <location filename="../source/mainwindow_exportlist.cpp" line="-123"/>
         <source>Nettoyer</source>
         <translation>Clear</translation>
     </message>
     <message>
         <location filename="../source/mainwindow.ui" line="+48"/>
-        <location filename="../source/mainwindow.cpp" line="+151"/>
+        <location filename="../source/mainwindow.cpp" line="+152"/>
         <source>Nom</source>
         <translation>Name</translation>
     </message>
@@ -2017,7 +2068,7 @@ Do you want to choose one? Otherwise the editor will ask again at the next start
         <translation>Database not defined</translation>
     </message>
     <message>
-        <location line="+117"/>
+        <location line="+118"/>
         <source>La liste d&apos;export a été modifiée depuis son dernier enregistrement.
 Voulez-vous l&apos;enregistrer avant de quitter ?</source>
         <translation>The export list has changed since it was last saved.
@@ -2048,7 +2099,7 @@ Editor of the Wend Tarsel databases, made by the contributors of the Tarsel Edit
 version %1</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+28"/>
         <source>La base de données %1 n&apos;est pas ouverte : la recherche est impossible.
 Le répertoire de Wend Tarsel (celui qui contient WendTarsel.exe) est demandé au démarrage quand l&apos;éditeur n&apos;est pas installé deux niveaux au-dessous de lui : relancez l&apos;éditeur et choisissez-le.</source>
         <translation>The %1 database is not open: searching is not possible.
@@ -2167,17 +2218,18 @@ The Wend Tarsel directory (the one holding WendTarsel.exe) is asked for at start
         <translation>Save the CSV data as</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow.cpp" line="-70"/>
-        <location line="+69"/>
+        <location filename="../source/mainwindow.cpp" line="-69"/>
+        <location line="+68"/>
         <location filename="../source/mainwindow_exportlist.cpp" line="-67"/>
         <location line="+97"/>
-        <location line="+31"/>
-        <location line="+9"/>
+        <location line="+26"/>
+        <location line="+8"/>
+        <location line="+12"/>
         <source>Tarsel Editor</source>
         <translation>Tarsel Editor</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_exportlist.cpp" line="-270"/>
+        <location filename="../source/mainwindow_exportlist.cpp" line="-276"/>
         <source>Voulez-vous effacer les données existantes ?</source>
         <translation>Do you want to clear the existing data?</translation>
     </message>
@@ -2248,7 +2300,12 @@ Voulez vous continuer ?</source>
 Do you want to continue?</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+10"/>
+        <source>Exécution de la liste terminée</source>
+        <translation>Export list executed</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>Certaines lignes n&apos;ont pas été exécutées :
 
 %1</source>
@@ -2262,7 +2319,7 @@ Do you want to continue?</translation>
         <translation>... and %1 more lines.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Il ne peut y avoir plus d&apos;un aéroport sélectionné.
 Vous devez saisir un code OACI complet.
 Vérifier que le code OACI comporte bien 4 caractères</source>
@@ -2299,6 +2356,22 @@ No: only the lines of the records are added.</translation>
         <location line="+4"/>
         <source>Affichage</source>
         <translation>View</translation>
+    </message>
+    <message>
+        <location filename="../source/mainwindow_apply.cpp" line="+33"/>
+        <location line="+15"/>
+        <source>Restaurer…</source>
+        <translation>Restore…</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>Fichier</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Aperçu avant chaque mise à jour</source>
+        <translation>Preview before each update</translation>
     </message>
 </context>
 <context>
@@ -2499,7 +2572,7 @@ Every change made to these databases since then will be lost.</translation>
 <context>
     <name>SqlMgr</name>
     <message>
-        <location filename="../TarselCommon/sqlmgr.cpp" line="+69"/>
+        <location filename="../TarselCommon/sqlmgr.cpp" line="+75"/>
         <source>Ouverture de la base de données impossible.</source>
         <translation>Cannot open the database.</translation>
     </message>
@@ -2509,7 +2582,7 @@ Every change made to these databases since then will be lost.</translation>
         <translation>Cannot connect to %1.</translation>
     </message>
     <message>
-        <location line="+61"/>
+        <location line="+100"/>
         <source>Erreur de version de base de données</source>
         <translation>Database version error</translation>
     </message>
