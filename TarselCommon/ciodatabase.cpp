@@ -21,7 +21,16 @@ namespace {
 class ImportObserver : public ExchangeRunObserver
 {
 public:
-    explicit ImportObserver(QStringList &errors) : m_errors(errors) {}
+    ImportObserver(QStringList &errors, const CIODataBase::BeforeWrite &beforeWrite,
+                   int lineCount)
+        : m_errors(errors), m_beforeWrite(beforeWrite), m_lineCount(lineCount)
+    {
+    }
+
+    bool aboutToWrite(const QHash<QString, QString> &targets) override
+    {
+        return !m_beforeWrite || m_beforeWrite(targets, m_lineCount);
+    }
 
     bool confirmTableDelete(const QString &, const QString &table) override
     {
@@ -81,6 +90,8 @@ public:
 
 private:
     QStringList &m_errors;
+    const CIODataBase::BeforeWrite &m_beforeWrite;
+    int m_lineCount;
 };
 
 } // namespace
@@ -120,9 +131,9 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *globalVar)
     ExchangeRunPolicy policy;
     policy.osmLists = true;
     policy.osmDirectory = globalVar->OSMDB;
-    ImportObserver observer(m_errors);
-    const ExchangeRunSummary summary =
-        ExchangeRun(Databases::connections(*globalVar), policy, observer).run(lines);
+    ImportObserver observer(m_errors, m_beforeWrite, lines.size());
+    m_summary = ExchangeRun(Databases::connections(*globalVar), policy, observer).run(lines);
+    const ExchangeRunSummary &summary = m_summary;
     if (!summary.osmConnection.isEmpty()) {
         globalVar->connOSM = summary.osmConnection;
         qDebug() << summary.osmConnection << QFileInfo(file.fileName()).absolutePath();

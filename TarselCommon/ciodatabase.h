@@ -13,12 +13,17 @@
 // replace line; the exports write whole exchange files from a database
 // (ciodatabase_export.cpp).
 
+#include "exchangerun.h"
+
 #include <QDir>
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class CGlobalVar;
 class QFile;
@@ -59,6 +64,17 @@ public:
     // What did not apply during the last importDB (rejected lines, failed
     // statements), one entry per line.
     const QStringList &errors() const { return m_errors; }
+    // The run of the last importDB: counts per table, where it stopped.
+    const ExchangeRunSummary &lastSummary() const { return m_summary; }
+
+    // Called by importDB before the first statement with the databases the
+    // file may write (code -> connection name, see
+    // ExchangeRunObserver::aboutToWrite) and the file's line count; false
+    // ends the import with nothing written (the hook has told the user why).
+    // The place for the backup (runbackup.h). None by default.
+    using BeforeWrite =
+        std::function<bool(const QHash<QString, QString> &targets, int lineCount)>;
+    void setBeforeWrite(BeforeWrite hook) { m_beforeWrite = std::move(hook); }
 
     // ---- Record formatters (ciodatabase_export.cpp) -------------------------
 
@@ -88,6 +104,8 @@ public:
 
 private:
     QStringList m_errors;
+    ExchangeRunSummary m_summary;
+    BeforeWrite m_beforeWrite;
 };
 
 #endif // CIODATABASE_H

@@ -1,11 +1,14 @@
 #include "ceditglobalvar.h"
 
+#include "backupstore.h"
+
 #include <QDebug>
 #include <QSettings>
 
 namespace {
 const char *const SettingsFile = "editor.ini";
 const char *const WorkDirKey = "dir/dirWork";
+const char *const BackupKeepKey = "backup/keep";
 } // namespace
 
 CEditGlobalVar *CEditGlobalVar::instance = nullptr;
@@ -41,6 +44,19 @@ void CEditGlobalVar::saveSettings()
 
 void CEditGlobalVar::loadSettings()
 {
+    dirWork.setPath(savedWorkDirectory());
+}
+
+QString CEditGlobalVar::savedWorkDirectory()
+{
     const QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
-    dirWork.setPath(settings.value(QLatin1String(WorkDirKey), QString()).toString());
+    return settings.value(QLatin1String(WorkDirKey), QString()).toString();
+}
+
+int CEditGlobalVar::backupKeepCount()
+{
+    const QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
+    bool ok = false;
+    const int count = settings.value(QLatin1String(BackupKeepKey)).toInt(&ok);
+    return ok && count > 0 ? count : BackupStore::DefaultKeepCount;
 }

@@ -18,6 +18,13 @@ public:
     void saveSettings() override;
     void loadSettings() override;
 
+    // The work directory kept in "editor.ini", read without an instance
+    // (the command line reads it and writes no settings).
+    static QString savedWorkDirectory();
+    // How many backups of applies are kept ("backup/keep" in "editor.ini",
+    // 10 when unset or not a positive number).
+    static int backupKeepCount();
+
 private:
     CEditGlobalVar() = default;
     ~CEditGlobalVar() override;
