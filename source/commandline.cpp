@@ -192,6 +192,12 @@ int setupError(const QString &text)
     return CommandLine::SetupError;
 }
 
+int unreadable(const QString &path, const QString &why)
+{
+    return setupError(CommandLine::tr("Le fichier %1 ne peut pas être lu : %2")
+                          .arg(QDir::toNativeSeparators(path), why));
+}
+
 // The simulator and work directories, found as the window finds them.
 bool findDirectories(const Options &o, CGlobalVar &settings, QString *error)
 {
@@ -297,7 +303,7 @@ int runPreview(const Options &o)
     const PreviewResult r =
         ExchangePreview::previewFile(o.file, Databases::connections(settings), &error);
     if (!error.isEmpty())
-        return setupError(error);
+        return unreadable(o.file, error);
     out() << preview(r, o.json);
     return CommandLine::Success;
 }
@@ -310,8 +316,7 @@ int runApply(const Options &o, TerminalPrompts &prompts)
         return setupError(error);
     QFile file(o.file);
     if (!file.open(QIODevice::ReadOnly))
-        return setupError(CommandLine::tr("Le fichier %1 ne peut pas être lu : %2")
-                              .arg(QDir::toNativeSeparators(o.file), file.errorString()));
+        return unreadable(o.file, file.errorString());
     if (!openDatabases(settings))
         return CommandLine::SetupError;
 
