@@ -128,9 +128,7 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *globalVar)
     while (!file.atEnd())
         lines << Exchange::decodeLine(file.readLine());
 
-    ExchangeRunPolicy policy;
-    policy.osmLists = true;
-    policy.osmDirectory = globalVar->OSMDB;
+    const ExchangeRunPolicy policy = ExchangeRunPolicy::exchangeFile(globalVar->OSMDB);
     ImportObserver observer(m_errors, m_beforeWrite, lines.size());
     m_summary = ExchangeRun(Databases::connections(*globalVar), policy, observer).run(lines);
     const ExchangeRunSummary &summary = m_summary;

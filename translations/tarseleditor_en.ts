@@ -174,32 +174,32 @@ Retry, or go on without this database?</translation>
     </message>
     <message>
         <location line="-76"/>
-        <location line="+128"/>
+        <location line="+126"/>
         <location filename="../TarselCommon/ciodatabase_export.cpp" line="+139"/>
         <source>Attention</source>
         <translation>Warning</translation>
     </message>
     <message>
-        <location line="-83"/>
-        <location line="+85"/>
+        <location line="-81"/>
+        <location line="+83"/>
         <source>Import</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location line="-84"/>
-        <location line="+85"/>
+        <location line="-82"/>
+        <location line="+83"/>
         <source>L&apos;import a été annulé.</source>
         <translation>The import was cancelled.</translation>
     </message>
     <message>
-        <location line="-63"/>
+        <location line="-61"/>
         <source>Vous allez effacer la totalité des données de la table %1.
 Voulez-vous continuer ?</source>
         <translation>You are about to delete all the data of table %1.
 Do you want to continue?</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+38"/>
         <source>Il y a eu des erreurs à l&apos;importation
 %1</source>
         <translation>There were errors during the import
@@ -212,8 +212,8 @@ Do you want to continue?</translation>
         <translation>SQL Error</translation>
     </message>
     <message>
-        <location filename="../TarselCommon/ciodatabase.cpp" line="-67"/>
-        <location line="+69"/>
+        <location filename="../TarselCommon/ciodatabase.cpp" line="-65"/>
+        <location line="+67"/>
         <location line="+5"/>
         <source>Importation</source>
         <translation>Import</translation>
@@ -296,25 +296,6 @@ Do you want to overwrite it?</translation>
         <location line="+29"/>
         <source>Le projet 3D %1 a été enregistré dans %2</source>
         <translation>The 3D project %1 was saved to %2</translation>
-    </message>
-    <message>
-        <location filename="../TarselCommon/exchangepreview.cpp" line="+316"/>
-        <source>La base de données %1 est inconnue.
-%2</source>
-        <translation>The database %1 is unknown.
-%2</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>La table %1 est inconnue dans la base de données %2.
-%3</source>
-        <translation>The table %1 is unknown in the database %2.
-%3</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>Ligne %1 : %2 champs au lieu d&apos;au moins %3, ligne ignorée : %4</source>
-        <translation>Line %1: %2 fields instead of at least %3, line skipped: %4</translation>
     </message>
 </context>
 <context>
@@ -525,7 +506,7 @@ Exit codes: 0 success; 1 usage or set-up error;
     </message>
     <message>
         <location line="+78"/>
-        <location filename="../TarselCommon/exchangepreview.cpp" line="+14"/>
+        <location filename="../TarselCommon/exchangepreview.cpp" line="+284"/>
         <source>Ligne %1 : la colonne %2 n&apos;existe pas dans la table %3, rien n&apos;a été effacé.</source>
         <translation>Line %1: the column %2 does not exist in the table %3, nothing was deleted.</translation>
     </message>
@@ -543,7 +524,7 @@ Exit codes: 0 success; 1 usage or set-up error;
 <context>
     <name>ExchangePreview</name>
     <message>
-        <location filename="../TarselCommon/exchangepreview.cpp" line="+88"/>
+        <location filename="../TarselCommon/exchangepreview.cpp" line="+93"/>
         <source>la base de données %1 n&apos;est pas ouverte</source>
         <translation>the %1 database is not open</translation>
     </message>
@@ -618,7 +599,7 @@ Exit codes: 0 success; 1 usage or set-up error;
         <translation>the OSM database name &quot;%1&quot; is refused, it must be the name of a file of the directory %2.</translation>
     </message>
     <message>
-        <location line="+130"/>
+        <location line="+148"/>
         <source>La base de données %1 est inconnue.
 %2</source>
         <translation>The database %1 is unknown.
@@ -662,37 +643,6 @@ Exit codes: 0 success; 1 usage or set-up error;
         <location line="+5"/>
         <source>Les lignes %1 à %2 n&apos;ont pas été appliquées.</source>
         <translation>Lines %1 to %2 were not applied.</translation>
-    </message>
-</context>
-<context>
-    <name>ExportListExecutor</name>
-    <message>
-        <location filename="../TarselCommon/exchangepreview.cpp" line="-496"/>
-        <source>Ligne %1 : la base de données %2 est inconnue.
-%3</source>
-        <translation>Line %1: the database %2 is unknown.
-%3</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>Ligne %1 : la table %2 est inconnue dans la base de données %3.
-%4</source>
-        <translation>Line %1: the table %2 is unknown in the database %3.
-%4</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>Ligne %1 : ligne incomplète, %2 champs attendus.
-%3</source>
-        <translation>Line %1: incomplete line, %2 fields expected.
-%3</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>Ligne %1 : seules les bases de données GEN et WPT sont modifiées ici.
-%2</source>
-        <translation>Line %1: only the GEN and WPT databases are changed here.
-%2</translation>
     </message>
 </context>
 <context>
