@@ -1,6 +1,5 @@
 #include "backupstore.h"
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -11,6 +10,7 @@
 #include <QStorageInfo>
 #include <QtMath>
 
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
 #include <memory>
@@ -24,6 +24,39 @@
 #endif
 
 namespace {
+
+// SHA-256 through OpenSSL's libcrypto, which uses the processor's SHA
+// instructions where there are some: the hash of a large copy then costs a
+// fraction of writing it (QCryptographicHash runs about 20 times slower).
+class Sha256
+{
+public:
+    Sha256() : m_ctx(EVP_MD_CTX_new())
+    {
+        if (m_ctx)
+            EVP_DigestInit_ex(m_ctx, EVP_sha256(), nullptr);
+    }
+    ~Sha256() { EVP_MD_CTX_free(m_ctx); }
+    Sha256(const Sha256 &) = delete;
+    Sha256 &operator=(const Sha256 &) = delete;
+
+    void add(const QByteArray &data) { EVP_DigestUpdate(m_ctx, data.constData(), data.size()); }
+    // Hex digest; empty when libcrypto could not set up the hash.
+    QString hex()
+    {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        if (!m_ctx || EVP_DigestFinal_ex(m_ctx, digest, &size) != 1)
+            return QString();
+        return QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char *>(digest), int(size)).toHex());
+    }
+
+private:
+    EVP_MD_CTX *m_ctx;
+};
+
+constexpr qint64 chunkSize = 4 * 1024 * 1024;
 
 const char manifestName[] = "manifest.json";
 const char partialPrefix[] = ".partial-";
@@ -133,10 +166,13 @@ QString BackupStore::fileSha256(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
+    Sha256 hash;
+    QByteArray chunk;
+    while (!(chunk = file.read(chunkSize)).isEmpty())
+        hash.add(chunk);
+    if (file.error() != QFileDevice::NoError)
         return QString();
-    return QString::fromLatin1(hash.result().toHex());
+    return hash.hex();
 }
 
 bool BackupStore::hasFreeSpace(const QString &folder, qint64 needed)
@@ -447,15 +483,15 @@ bool BackupStore::writeCopy(const Database &db, const Backup &backup)
         return fail(tr("La restauration de %1 a échoué : %2")
                         .arg(QDir::toNativeSeparators(db.originalPath), out.errorString()));
     // One pass: what is written is hashed on the way.
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     QByteArray chunk;
-    while (!(chunk = in.read(4 * 1024 * 1024)).isEmpty()) {
-        hash.addData(chunk);
+    while (!(chunk = in.read(chunkSize)).isEmpty()) {
+        hash.add(chunk);
         if (out.write(chunk) != chunk.size())
             return fail(tr("La restauration de %1 a échoué : %2")
                             .arg(QDir::toNativeSeparators(db.originalPath), out.errorString()));
     }
-    if (QString::fromLatin1(hash.result().toHex()) != db.sha256)
+    if (hash.hex() != db.sha256)
         return damaged(db, backup);
     if (!syncFile(out))
         return fail(tr("La restauration de %1 a échoué : %2")

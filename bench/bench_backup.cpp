@@ -8,6 +8,7 @@
 #include "backupstore.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
@@ -60,11 +61,23 @@ int main(int argc, char **argv)
     BackupStore::fileSha256(db);
     const double hashMs = timer.nsecsElapsed() / 1e6;
 
+    // The reference: the same hash by Qt's own SHA-256, as the backups used.
+    timer.restart();
+    {
+        QFile file(db);
+        file.open(QIODevice::ReadOnly);
+        QCryptographicHash qtHash(QCryptographicHash::Sha256);
+        qtHash.addData(&file);
+    }
+    const double qtHashMs = timer.nsecsElapsed() / 1e6;
+
     std::printf("database %.0f MB: plain copy %.0f ms, backup %.0f ms, ratio backup/copy %.2f "
                 "(goal <= 2)\n",
                 size, copyMs, backupMs, backupMs / copyMs);
     std::printf("of which SHA-256 of the copy %.0f ms; without it %.0f ms, ratio %.2f\n", hashMs,
                 backupMs - hashMs, (backupMs - hashMs) / copyMs);
+    std::printf("SHA-256: libcrypto %.0f ms, QCryptographicHash %.0f ms, ratio %.2f\n", hashMs,
+                qtHashMs, qtHashMs / hashMs);
     std::printf("restore %.0f ms%s\n", restoreMs, restored ? "" : " FAILED");
     return 0;
 }

@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+#include <QCryptographicHash>
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -127,7 +129,34 @@ private slots:
     void refusalsWriteNothing();
     void backupOfALockedFileIsRefused();
     void killedRestoreIsAllOrNothing();
+    void fileSha256IsTheStandardHash_data();
+    void fileSha256IsTheStandardHash();
 };
+
+void TestBackup::fileSha256IsTheStandardHash_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("abc") << QByteArray("abc");
+    // Several read chunks, the last one partial.
+    QByteArray big(9 * 1024 * 1024 + 17, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 31 + (i >> 12));
+    QTest::newRow("9 MB") << big;
+}
+
+void TestBackup::fileSha256IsTheStandardHash()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("data"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    QCOMPARE(BackupStore::fileSha256(file.fileName()),
+             QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()));
+    QVERIFY(BackupStore::fileSha256(dir.filePath("missing")).isEmpty());
+}
 
 void TestBackup::restoreUndoesAnApply()
 {
