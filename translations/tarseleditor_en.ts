@@ -4,7 +4,7 @@
 <context>
     <name>BackupStore</name>
     <message>
-        <location filename="../TarselCommon/backupstore.cpp" line="+150"/>
+        <location filename="../TarselCommon/backupstore.cpp" line="+212"/>
         <source>Pas assez de place libre sur le disque de %1 : il faut %2 Mo, il reste %3 Mo. Rien n&apos;a été écrit.</source>
         <translation>Not enough free space on the disk of %1: %2 MB are needed, %3 MB are left. Nothing was written.</translation>
     </message>
@@ -20,29 +20,37 @@
     </message>
     <message>
         <location line="+3"/>
+        <location line="+9"/>
         <source>La base de données %1 ne peut pas être lue : %2</source>
         <translation>The database %1 cannot be read: %2</translation>
     </message>
     <message>
-        <location line="+16"/>
-        <location line="+17"/>
+        <location line="+19"/>
+        <location line="+39"/>
         <source>La copie %1 ne peut pas être créée.</source>
         <translation>The copy %1 cannot be created.</translation>
     </message>
     <message>
-        <location line="-8"/>
+        <location line="+9"/>
         <source>La copie de %1 a échoué : %2</source>
         <translation>The copy of %1 failed: %2</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="-20"/>
+        <location line="+27"/>
         <source>La copie %1 ne peut pas être écrite.</source>
         <translation>The copy %1 cannot be written.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="-23"/>
+        <location line="+27"/>
+        <source>La copie %1 ne peut pas être lue.</source>
+        <translation>The copy %1 cannot be read.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <location line="+21"/>
-        <location line="+54"/>
+        <location line="+53"/>
         <source>Le dossier des sauvegardes %1 ne peut pas être créé.</source>
         <translation>The backup folder %1 cannot be created.</translation>
     </message>
