@@ -240,6 +240,19 @@ bool openDatabases(CGlobalVar &settings)
     return true;
 }
 
+// What a command needs before it starts: the directories, the work directory
+// (`work`), the open databases (`databases`). Returns Success, or the exit
+// code of a failure already reported.
+int setUp(const Options &o, CGlobalVar &settings, bool work, bool databases)
+{
+    QString error;
+    if (!findDirectories(o, settings, &error) || (work && !needWorkDirectory(settings, &error)))
+        return setupError(error);
+    if (databases && !openDatabases(settings))
+        return CommandLine::SetupError;
+    return CommandLine::Success;
+}
+
 QString preview(const PreviewResult &r, bool json)
 {
     if (json) {
@@ -295,11 +308,9 @@ QString preview(const PreviewResult &r, bool json)
 int runPreview(const Options &o)
 {
     CGlobalVar settings;
+    if (const int code = setUp(o, settings, false, true))
+        return code;
     QString error;
-    if (!findDirectories(o, settings, &error))
-        return setupError(error);
-    if (!openDatabases(settings))
-        return CommandLine::SetupError;
     const PreviewResult r =
         ExchangePreview::previewFile(o.file, Databases::connections(settings), &error);
     if (!error.isEmpty())
@@ -310,15 +321,12 @@ int runPreview(const Options &o)
 
 int runApply(const Options &o, TerminalPrompts &prompts)
 {
-    CGlobalVar settings;
-    QString error;
-    if (!findDirectories(o, settings, &error) || !needWorkDirectory(settings, &error))
-        return setupError(error);
     QFile file(o.file);
     if (!file.open(QIODevice::ReadOnly))
         return unreadable(o.file, file.errorString());
-    if (!openDatabases(settings))
-        return CommandLine::SetupError;
+    CGlobalVar settings;
+    if (const int code = setUp(o, settings, true, true))
+        return code;
 
     CIODataBase importer;
     BackupStore::Backup backup;
@@ -383,9 +391,8 @@ QString describe(const BackupStore::Backup &b)
 int runListBackups(const Options &o)
 {
     CGlobalVar settings;
-    QString error;
-    if (!findDirectories(o, settings, &error) || !needWorkDirectory(settings, &error))
-        return setupError(error);
+    if (const int code = setUp(o, settings, true, false))
+        return code;
     BackupStore store(settings.dirWork.absolutePath());
     const QList<BackupStore::Backup> all = store.list();
     if (all.isEmpty())
@@ -400,9 +407,8 @@ int runListBackups(const Options &o)
 int runRestore(const Options &o)
 {
     CGlobalVar settings;
-    QString error;
-    if (!findDirectories(o, settings, &error) || !needWorkDirectory(settings, &error))
-        return setupError(error);
+    if (const int code = setUp(o, settings, true, false))
+        return code;
     BackupStore store(settings.dirWork.absolutePath());
     BackupStore::Backup backup;
     if (o.backupId.isEmpty()) {
@@ -435,11 +441,8 @@ int runRestore(const Options &o)
 int runExport(const Options &o)
 {
     CGlobalVar settings;
-    QString error;
-    if (!findDirectories(o, settings, &error))
-        return setupError(error);
-    if (!openDatabases(settings))
-        return CommandLine::SetupError;
+    if (const int code = setUp(o, settings, false, true))
+        return code;
     // The export's database; its connection is empty when it did not open.
     const QString code = o.exportKind == QLatin1String("NAV") ? QStringLiteral("GEN") : o.exportKind;
     const QString connection = Databases::connections(settings).value(code);

@@ -14,18 +14,12 @@
 
 namespace {
 
-// The interface's language, as the system's locale gives it: French, or
-// English for every other language. The translators are installed on the
-// application and must outlive everything that shows text.
-void installTranslations(QTranslator &translator, QTranslator &qtTranslator)
+// Installs the translations of the interface's language: none for French,
+// the editor's English otherwise, and Qt's own texts in either. The
+// translators must outlive everything that shows text.
+void installTranslations(bool french, QTranslator &translator, QTranslator &qtTranslator)
 {
-    const QString locale = QLocale::system().name();
-    const QString language = locale.section(QLatin1Char('_'), 0, 0);
-    qDebug() << "locale" << locale;
-
-    const bool french = language == QLatin1String("fr");
     if (!french) {
-        qDebug() << "english version loaded";
         // Resolved against the current directory, then beside the program;
         // a missing file leaves the interface in French.
         const bool loaded =
@@ -39,6 +33,12 @@ void installTranslations(QTranslator &translator, QTranslator &qtTranslator)
                               (french ? QStringLiteral("fr") : QStringLiteral("en")),
                           QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTranslator);
+}
+
+// The system's language is French: the interface stays untranslated.
+bool systemIsFrench()
+{
+    return QLocale::system().name().section(QLatin1Char('_'), 0, 0) == QLatin1String("fr");
 }
 
 } // namespace
@@ -55,7 +55,7 @@ int qMain(int argc, char *argv[])
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         QTranslator translator;
         QTranslator qtTranslator;
-        installTranslations(translator, qtTranslator);
+        installTranslations(systemIsFrench(), translator, qtTranslator);
         return CommandLine::run(QCoreApplication::arguments());
     }
 
@@ -63,10 +63,14 @@ int qMain(int argc, char *argv[])
     qInstallMessageHandler(tarselMessageHandler);
     startDebugLog(); // deletes the log of the previous run
 
+    qDebug() << "locale" << QLocale::system().name();
+    const bool french = systemIsFrench();
+    if (!french)
+        qDebug() << "english version loaded";
     // Declared before the window so that they outlive it.
     QTranslator translator;
     QTranslator qtTranslator;
-    installTranslations(translator, qtTranslator);
+    installTranslations(french, translator, qtTranslator);
 
     // The core's messages and questions are the editor's boxes.
     BoxPrompts::install();

@@ -364,7 +364,7 @@ Do you want to overwrite it?</translation>
         <translation>The work directory is not set or does not exist (%1): name it with --work DIR, or choose it in the editor.</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+57"/>
         <source>%1 : %2 ajouté(s), %3 modifié(s), %4 inchangé(s), %5 supprimé(s)</source>
         <translation>%1: %2 added, %3 changed, %4 unchanged, %5 deleted</translation>
     </message>
@@ -394,7 +394,7 @@ Do you want to overwrite it?</translation>
         <translation>Line %1: %2</translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+49"/>
         <source>Sauvegarde %1 : %2</source>
         <translation>Backup %1: %2</translation>
     </message>
@@ -417,8 +417,8 @@ Do you want to overwrite it?</translation>
         </translation>
     </message>
     <message>
-        <location line="+14"/>
-        <location line="+19"/>
+        <location line="+13"/>
+        <location line="+18"/>
         <source>Aucune sauvegarde dans %1.</source>
         <translation>No backup in %1.</translation>
     </message>
@@ -443,7 +443,7 @@ Do you want to overwrite it?</translation>
         <translation>Backup restored: %1</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+13"/>
         <source>La base de données %1 n&apos;est pas ouverte.</source>
         <translation>The %1 database is not open.</translation>
     </message>
