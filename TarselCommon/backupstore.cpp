@@ -250,7 +250,8 @@ bool BackupStore::copyDatabase(const QString &source, const QString &target, QSt
     QFile::remove(target);
 
     // A rollback-journal database is whole in its file while the read lock is
-    // held (a hot journal is rolled back before the lock is granted): the copy
+    // held (SQLite grants it only on a consistent file: a hot journal is
+    // rolled back first, or the read above fails): the copy
     // is the file's bytes, hashed on the way. A write-ahead-log database keeps
     // recent pages beside the file: SQLite's backup API gathers them.
     const bool rollbackJournal =
