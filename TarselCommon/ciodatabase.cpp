@@ -22,6 +22,11 @@ bool ImportObserver::confirmTableDelete(const QString &, const QString &table)
                                            CIODataBase::tableDeleteQuestion(table));
 }
 
+bool ImportObserver::aboutToWrite(const QHash<QString, QString> &targets)
+{
+    return !beforeWrite || beforeWrite(targets, lineCount);
+}
+
 void ImportObserver::lineRejected(const ExchangeLineProblem &p)
 {
     switch (p.kind) {
@@ -108,9 +113,11 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *globalVar)
     const QStringList lines = readLines(file);
 
     ImportObserver observer(m_errors);
-    const ExchangeRunSummary summary =
-        ExchangeRun(Databases::connections(*globalVar), importPolicy(*globalVar), observer)
-            .run(lines);
+    observer.beforeWrite = m_beforeWrite;
+    observer.lineCount = lines.size();
+    m_summary = ExchangeRun(Databases::connections(*globalVar), importPolicy(*globalVar), observer)
+                    .run(lines);
+    const ExchangeRunSummary &summary = m_summary;
     if (!summary.osmConnection.isEmpty()) {
         globalVar->connOSM = summary.osmConnection;
         qDebug() << summary.osmConnection << QFileInfo(file.fileName()).absolutePath();
@@ -128,10 +135,7 @@ QStringList CIODataBase::readLines(QFile &file)
 
 ExchangeRunPolicy CIODataBase::importPolicy(const CGlobalVar &globalVar)
 {
-    ExchangeRunPolicy policy;
-    policy.osmLists = true;
-    policy.osmDirectory = globalVar.OSMDB;
-    return policy;
+    return ExchangeRunPolicy::exchangeFile(globalVar.OSMDB);
 }
 
 bool CIODataBase::reportImportEnd(const QString &fileName, const ExchangeRunSummary &summary,

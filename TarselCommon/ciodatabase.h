@@ -16,11 +16,14 @@
 #include "exchangerun.h"
 
 #include <QDir>
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class CGlobalVar;
 class QFile;
@@ -35,6 +38,13 @@ class ImportObserver : public ExchangeRunObserver
 public:
     explicit ImportObserver(QStringList &errors);
 
+    // Asked before the first statement with the databases the run may write
+    // and the line count; false ends the run with nothing written. None by
+    // default.
+    std::function<bool(const QHash<QString, QString> &targets, int lineCount)> beforeWrite;
+    int lineCount = 0;
+
+    bool aboutToWrite(const QHash<QString, QString> &targets) override;
     bool confirmTableDelete(const QString &dbCode, const QString &table) override;
     void lineRejected(const ExchangeLineProblem &p) override;
     void statementFailed(const ExchangeLineProblem &p, QSqlQuery *query) override;
@@ -92,6 +102,17 @@ public:
     // What did not apply during the last importDB (rejected lines, failed
     // statements), one entry per line.
     const QStringList &errors() const { return m_errors; }
+    // The run of the last importDB: counts per table, where it stopped.
+    const ExchangeRunSummary &lastSummary() const { return m_summary; }
+
+    // Called by importDB before the first statement with the databases the
+    // file may write (code -> connection name, see
+    // ExchangeRunObserver::aboutToWrite) and the file's line count; false
+    // ends the import with nothing written (the hook has told the user why).
+    // The place for the backup (runbackup.h). None by default.
+    using BeforeWrite =
+        std::function<bool(const QHash<QString, QString> &targets, int lineCount)>;
+    void setBeforeWrite(BeforeWrite hook) { m_beforeWrite = std::move(hook); }
 
     // ---- Record formatters (ciodatabase_export.cpp) -------------------------
 
@@ -121,6 +142,8 @@ public:
 
 private:
     QStringList m_errors;
+    ExchangeRunSummary m_summary;
+    BeforeWrite m_beforeWrite;
 };
 
 #endif // CIODATABASE_H

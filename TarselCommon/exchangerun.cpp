@@ -356,6 +356,24 @@ private:
 
 } // namespace
 
+ExchangeRunPolicy ExchangeRunPolicy::exchangeFile(const QDir &osmDirectory)
+{
+    ExchangeRunPolicy policy;
+    policy.osmLists = true;
+    policy.osmDirectory = osmDirectory;
+    return policy;
+}
+
+ExchangeRunPolicy ExchangeRunPolicy::exportList()
+{
+    ExchangeRunPolicy policy;
+    policy.stopAtUnusableLine = false;
+    policy.allowedCodes = QStringList{QStringLiteral("GEN"), QStringLiteral("WPT")};
+    policy.stopWhenTableDeleteRefused = false;
+    policy.secondWptPass = true;
+    return policy;
+}
+
 ExchangeRunObserver::~ExchangeRunObserver() = default;
 bool ExchangeRunObserver::aboutToWrite(const QHash<QString, QString> &)
 {

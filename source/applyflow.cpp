@@ -1,5 +1,7 @@
 #include "applyflow.h"
 
+#include "runbackup.h"
+
 #include "backupstore.h"
 #include "ceditglobalvar.h"
 #include "ciodatabase.h"
@@ -137,10 +139,8 @@ public:
             QStringLiteral("@worker%1").arg(quintptr(QThread::currentThreadId()));
         for (auto it = files.cbegin(); it != files.cend(); ++it) {
             const QString name = QFileInfo(it.value()).fileName() + suffix;
-            if (SqlMgr::openFileConnection(name, it.value())) {
+            if (SqlMgr::openFileConnection(name, it.value()))
                 m_names.insert(it.key(), name);
-                m_paths.insert(name, it.value());
-            }
         }
     }
     ~Connections()
@@ -153,42 +153,29 @@ public:
 
     // Database code -> connection name.
     const QHash<QString, QString> &names() const { return m_names; }
-    QString pathOf(const QString &connection) const { return m_paths.value(connection); }
 
 private:
     QHash<QString, QString> m_names;
-    QHash<QString, QString> m_paths;
 };
 
 namespace {
 
 // Takes the backup before the first write of a run: the files of the run's
 // targets. False (with the box shown) when it cannot be taken.
-bool takeBackup(const QHash<QString, QString> &targets,
-                const std::function<QString(const QString &code, const QString &conn)> &pathOf,
-                const QString &workDir, int keep, const BackupStore::Applied &applied,
-                QString *backupName)
+bool takeBackup(const QHash<QString, QString> &targets, const QDir &osmDir, const QString &workDir,
+                int keep, const BackupStore::Applied &applied, QString *backupName)
 {
-    QList<BackupStore::Source> sources;
-    for (auto it = targets.cbegin(); it != targets.cend(); ++it) {
-        const QString path = pathOf(it.key(), it.value());
-        if (!path.isEmpty() && QFileInfo::exists(path))
-            sources.append({it.key(), path});
-    }
-    if (sources.isEmpty())
-        return true; // nothing the run could write
-    BackupStore store(workDir);
-    store.setKeepCount(keep);
-    const BackupStore::Backup backup = store.create(sources, applied);
-    if (!backup.isValid()) {
+    const RunBackup::Result result = RunBackup::take(workDir, targets, applied, keep, osmDir);
+    if (!result.ok()) {
         UserPrompts::instance().message(
             UserPrompts::Critical, ApplyFlow::tr("Sauvegarde impossible"),
             ApplyFlow::tr("La sauvegarde des bases de données avant la mise à jour a échoué : "
                           "rien n'a été écrit.\n%1")
-                .arg(store.error()));
+                .arg(result.error));
         return false;
     }
-    *backupName = QLocale().toString(backup.created, QLocale::ShortFormat);
+    if (result.backup.isValid())
+        *backupName = QLocale().toString(result.backup.created, QLocale::ShortFormat);
     return true;
 }
 
@@ -416,11 +403,7 @@ void ApplyFlow::startApply()
             applied.filePath = item->filePath;
             auto backup = [&](const QHash<QString, QString> &targets) {
                 applied.lineCount = outcome->summary.lineCount;
-                auto pathOf = [&](const QString &code, const QString &conn) {
-                    return code == QLatin1String("OSM") ? osmDir.filePath(conn)
-                                                        : connections.pathOf(conn);
-                };
-                return takeBackup(targets, pathOf, workDir, keep, applied, &outcome->backupName);
+                return takeBackup(targets, osmDir, workDir, keep, applied, &outcome->backupName);
             };
 
             if (item->isExportList()) {

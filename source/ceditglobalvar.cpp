@@ -62,8 +62,8 @@ void CEditGlobalVar::saveSettings()
 
 void CEditGlobalVar::loadSettings()
 {
+    dirWork.setPath(savedWorkDirectory());
     const QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
-    dirWork.setPath(settings.value(QLatin1String(WorkDirKey), QString()).toString());
     lastCountry = settings.value(QLatin1String(CountryKey)).toString().trimmed();
     const QVariant pos = settings.value(QLatin1String(WindowPosKey));
     hasWindowPos = pos.canConvert<QPoint>() && pos.isValid();
@@ -72,6 +72,12 @@ void CEditGlobalVar::loadSettings()
         const QSize size = settings.value(tabSizeKey(tab)).toSize();
         tabSizes[tab] = size.isValid() && !size.isEmpty() ? size : QSize();
     }
+}
+
+QString CEditGlobalVar::savedWorkDirectory()
+{
+    const QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
+    return settings.value(QLatin1String(WorkDirKey), QString()).toString();
 }
 
 bool CEditGlobalVar::previewEnabled()

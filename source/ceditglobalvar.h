@@ -41,6 +41,9 @@ public:
     QPoint windowPos;
     bool hasWindowPos = false;
     QVector<QSize> tabSizes = QVector<QSize>(3);
+    // The work directory kept in "editor.ini", read without an instance
+    // (the command line reads it and writes no settings).
+    static QString savedWorkDirectory();
 
 private:
     CEditGlobalVar() = default;

@@ -10,12 +10,7 @@ ExportListExecutor::ExportListExecutor(const QString &connGEN, const QString &co
 
 ExchangeRunPolicy ExportListExecutor::policy()
 {
-    ExchangeRunPolicy policy;
-    policy.stopAtUnusableLine = false;
-    policy.allowedCodes = QStringList{QStringLiteral("GEN"), QStringLiteral("WPT")};
-    policy.stopWhenTableDeleteRefused = false;
-    policy.secondWptPass = true;
-    return policy;
+    return ExchangeRunPolicy::exportList();
 }
 
 // Answers the run with the executor's callbacks and lists what did not apply.

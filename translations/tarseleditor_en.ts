@@ -54,7 +54,7 @@
 <context>
     <name>BackupStore</name>
     <message>
-        <location filename="../TarselCommon/backupstore.cpp" line="+150"/>
+        <location filename="../TarselCommon/backupstore.cpp" line="+212"/>
         <source>Pas assez de place libre sur le disque de %1 : il faut %2 Mo, il reste %3 Mo. Rien n&apos;a été écrit.</source>
         <translation>Not enough free space on the disk of %1: %2 MB are needed, %3 MB are left. Nothing was written.</translation>
     </message>
@@ -70,29 +70,37 @@
     </message>
     <message>
         <location line="+3"/>
+        <location line="+9"/>
         <source>La base de données %1 ne peut pas être lue : %2</source>
         <translation>The database %1 cannot be read: %2</translation>
     </message>
     <message>
-        <location line="+16"/>
-        <location line="+17"/>
+        <location line="+20"/>
+        <location line="+39"/>
         <source>La copie %1 ne peut pas être créée.</source>
         <translation>The copy %1 cannot be created.</translation>
     </message>
     <message>
-        <location line="-8"/>
+        <location line="+9"/>
         <source>La copie de %1 a échoué : %2</source>
         <translation>The copy of %1 failed: %2</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="-20"/>
+        <location line="+27"/>
         <source>La copie %1 ne peut pas être écrite.</source>
         <translation>The copy %1 cannot be written.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="-23"/>
+        <location line="+27"/>
+        <source>La copie %1 ne peut pas être lue.</source>
+        <translation>The copy %1 cannot be read.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <location line="+21"/>
-        <location line="+54"/>
+        <location line="+53"/>
         <source>Le dossier des sauvegardes %1 ne peut pas être créé.</source>
         <translation>The backup folder %1 cannot be created.</translation>
     </message>
@@ -238,7 +246,7 @@ Retry, or go on without this database?</translation>
 <context>
     <name>CIODataBase</name>
     <message>
-        <location filename="../TarselCommon/ciodatabase.cpp" line="+88"/>
+        <location filename="../TarselCommon/ciodatabase.cpp" line="+93"/>
         <source>Ouvrir un fichier d&apos;import</source>
         <translation>Open an import file</translation>
     </message>
@@ -248,33 +256,33 @@ Retry, or go on without this database?</translation>
         <translation>Tarsel export file (*.CSV);;All files (*.*)</translation>
     </message>
     <message>
-        <location line="-68"/>
-        <location line="+146"/>
+        <location line="-73"/>
+        <location line="+150"/>
         <location filename="../TarselCommon/ciodatabase_export.cpp" line="+139"/>
         <source>Attention</source>
         <translation>Warning</translation>
     </message>
     <message>
-        <location line="-101"/>
-        <location line="+103"/>
+        <location line="-100"/>
+        <location line="+102"/>
         <source>Import</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location line="-102"/>
-        <location line="+103"/>
+        <location line="-101"/>
+        <location line="+102"/>
         <source>L&apos;import a été annulé.</source>
         <translation>The import was cancelled.</translation>
     </message>
     <message>
-        <location line="-89"/>
+        <location line="-88"/>
         <source>Vous allez effacer la totalité des données de la table %1.
 Voulez-vous continuer ?</source>
         <translation>You are about to delete all the data of table %1.
 Do you want to continue?</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+62"/>
         <source>Il y a eu des erreurs à l&apos;importation
 %1</source>
         <translation>There were errors during the import
@@ -287,8 +295,8 @@ Do you want to continue?</translation>
         <translation>SQL Error</translation>
     </message>
     <message>
-        <location filename="../TarselCommon/ciodatabase.cpp" line="-82"/>
-        <location line="+84"/>
+        <location filename="../TarselCommon/ciodatabase.cpp" line="-81"/>
+        <location line="+83"/>
         <location line="+5"/>
         <location line="+3"/>
         <source>Importation</source>
@@ -373,24 +381,204 @@ Do you want to overwrite it?</translation>
         <source>Le projet 3D %1 a été enregistré dans %2</source>
         <translation>The 3D project %1 was saved to %2</translation>
     </message>
+</context>
+<context>
+    <name>CommandLine</name>
     <message>
-        <location filename="../TarselCommon/exchangepreview.cpp" line="+316"/>
-        <source>La base de données %1 est inconnue.
-%2</source>
-        <translation>The database %1 is unknown.
-%2</translation>
+        <location filename="../source/commandline.cpp" line="+74"/>
+        <source>-&gt; oui (--yes)</source>
+        <translation>-&gt; yes (--yes)</translation>
     </message>
     <message>
         <location line="+3"/>
-        <source>La table %1 est inconnue dans la base de données %2.
-%3</source>
-        <translation>The table %1 is unknown in the database %2.
-%3</translation>
+        <source>-&gt; non (ajoutez --yes pour accepter)</source>
+        <translation>-&gt; no (add --yes to accept)</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>Une seule commande à la fois : %1 en plus de la précédente.</source>
+        <translation>One command at a time: %1 in addition to the previous one.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>%1 attend une valeur.</source>
+        <translation>%1 expects a value.</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>--export attend NAV, WPT, M3D ou OBJ, pas %1.</source>
+        <translation>--export expects NAV, WPT, M3D or OBJ, not %1.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Argument inconnu : %1</source>
+        <translation>Unknown argument: %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Aucune commande donnée.</source>
+        <translation>No command given.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Voir TarselEditor --help.</source>
+        <translation>See TarselEditor --help.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Le fichier %1 ne peut pas être lu : %2</source>
+        <translation>The file %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Le répertoire de Wend Tarsel n&apos;a pas été trouvé : %1 ne contient pas WendTarsel.exe. Indiquez-le avec --sim DIR.</source>
+        <translation>The Wend Tarsel directory was not found: %1 does not contain WendTarsel.exe. Name it with --sim DIR.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Le répertoire de travail n&apos;est pas défini ou n&apos;existe pas (%1) : indiquez-le avec --work DIR, ou choisissez-le dans l&apos;éditeur.</source>
+        <translation>The work directory is not set or does not exist (%1): name it with --work DIR, or choose it in the editor.</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>%1 : %2 ajouté(s), %3 modifié(s), %4 inchangé(s), %5 supprimé(s)</source>
+        <translation>%1: %2 added, %3 changed, %4 unchanged, %5 deleted</translation>
     </message>
     <message>
         <location line="+7"/>
-        <source>Ligne %1 : %2 champs au lieu d&apos;au moins %3, ligne ignorée : %4</source>
-        <translation>Line %1: %2 fields instead of at least %3, line skipped: %4</translation>
+        <source>, table vidée (%1 enregistrement(s))</source>
+        <translation>, table emptied (%1 record(s))</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Aucune modification.</source>
+        <translation>No change.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Lignes refusées : %1</source>
+        <translation>Rejected lines: %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Avertissements : %1</source>
+        <translation>Warnings: %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Ligne %1 : %2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>Sauvegarde %1 : %2</source>
+        <translation>Backup %1: %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 : %2 appliquée(s), %3 refusée(s), %4 en échec</source>
+        <translation>%1: %2 applied, %3 rejected, %4 failed</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Total : %1 ligne(s), %2 appliquée(s), %3 refusée(s), %4 en échec</source>
+        <translation>Total: %1 line(s), %2 applied, %3 rejected, %4 failed</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+22"/>
+        <source>%1  %2  %3 (%n ligne(s))  %4</source>
+        <translation>
+            <numerusform>%1  %2  %3 (%n line)  %4</numerusform>
+            <numerusform>%1  %2  %3 (%n lines)  %4</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <location line="+18"/>
+        <source>Aucune sauvegarde dans %1.</source>
+        <translation>No backup in %1.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>La sauvegarde %1 n&apos;existe pas dans %2.</source>
+        <translation>The backup %1 does not exist in %2.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>La restauration remplacerait les bases de données par leur état d&apos;avant l&apos;application de la sauvegarde :</source>
+        <translation>Restoring would put the databases back as they were before the apply of this backup:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Ajoutez --yes pour la faire.</source>
+        <translation>Add --yes to do it.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Sauvegarde restaurée : %1</source>
+        <translation>Backup restored: %1</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>La base de données %1 n&apos;est pas ouverte.</source>
+        <translation>The %1 database is not open.</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Usage :
+  TarselEditor                 ouvre la fenêtre de l&apos;éditeur
+  TarselEditor [--sim DIR] [--work DIR] --preview FICHIER [--json]
+      montre ce que le fichier d&apos;échange changerait, sans rien écrire
+  TarselEditor [--sim DIR] [--work DIR] --apply FICHIER [--yes]
+      sauvegarde les bases de données puis applique le fichier
+  TarselEditor [--sim DIR] [--work DIR] --list-backups
+      liste les sauvegardes, la plus récente d&apos;abord
+  TarselEditor [--sim DIR] [--work DIR] --restore [ID] --yes
+      remet les bases de données d&apos;une sauvegarde (la plus récente sans ID)
+  TarselEditor [--sim DIR] --export NAV|WPT FICHIER
+  TarselEditor [--sim DIR] --export M3D|OBJ NOM FICHIER [--yes]
+      exporte une table, un modèle 3D ou une scène en fichier d&apos;échange
+  TarselEditor --help | --version
+
+Options :
+  --sim DIR   répertoire de Wend Tarsel (par défaut : deux niveaux au-dessus du
+              répertoire courant)
+  --work DIR  répertoire de travail, où vont les sauvegardes (par défaut : celui
+              de l&apos;éditeur, dans editor.ini)
+  --json      aperçu en un objet JSON
+  --yes       répond oui aux questions (suppression d&apos;une table entière,
+              fichier existant, restauration)
+
+Codes de sortie : 0 réussite ; 1 erreur d&apos;usage ou de mise en place ;
+2 des lignes ont été refusées ou ont échoué ; 3 une question demandait --yes.
+</source>
+        <translation>Usage:
+  TarselEditor                 opens the editor&apos;s window
+  TarselEditor [--sim DIR] [--work DIR] --preview FILE [--json]
+      shows what the exchange file would change, writing nothing
+  TarselEditor [--sim DIR] [--work DIR] --apply FILE [--yes]
+      backs up the databases, then applies the file
+  TarselEditor [--sim DIR] [--work DIR] --list-backups
+      lists the backups, newest first
+  TarselEditor [--sim DIR] [--work DIR] --restore [ID] --yes
+      puts back the databases of a backup (the newest without ID)
+  TarselEditor [--sim DIR] --export NAV|WPT FILE
+  TarselEditor [--sim DIR] --export M3D|OBJ NAME FILE [--yes]
+      exports a table, a 3D model or a scene as an exchange file
+  TarselEditor --help | --version
+
+Options:
+  --sim DIR   Wend Tarsel directory (default: two levels above the current
+              directory)
+  --work DIR  work directory, where the backups go (default: the editor&apos;s,
+              from editor.ini)
+  --json      preview as one JSON object
+  --yes       answers yes to the questions (whole-table delete, existing file,
+              restore)
+
+Exit codes: 0 success; 1 usage or set-up error;
+2 some lines were rejected or failed; 3 a question needed --yes.
+</translation>
     </message>
 </context>
 <context>
@@ -628,7 +816,7 @@ Do you want to overwrite it?</translation>
     </message>
     <message>
         <location line="+78"/>
-        <location filename="../TarselCommon/exchangepreview.cpp" line="+14"/>
+        <location filename="../TarselCommon/exchangepreview.cpp" line="+284"/>
         <source>Ligne %1 : la colonne %2 n&apos;existe pas dans la table %3, rien n&apos;a été effacé.</source>
         <translation>Line %1: the column %2 does not exist in the table %3, nothing was deleted.</translation>
     </message>
@@ -646,7 +834,7 @@ Do you want to overwrite it?</translation>
 <context>
     <name>ExchangePreview</name>
     <message>
-        <location filename="../TarselCommon/exchangepreview.cpp" line="+88"/>
+        <location filename="../TarselCommon/exchangepreview.cpp" line="+93"/>
         <source>la base de données %1 n&apos;est pas ouverte</source>
         <translation>the %1 database is not open</translation>
     </message>
@@ -721,7 +909,7 @@ Do you want to overwrite it?</translation>
         <translation>the OSM database name &quot;%1&quot; is refused, it must be the name of a file of the directory %2.</translation>
     </message>
     <message>
-        <location line="+164"/>
+        <location line="+182"/>
         <source>La base de données %1 est inconnue.
 %2</source>
         <translation>The database %1 is unknown.
@@ -793,37 +981,6 @@ Do you want to overwrite it?</translation>
         <location line="+16"/>
         <source>La ligne ne commence ni par une base et une table (&quot;GEN;APT;+;...&quot;), ni par un code de table (APT, COM, RWY, ILS, NAV, WPT).</source>
         <translation>The line begins neither with a database and a table (&quot;GEN;APT;+;...&quot;) nor with a table code (APT, COM, RWY, ILS, NAV, WPT).</translation>
-    </message>
-</context>
-<context>
-    <name>ExportListExecutor</name>
-    <message>
-        <location filename="../TarselCommon/exchangepreview.cpp" line="-496"/>
-        <source>Ligne %1 : la base de données %2 est inconnue.
-%3</source>
-        <translation>Line %1: the database %2 is unknown.
-%3</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>Ligne %1 : la table %2 est inconnue dans la base de données %3.
-%4</source>
-        <translation>Line %1: the table %2 is unknown in the database %3.
-%4</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>Ligne %1 : ligne incomplète, %2 champs attendus.
-%3</source>
-        <translation>Line %1: incomplete line, %2 fields expected.
-%3</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>Ligne %1 : seules les bases de données GEN et WPT sont modifiées ici.
-%2</source>
-        <translation>Line %1: only the GEN and WPT databases are changed here.
-%2</translation>
     </message>
 </context>
 <context>
@@ -2358,7 +2515,7 @@ No: only the lines of the records are added.</translation>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_apply.cpp" line="+33"/>
+        <location filename="../source/mainwindow_apply.cpp" line="+34"/>
         <location line="+15"/>
         <source>Restaurer…</source>
         <translation>Restore…</translation>
@@ -2567,6 +2724,21 @@ Every change made to these databases since then will be lost.</translation>
         <location line="+17"/>
         <source>Les bases de données %1 ont été restaurées.</source>
         <translation>The databases %1 were restored.</translation>
+    </message>
+</context>
+<context>
+    <name>RunBackup</name>
+    <message>
+        <location filename="../TarselCommon/runbackup.cpp" line="+44"/>
+        <source>Le répertoire de travail &quot;%1&quot; n&apos;existe pas : la sauvegarde des bases de données ne peut pas être faite, rien n&apos;a été modifié.</source>
+        <translation>The work directory &quot;%1&quot; does not exist: the databases cannot be backed up, nothing was changed.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>La sauvegarde des bases de données a échoué, rien n&apos;a été modifié.
+%1</source>
+        <translation>The backup of the databases failed, nothing was changed.
+%1</translation>
     </message>
 </context>
 <context>
