@@ -1,6 +1,5 @@
 #include "backupstore.h"
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -11,9 +10,11 @@
 #include <QStorageInfo>
 #include <QtMath>
 
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
 #include <memory>
+#include <thread>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -25,14 +26,45 @@
 
 namespace {
 
+// SHA-256 through OpenSSL's libcrypto, which uses the processor's SHA
+// instructions where there are some: the hash of a large copy then costs a
+// fraction of writing it (QCryptographicHash runs about 20 times slower).
+class Sha256
+{
+public:
+    Sha256() : m_ctx(EVP_MD_CTX_new())
+    {
+        if (m_ctx)
+            EVP_DigestInit_ex(m_ctx, EVP_sha256(), nullptr);
+    }
+    ~Sha256() { EVP_MD_CTX_free(m_ctx); }
+    Sha256(const Sha256 &) = delete;
+    Sha256 &operator=(const Sha256 &) = delete;
+
+    void add(const char *data, qint64 size) { EVP_DigestUpdate(m_ctx, data, size_t(size)); }
+    void add(const QByteArray &data) { add(data.constData(), data.size()); }
+    // Hex digest; empty when libcrypto could not set up the hash.
+    QString hex()
+    {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        if (!m_ctx || EVP_DigestFinal_ex(m_ctx, digest, &size) != 1)
+            return QString();
+        return QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char *>(digest), int(size)).toHex());
+    }
+
+private:
+    EVP_MD_CTX *m_ctx;
+};
+
+constexpr qint64 chunkSize = 4 * 1024 * 1024;
+
 const char manifestName[] = "manifest.json";
 const char partialPrefix[] = ".partial-";
 const char restoreSuffix[] = ".restore";
 const char exportListName[] = "export list";
 
-// The database header fields that the backup API rewrites in the copy: the
-// file change counter, the schema cookie and the version-valid-for number.
-constexpr int rewrittenHeaderFields[] = {24, 40, 92};
 constexpr int headerSize = 100;
 
 struct SqliteCloser
@@ -100,6 +132,33 @@ bool replaceFile(const QString &source, const QString &target)
 #endif
 }
 
+// Copies the first `size` bytes of `in` to `out` (both at their start), in
+// the kernel where the system offers it.
+bool copyBytes(QFile &in, QFile &out, qint64 size)
+{
+    qint64 done = 0;
+#ifdef Q_OS_LINUX
+    loff_t inOffset = 0;
+    loff_t outOffset = 0;
+    while (done < size) {
+        const ssize_t n = ::copy_file_range(in.handle(), &inOffset, out.handle(), &outOffset,
+                                            size_t(size - done), 0);
+        if (n <= 0)
+            break; // not offered here, or an error the plain copy meets again
+        done += n;
+    }
+#endif
+    if (done < size && (!in.seek(done) || !out.seek(done)))
+        return false;
+    while (done < size) {
+        const QByteArray chunk = in.read(qMin(chunkSize, size - done));
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return false;
+        done += chunk.size();
+    }
+    return out.flush();
+}
+
 QString newId(const QDir &root)
 {
     const QString base = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
@@ -133,10 +192,13 @@ QString BackupStore::fileSha256(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
+    Sha256 hash;
+    QByteArray chunk;
+    while (!(chunk = file.read(chunkSize)).isEmpty())
+        hash.add(chunk);
+    if (file.error() != QFileDevice::NoError)
         return QString();
-    return QString::fromLatin1(hash.result().toHex());
+    return hash.hex();
 }
 
 bool BackupStore::hasFreeSpace(const QString &folder, qint64 needed)
@@ -154,14 +216,14 @@ bool BackupStore::hasFreeSpace(const QString &folder, qint64 needed)
                     .arg(qFloor(qMax<qint64>(0, available) / mega)));
 }
 
-bool BackupStore::copyDatabase(const QString &source, const QString &target)
+bool BackupStore::copyDatabase(const QString &source, const QString &target, QString *sha256)
 {
     SqliteHandle src = openHandle(source, SQLITE_OPEN_READONLY, m_lockTimeoutMs);
     if (!src)
         return fail(tr("La base de données %1 ne peut pas être ouverte.")
                         .arg(QDir::toNativeSeparators(source)));
     // A read transaction for the whole copy: no writer can commit meanwhile,
-    // so the header read below belongs to the pages copied.
+    // so the file read below is the database the pages belong to.
     int rc = exec(src.get(), "BEGIN; SELECT count(*) FROM sqlite_master;");
     if (rc != SQLITE_OK) {
         if (isBusy(rc))
@@ -172,14 +234,66 @@ bool BackupStore::copyDatabase(const QString &source, const QString &target)
                         .arg(QDir::toNativeSeparators(source),
                              QString::fromUtf8(sqlite3_errmsg(src.get()))));
     }
-    QByteArray header;
-    {
-        QFile file(source); // the header as the source has it, under the read lock
-        if (file.open(QIODevice::ReadOnly))
-            header = file.read(headerSize);
+    // Closing any descriptor of the file drops every POSIX lock this process
+    // holds on it, SQLite's read lock included: this one stays open until
+    // SQLite's handle is closed.
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(tr("La base de données %1 ne peut pas être lue : %2")
+                        .arg(QDir::toNativeSeparators(source), in.errorString()));
+    const QByteArray header = in.read(headerSize);
+    auto closeSource = [&]() {
+        exec(src.get(), "COMMIT");
+        src.reset();
+        in.close();
+    };
+    QFile::remove(target);
+
+    // A rollback-journal database is whole in its file while the read lock is
+    // held (SQLite grants it only on a consistent file: a hot journal is
+    // rolled back first, or the read above fails): the copy
+    // is the file's bytes, hashed on the way. A write-ahead-log database keeps
+    // recent pages beside the file: SQLite's backup API gathers them.
+    const bool rollbackJournal =
+        header.size() == headerSize && header.at(18) == 1 && header.at(19) == 1;
+    if (rollbackJournal) {
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly))
+            return fail(tr("La copie %1 ne peut pas être créée.").arg(QDir::toNativeSeparators(target)));
+        // The hash reads the file beside the copy, at its own offsets.
+        const qint64 size = in.size();
+        Sha256 hash;
+        bool hashed = false;
+        std::thread hasher;
+#ifndef Q_OS_WIN
+        const int fd = in.handle();
+        hasher = std::thread([&hash, &hashed, fd, size]() {
+            QByteArray buffer(int(chunkSize), Qt::Uninitialized);
+            qint64 done = 0;
+            while (done < size) {
+                const ssize_t n = ::pread(fd, buffer.data(), size_t(qMin(chunkSize, size - done)),
+                                          off_t(done));
+                if (n <= 0)
+                    return; // hashed from the copy below
+                hash.add(buffer.constData(), n);
+                done += n;
+            }
+            hashed = true;
+        });
+#endif
+        // The copy is made durable while the hash may still be running.
+        const bool copied = copyBytes(in, out, size) && syncFile(out);
+        if (hasher.joinable())
+            hasher.join();
+        closeSource();
+        if (!copied)
+            return fail(tr("La copie %1 ne peut pas être écrite.").arg(QDir::toNativeSeparators(target)));
+        out.close();
+        *sha256 = hashed ? hash.hex() : fileSha256(target);
+        return !sha256->isEmpty() ||
+               fail(tr("La copie %1 ne peut pas être lue.").arg(QDir::toNativeSeparators(target)));
     }
 
-    QFile::remove(target);
     {
         SqliteHandle dst =
             openHandle(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, m_lockTimeoutMs);
@@ -196,23 +310,15 @@ bool BackupStore::copyDatabase(const QString &source, const QString &target)
             return fail(tr("La copie de %1 a échoué : %2")
                             .arg(QDir::toNativeSeparators(source), message));
     }
-    exec(src.get(), "COMMIT");
-    src.reset();
+    closeSource();
 
     QFile copy(target);
-    if (!copy.open(QIODevice::ReadWrite))
-        return fail(tr("La copie %1 ne peut pas être créée.").arg(QDir::toNativeSeparators(target)));
-    // Rollback-journal files (format bytes 1 and 1): give the copy the
-    // source's counters back, so that it is the source byte for byte.
-    if (header.size() == headerSize && header.at(18) == 1 && header.at(19) == 1) {
-        for (int offset : rewrittenHeaderFields) {
-            copy.seek(offset);
-            copy.write(header.constData() + offset, 4);
-        }
-    }
-    if (!syncFile(copy))
+    if (!copy.open(QIODevice::ReadWrite) || !syncFile(copy))
         return fail(tr("La copie %1 ne peut pas être écrite.").arg(QDir::toNativeSeparators(target)));
-    return true;
+    copy.close();
+    *sha256 = fileSha256(target);
+    return !sha256->isEmpty() ||
+           fail(tr("La copie %1 ne peut pas être lue.").arg(QDir::toNativeSeparators(target)));
 }
 
 BackupStore::Backup BackupStore::create(const QList<Source> &sources, const Applied &applied)
@@ -264,9 +370,8 @@ BackupStore::Backup BackupStore::create(const QList<Source> &sources, const Appl
         db.originalPath = QFileInfo(s.path).absoluteFilePath();
         db.copyName = s.code + QLatin1Char('-') + QFileInfo(s.path).fileName();
         const QString target = QDir(partial).filePath(db.copyName);
-        if (!copyDatabase(db.originalPath, target))
+        if (!copyDatabase(db.originalPath, target, &db.sha256))
             return abandon();
-        db.sha256 = fileSha256(target);
         backup.databases << db;
     }
 
@@ -447,15 +552,15 @@ bool BackupStore::writeCopy(const Database &db, const Backup &backup)
         return fail(tr("La restauration de %1 a échoué : %2")
                         .arg(QDir::toNativeSeparators(db.originalPath), out.errorString()));
     // One pass: what is written is hashed on the way.
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     QByteArray chunk;
-    while (!(chunk = in.read(4 * 1024 * 1024)).isEmpty()) {
-        hash.addData(chunk);
+    while (!(chunk = in.read(chunkSize)).isEmpty()) {
+        hash.add(chunk);
         if (out.write(chunk) != chunk.size())
             return fail(tr("La restauration de %1 a échoué : %2")
                             .arg(QDir::toNativeSeparators(db.originalPath), out.errorString()));
     }
-    if (QString::fromLatin1(hash.result().toHex()) != db.sha256)
+    if (hash.hex() != db.sha256)
         return damaged(db, backup);
     if (!syncFile(out))
         return fail(tr("La restauration de %1 a échoué : %2")

@@ -9,12 +9,12 @@
 // (a file name and its SHA-256, or the export list), the line count, and per
 // database its code, original path, copy name and the copy's SHA-256.
 //
-// Copies are taken with SQLite's online backup API inside a read transaction
-// on the source, so a copy is consistent even while another program uses the
-// file. The header fields that the backup API rewrites (the file change
-// counter, its version-valid-for twin and the schema cookie) are set back to
-// the source's, so a copy of a rollback-journal database is byte for byte the
-// source file.
+// Copies are taken inside a read transaction on the source (SQLite's shared
+// lock), so a copy is consistent even while another program uses the file:
+// no writer can commit meanwhile. A rollback-journal database is then whole
+// in its file, which is copied byte for byte and hashed on the way; a
+// write-ahead-log database is copied with SQLite's online backup API, which
+// gathers the pages still in the log.
 //
 // A restore puts each file back by writing the copy next to the live file
 // and renaming it over the live file, while holding SQLite's exclusive lock
@@ -108,7 +108,7 @@ public:
 
 private:
     bool fail(const QString &message);
-    bool copyDatabase(const QString &source, const QString &target);
+    bool copyDatabase(const QString &source, const QString &target, QString *sha256);
     bool hasFreeSpace(const QString &folder, qint64 needed);
     bool writeCopy(const Database &db, const Backup &backup);
     bool damaged(const Database &db, const Backup &backup);

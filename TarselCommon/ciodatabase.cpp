@@ -14,76 +14,68 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
-namespace {
+ImportObserver::ImportObserver(QStringList &errors) : m_errors(errors) {}
 
-// What the importer tells the user while a file is applied: the boxes and
-// log records of the import, collected errors for the box at the end.
-class ImportObserver : public ExchangeRunObserver
+bool ImportObserver::confirmTableDelete(const QString &, const QString &table)
 {
-public:
-    explicit ImportObserver(QStringList &errors) : m_errors(errors) {}
+    return UserPrompts::instance().confirm(CIODataBase::tr("Attention"),
+                                           CIODataBase::tableDeleteQuestion(table));
+}
 
-    bool confirmTableDelete(const QString &, const QString &table) override
-    {
-        return UserPrompts::instance().confirm(CIODataBase::tr("Attention"),
-                                               CIODataBase::tableDeleteQuestion(table));
-    }
+bool ImportObserver::aboutToWrite(const QHash<QString, QString> &targets)
+{
+    return !beforeWrite || beforeWrite(targets, lineCount);
+}
 
-    void lineRejected(const ExchangeLineProblem &p) override
-    {
-        switch (p.kind) {
-        case ExchangeLineProblem::UnknownDatabase:
-            qWarning() << "CIODataBase::importGEN" << p.reason;
-            return; // the box comes with the end of the run
-        case ExchangeLineProblem::UnknownTable:
-            qWarning() << qPrintable(QStringLiteral("CIODataBase::importDB ") +
-                                     p.table.section(QLatin1Char('.'), 0, 0))
-                       << p.reason;
-            return;
-        case ExchangeLineProblem::TableDeleteRefused:
-            return;
-        default:
-            qWarning() << "CIODataBase::importDB" << p.message;
-            m_errors << p.message;
-            return;
-        }
-    }
-
-    void statementFailed(const ExchangeLineProblem &p, QSqlQuery *query) override
-    {
+void ImportObserver::lineRejected(const ExchangeLineProblem &p)
+{
+    switch (p.kind) {
+    case ExchangeLineProblem::UnknownDatabase:
+        qWarning() << "CIODataBase::importGEN" << p.reason;
+        return; // the box comes with the end of the run
+    case ExchangeLineProblem::UnknownTable:
+        qWarning() << qPrintable(QStringLiteral("CIODataBase::importDB ") +
+                                 p.table.section(QLatin1Char('.'), 0, 0))
+                   << p.reason;
+        return;
+    case ExchangeLineProblem::TableDeleteRefused:
+        return;
+    default:
+        qWarning() << "CIODataBase::importDB" << p.message;
         m_errors << p.message;
-        if (query)
-            SqlMgr::showSqlError(*query);
+        return;
     }
+}
 
-    void finished(const ExchangeRunSummary &summary) override
-    {
-        if (!summary.stopped)
-            return;
-        // The box of the line the import stopped at, then where it stopped.
-        const QString where = ExchangeRun::stopSentence(summary);
-        const ExchangeLineProblem &p = summary.stopProblem;
-        switch (p.kind) {
-        case ExchangeLineProblem::UnknownDatabase:
-        case ExchangeLineProblem::UnknownTable:
-            UserPrompts::instance().message(UserPrompts::Warning, CIODataBase::tr("Importation"),
-                                            p.reason + QStringLiteral("\n\n") + where);
-            break;
-        case ExchangeLineProblem::TableDeleteRefused:
-            UserPrompts::instance().message(UserPrompts::Information, CIODataBase::tr("Import"),
-                                            CIODataBase::tr("L'import a été annulé.") +
-                                                QStringLiteral("\n\n") + where);
-            break;
-        default:
-            break; // in the error list
-        }
+void ImportObserver::statementFailed(const ExchangeLineProblem &p, QSqlQuery *query)
+{
+    m_errors << p.message;
+    if (query)
+        SqlMgr::showSqlError(*query);
+}
+
+void ImportObserver::finished(const ExchangeRunSummary &summary)
+{
+    if (!summary.stopped)
+        return;
+    // The box of the line the import stopped at, then where it stopped.
+    const QString where = ExchangeRun::stopSentence(summary);
+    const ExchangeLineProblem &p = summary.stopProblem;
+    switch (p.kind) {
+    case ExchangeLineProblem::UnknownDatabase:
+    case ExchangeLineProblem::UnknownTable:
+        UserPrompts::instance().message(UserPrompts::Warning, CIODataBase::tr("Importation"),
+                                        p.reason + QStringLiteral("\n\n") + where);
+        break;
+    case ExchangeLineProblem::TableDeleteRefused:
+        UserPrompts::instance().message(UserPrompts::Information, CIODataBase::tr("Import"),
+                                        CIODataBase::tr("L'import a été annulé.") +
+                                            QStringLiteral("\n\n") + where);
+        break;
+    default:
+        break; // in the error list
     }
-
-private:
-    QStringList &m_errors;
-};
-
-} // namespace
+}
 
 CIODataBase::CIODataBase(QObject *parent) : QObject(parent) {}
 
@@ -96,10 +88,15 @@ QString CIODataBase::tableDeleteQuestion(const QString &table)
         .arg(table);
 }
 
+QStringList CIODataBase::chooseImportFiles()
+{
+    return UserPrompts::instance().openFileNames(tr("Ouvrir un fichier d'import"),
+                                                 tr("Fichier Tarsel Export (*.CSV);;Tous (*.*)"));
+}
+
 void CIODataBase::importFiles(CGlobalVar *globalVar)
 {
-    const QStringList files = UserPrompts::instance().openFileNames(
-        tr("Ouvrir un fichier d'import"), tr("Fichier Tarsel Export (*.CSV);;Tous (*.*)"));
+    const QStringList files = chooseImportFiles();
     for (const QString &fileName : files) {
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
@@ -113,33 +110,53 @@ void CIODataBase::importFiles(CGlobalVar *globalVar)
 bool CIODataBase::importDB(QFile &file, CGlobalVar *globalVar)
 {
     m_errors.clear();
-    QStringList lines;
-    while (!file.atEnd())
-        lines << Exchange::decodeLine(file.readLine());
+    const QStringList lines = readLines(file);
 
-    ExchangeRunPolicy policy;
-    policy.osmLists = true;
-    policy.osmDirectory = globalVar->OSMDB;
     ImportObserver observer(m_errors);
-    const ExchangeRunSummary summary =
-        ExchangeRun(Databases::connections(*globalVar), policy, observer).run(lines);
+    observer.beforeWrite = m_beforeWrite;
+    observer.lineCount = lines.size();
+    m_summary = ExchangeRun(Databases::connections(*globalVar), importPolicy(*globalVar), observer)
+                    .run(lines);
+    const ExchangeRunSummary &summary = m_summary;
     if (!summary.osmConnection.isEmpty()) {
         globalVar->connOSM = summary.osmConnection;
         qDebug() << summary.osmConnection << QFileInfo(file.fileName()).absolutePath();
     }
+    return reportImportEnd(file.fileName(), summary, m_errors);
+}
 
-    if (!m_errors.isEmpty()) {
+QStringList CIODataBase::readLines(QFile &file)
+{
+    QStringList lines;
+    while (!file.atEnd())
+        lines << Exchange::decodeLine(file.readLine());
+    return lines;
+}
+
+ExchangeRunPolicy CIODataBase::importPolicy(const CGlobalVar &globalVar)
+{
+    return ExchangeRunPolicy::exchangeFile(globalVar.OSMDB);
+}
+
+bool CIODataBase::reportImportEnd(const QString &fileName, const ExchangeRunSummary &summary,
+                                  const QStringList &errors, const QString &more)
+{
+    const QString after = more.isEmpty() ? QString() : QStringLiteral("\n\n") + more;
+    if (!errors.isEmpty()) {
         // What did not apply replaces the end-of-import box.
         const QString text =
-            tr("Il y a eu des erreurs à l'importation\n%1").arg(m_errors.join(QLatin1Char('\n')));
+            tr("Il y a eu des erreurs à l'importation\n%1").arg(errors.join(QLatin1Char('\n')));
         qWarning() << text;
-        UserPrompts::instance().message(UserPrompts::Warning, tr("Importation"), text);
+        UserPrompts::instance().message(UserPrompts::Warning, tr("Importation"), text + after);
         return false;
     }
-    if (!summary.reachedEnd())
+    if (!summary.reachedEnd()) {
+        if (!more.isEmpty())
+            UserPrompts::instance().message(UserPrompts::Information, tr("Importation"), more);
         return false;
+    }
     UserPrompts::instance().message(UserPrompts::Information, tr("Importation"),
-                                    tr("Importation terminée\n %1").arg(file.fileName()));
+                                    tr("Importation terminée\n %1").arg(fileName) + after);
     return true;
 }
 

@@ -13,17 +13,46 @@
 // replace line; the exports write whole exchange files from a database
 // (ciodatabase_export.cpp).
 
+#include "exchangerun.h"
+
 #include <QDir>
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CGlobalVar;
 class QFile;
 class QSqlQuery;
 class QSqlQueryModel;
+
+// What the importer tells the user while a file is applied: the boxes and
+// log records of the import (through the user prompts), and the lines that
+// did not apply collected for the box at the end.
+class ImportObserver : public ExchangeRunObserver
+{
+public:
+    explicit ImportObserver(QStringList &errors);
+
+    // Asked before the first statement with the databases the run may write
+    // and the line count; false ends the run with nothing written. None by
+    // default.
+    std::function<bool(const QHash<QString, QString> &targets, int lineCount)> beforeWrite;
+    int lineCount = 0;
+
+    bool aboutToWrite(const QHash<QString, QString> &targets) override;
+    bool confirmTableDelete(const QString &dbCode, const QString &table) override;
+    void lineRejected(const ExchangeLineProblem &p) override;
+    void statementFailed(const ExchangeLineProblem &p, QSqlQuery *query) override;
+    void finished(const ExchangeRunSummary &summary) override;
+
+private:
+    QStringList &m_errors;
+};
 
 class CIODataBase : public QObject
 {
@@ -34,6 +63,9 @@ public:
 
     // ---- Import -----------------------------------------------------------
 
+    // Asks for exchange files ("Ouvrir un fichier d'import"); empty when
+    // cancelled.
+    static QStringList chooseImportFiles();
     // Asks for exchange files and imports each with importDB, in the order the
     // dialog returns them. A file that does not open is skipped.
     void importFiles(CGlobalVar *globalVar);
@@ -44,6 +76,17 @@ public:
     // when some lines were not applied (they are listed in a box at the end
     // and in errors()).
     bool importDB(QFile &file, CGlobalVar *globalVar);
+
+    // The decoded lines of an exchange file, opened for reading.
+    static QStringList readLines(QFile &file);
+    // The run policy of an exchange file.
+    static ExchangeRunPolicy importPolicy(const CGlobalVar &globalVar);
+    // The box at the end of an import: the lines that did not apply, or
+    // "Importation terminée" when the end was reached; `more` (when given)
+    // follows the text, and alone makes the box of a run that stopped
+    // without errors. True when the end was reached with every line applied.
+    static bool reportImportEnd(const QString &fileName, const ExchangeRunSummary &summary,
+                                const QStringList &errors, const QString &more = QString());
 
     // Applies one delete line (its fields as split by the reader) on `db`.
     // A whole-table delete asks first. Lines with fewer than five fields,
@@ -59,6 +102,17 @@ public:
     // What did not apply during the last importDB (rejected lines, failed
     // statements), one entry per line.
     const QStringList &errors() const { return m_errors; }
+    // The run of the last importDB: counts per table, where it stopped.
+    const ExchangeRunSummary &lastSummary() const { return m_summary; }
+
+    // Called by importDB before the first statement with the databases the
+    // file may write (code -> connection name, see
+    // ExchangeRunObserver::aboutToWrite) and the file's line count; false
+    // ends the import with nothing written (the hook has told the user why).
+    // The place for the backup (runbackup.h). None by default.
+    using BeforeWrite =
+        std::function<bool(const QHash<QString, QString> &targets, int lineCount)>;
+    void setBeforeWrite(BeforeWrite hook) { m_beforeWrite = std::move(hook); }
 
     // ---- Record formatters (ciodatabase_export.cpp) -------------------------
 
@@ -88,6 +142,8 @@ public:
 
 private:
     QStringList m_errors;
+    ExchangeRunSummary m_summary;
+    BeforeWrite m_beforeWrite;
 };
 
 #endif // CIODATABASE_H

@@ -1,5 +1,7 @@
 #include "exchangepreview.h"
 
+#include "exchangerun.h"
+
 #include "cglobalvar.h"
 #include "sqlnames.h"
 #include "tarselschema.h"
@@ -287,7 +289,10 @@ struct ExchangePreview::Table
 // ---------------------------------------------------------------------------
 
 ExchangePreview::ExchangePreview(const QHash<QString, QString> &connections, Source source)
-    : m_connections(connections), m_source(source), m_tiles(std::make_unique<CGlobalVar>())
+    : m_connections(connections), m_source(source),
+      m_policy(source == ExportList ? ExchangeRunPolicy::exportList()
+                                    : ExchangeRunPolicy::exchangeFile(QDir())),
+      m_tiles(std::make_unique<CGlobalVar>())
 {
     m_tiles->initLatitudeBands();
 }
@@ -296,67 +301,6 @@ ExchangePreview::~ExchangePreview()
 {
     if (!m_openConnections.isEmpty())
         finish();
-}
-
-QString ExchangePreview::rejectionReason(const Exchange::Line &line, int lineNumber, Source source)
-{
-    using Exchange::Line;
-    const QString field0 = line.fields.value(0);
-    const QString field1 = line.fields.value(1);
-    if (source == ExportList) {
-        // The export-list executor's words.
-        switch (line.kind) {
-        case Line::UnknownDatabase:
-        case Line::OsmStart:
-            return QCoreApplication::translate("ExportListExecutor",
-                                               "Ligne %1 : la base de données %2 est inconnue.\n%3")
-                .arg(lineNumber)
-                .arg(field0, line.text);
-        case Line::UnknownTable:
-            return QCoreApplication::translate(
-                       "ExportListExecutor",
-                       "Ligne %1 : la table %2 est inconnue dans la base de données %3.\n%4")
-                .arg(lineNumber)
-                .arg(field1, line.dbCode, line.text);
-        case Line::Malformed:
-            return QCoreApplication::translate("ExportListExecutor",
-                                               "Ligne %1 : ligne incomplète, %2 champs attendus.\n%3")
-                .arg(lineNumber)
-                .arg(line.fieldsNeeded)
-                .arg(line.text);
-        default:
-            if (line.dbCode != QLatin1String("GEN") && line.dbCode != QLatin1String("WPT"))
-                return QCoreApplication::translate(
-                           "ExportListExecutor",
-                           "Ligne %1 : seules les bases de données GEN et WPT sont modifiées ici.\n%2")
-                    .arg(lineNumber)
-                    .arg(line.text);
-            return QString();
-        }
-    }
-    // The importer's words.
-    switch (line.kind) {
-    case Line::UnknownDatabase:
-        return QCoreApplication::translate("CIODataBase", "La base de données %1 est inconnue.\n%2")
-            .arg(field0, line.text);
-    case Line::UnknownTable:
-        return QCoreApplication::translate("CIODataBase",
-                                           "La table %1 est inconnue dans la base de données %2.\n%3")
-            .arg(field1, line.dbCode, line.text);
-    case Line::Malformed: {
-        const int limit = 200;
-        const QString shown =
-            line.text.size() <= limit ? line.text : line.text.left(limit) + QStringLiteral("...");
-        return QCoreApplication::translate(
-                   "CIODataBase", "Ligne %1 : %2 champs au lieu d'au moins %3, ligne ignorée : %4")
-            .arg(lineNumber)
-            .arg(line.fields.size())
-            .arg(line.fieldsNeeded)
-            .arg(shown);
-    }
-    default:
-        return QString();
-    }
 }
 
 QString ExchangePreview::unknownColumnReason(const Exchange::Line &line, int lineNumber)
@@ -406,11 +350,16 @@ bool ExchangePreview::addLine(const QString &text)
         m_osm = true; // every further line is an identifier
         return true;
     }
-    const QString reason = rejectionReason(line, n, m_source);
-    if (!reason.isEmpty()) {
-        reject(n, reason);
-        if (m_source == ExchangeFile &&
-            (line.kind == Line::UnknownDatabase || line.kind == Line::UnknownTable)) {
+    // The run's own check, so a refused line reads as the run reports it: the
+    // line the import stops at as its box gives it, any other line with its
+    // number, as listed at the end of the run.
+    const ExchangeLineProblem problem = ExchangeRun::check(line, n, m_policy, m_connections);
+    if (!problem.reason.isEmpty()) {
+        const bool stops = m_policy.stopAtUnusableLine &&
+                           (problem.kind == ExchangeLineProblem::UnknownDatabase ||
+                            problem.kind == ExchangeLineProblem::UnknownTable);
+        reject(n, stops ? problem.reason : problem.message);
+        if (stops) {
             m_stopped = true;
             m_result.stoppedAt = n;
             return false;

@@ -18,6 +18,7 @@
 // as warnings.
 
 #include "exchangeline.h"
+#include "exchangerun.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -110,10 +111,6 @@ public:
     // The result; ends the read transactions. Call once, after the lines.
     PreviewResult finish();
 
-    // The reason the run gives for refusing a line that the reader
-    // classified UnknownDatabase, UnknownTable or Malformed (empty for other
-    // kinds), in the words of the importer or of the export-list executor.
-    static QString rejectionReason(const Exchange::Line &line, int lineNumber, Source source);
     // The reason for a delete line whose key column is not a column of its
     // table.
     static QString unknownColumnReason(const Exchange::Line &line, int lineNumber);
@@ -143,6 +140,7 @@ private:
 
     QHash<QString, QString> m_connections;
     Source m_source;
+    ExchangeRunPolicy m_policy; // the run's, for its check of each line
     QHash<QString, std::shared_ptr<Table>> m_tables; // "DB.TABLE"
     QStringList m_openConnections;                   // read transactions to end
     std::unique_ptr<CGlobalVar> m_tiles;

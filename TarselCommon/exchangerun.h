@@ -47,6 +47,12 @@ struct ExchangeRunPolicy
     QDir osmDirectory;
     // Lines per transaction at most.
     int batchSize = 2000;
+
+    // The importer's policy for an exchange file (OSM lists in osmDirectory).
+    static ExchangeRunPolicy exchangeFile(const QDir &osmDirectory);
+    // The export list's: skips unusable lines, writes GEN and WPT only, a
+    // second pass over the WPT lines.
+    static ExchangeRunPolicy exportList();
 };
 
 // A line that did not apply.

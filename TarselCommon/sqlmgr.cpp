@@ -11,6 +11,18 @@
 
 namespace {
 
+// The settings of every connection, run after each open.
+void applyPragmas(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    // The rollback journal stays on disk: a process killed in the middle
+    // of a write with an in-memory journal leaves a corrupt database,
+    // whereas an on-disk journal is rolled back at the next open. The file
+    // also keeps the rollback-journal format the simulator reads.
+    query.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+}
+
 // Registers and opens a connection (or reopens one registered earlier),
 // running the pragmas on a first open. True when the connection is open;
 // *registered tells whether it was registered by this call.
@@ -42,13 +54,7 @@ bool openConnection(const QString &name, const QString &path, bool *registered =
         qDebug() << "Database not found" << name << path;
         return false;
     }
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-    // The rollback journal stays on disk: a process killed in the middle
-    // of a write with an in-memory journal leaves a corrupt database,
-    // whereas an on-disk journal is rolled back at the next open. The file
-    // also keeps the rollback-journal format the simulator reads.
-    query.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    applyPragmas(db);
     qDebug() << db.databaseName() << "is open";
     return true;
 }
@@ -68,6 +74,45 @@ void SqlMgr::reportOpenFailure(const QString &name)
     UserPrompts::instance().message(UserPrompts::Critical,
                                     tr("Ouverture de la base de données impossible."),
                                     tr("Impossible d\"établir la connexion avec %1.").arg(name));
+}
+
+bool SqlMgr::openFileConnection(const QString &name, const QString &filePath)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(filePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+        if (db.open()) {
+            applyPragmas(db);
+            return true;
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return false;
+}
+
+QStringList SqlMgr::closeAllConnections()
+{
+    QStringList closed;
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen()) {
+            db.close();
+            closed << name;
+        }
+    }
+    return closed;
+}
+
+void SqlMgr::reopenConnections(const QStringList &names)
+{
+    for (const QString &name : names) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isValid() && (db.isOpen() || db.open()))
+            applyPragmas(db);
+        else
+            qWarning() << "SqlMgr::reopenConnections" << name << db.lastError().text();
+    }
 }
 
 void SqlMgr::addDB(const QString &name, const QString &path)
@@ -92,8 +137,8 @@ SqlMgr::DatabaseCheck SqlMgr::openDatabase(const QDir &dir, const QString &name,
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("PRAGMA user_version;")) || !query.next()) {
             check.error = query.lastError().text();
-            check.state = isLockError(query.lastError()) ? DatabaseCheck::Locked
-                                                          : DatabaseCheck::Unreadable;
+            check.state =
+                isLockError(query.lastError()) ? DatabaseCheck::Locked : DatabaseCheck::Unreadable;
         } else {
             check.found = query.value(0).toInt();
             if (check.found != version)

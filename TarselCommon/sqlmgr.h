@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QSqlQuery;
 
@@ -61,6 +62,18 @@ public:
     static QString versionErrorTitle();
     static QString versionErrorText(const QString &name, int expected, int found);
     static QString versionErrorRecord(const QString &name);
+
+    // A second connection `name` on the file `filePath`, opened like the
+    // first (busy timeout, pragmas) by the thread that will use it: a Qt SQL
+    // connection belongs to the thread that made it. Shows nothing; false
+    // when the file cannot be opened (the connection is then removed).
+    static bool openFileConnection(const QString &name, const QString &filePath);
+
+    // Closes every open connection of this process (their queries become
+    // invalid) and returns their names, so that the files can be replaced.
+    static QStringList closeAllConnections();
+    // Opens the named connections again, with their pragmas.
+    static void reopenConnections(const QStringList &names);
 
     // The "Ouverture de la base de données impossible." box for `name`.
     static void reportOpenFailure(const QString &name);

@@ -6,8 +6,9 @@
 //    opening, appending to and closing the log file;
 //  - limit: one prepared statement reused inside a single transaction.
 // The importer runs three times, with the connections' synchronous pragma
-// OFF (as the editor opens them), NORMAL and FULL, to show what protection
-// against a power cut costs on its grouped commits.
+// OFF (as the editor opens them; the run itself raises it to NORMAL while it
+// writes), NORMAL and FULL set beforehand, to show what protection against a
+// power cut costs on its grouped commits.
 // All of them read and split the file the same way and log every statement;
 // the records in the log file are counted to show that none is skipped.
 //
@@ -332,7 +333,7 @@ void print(const char *what, int n, const Figures &f)
                 f.importerPauseMs);
     for (int mode = 1; mode < modeCount; ++mode)
         std::printf("     importer, synchronous = %-6s %8.0f lines/s (%d records)  time %+.1f %% "
-                    "against OFF\n",
+                    "against the editor's run\n",
                     synchronousModes[mode], f.importer[mode], f.importerRecords[mode],
                     (f.importer[0] / f.importer[mode] - 1) * 100);
 }

@@ -8,12 +8,21 @@
 //  - executing that list (every line once, the WPT lines again), beside a
 //    loop that applies the same lines with one prepared statement per table
 //    in one transaction per connection, logging each statement as the
-//    window does.
+//    window does (the window's figure includes the backup it takes first);
+//  - "Mise à jour" with a 200,000-line exchange file, on the window's worker,
+//    beside the same file imported on the GUI thread (CIODataBase::importDB,
+//    the blocking way): the longest pause of the GUI event loop while the
+//    lines are applied, from the chosen file to the end of the worker (to
+//    the end box for the blocking import).
 //
-// Run it from a Release build; it works in a temporary directory.
+// Run it from a Release build; it works in a temporary directory. With
+// "--shots DIR" it also saves DIR/progress.png (the window while the update
+// runs) and DIR/preview.png (the preview of the same file).
 
+#include "applyflow.h"
 #include "ceditglobalvar.h"
 #include "ciodatabase.h"
+#include "eventlooppausemeter.h"
 #include "loghandler.h"
 #include "mainwindow.h"
 #include "sqlmgr.h"
@@ -24,6 +33,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDebug>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -244,6 +254,8 @@ int main(int argc, char **argv)
     const QString simDir = fixture.install().simDir();
     qInstallMessageHandler(tarselMessageHandler);
 
+    // The apply flow without its preview dialog: the runs are timed alone.
+    CEditGlobalVar::setPreviewEnabled(false);
     MainWindow *window = fixture.start();
     window->show();
     app.processEvents();
@@ -320,11 +332,99 @@ int main(int argc, char **argv)
     qint64 windowExec = std::numeric_limits<qint64>::max();
     qint64 directExec = std::numeric_limits<qint64>::max();
     for (int round = 0; round < 2; ++round) {
-        answerer.queue(pressOk);
+        qint64 started = 0, ended = 0;
+        answerer.queue([&](QWidget *w) {
+            started = answerer.clock.nsecsElapsed();
+            pressOk(w);
+        });
+        answerer.queue([&](QWidget *w) { // the summary
+            ended = answerer.clock.nsecsElapsed();
+            pressOk(w);
+        });
         window->findChild<QPushButton *>(QStringLiteral("btnCSVExecute"))->click();
-        app.processEvents();
-        windowExec = std::min(windowExec, answerer.clock.nsecsElapsed() - answerer.answeredAt());
+        fixture.waitForApply(600000);
+        windowExec = std::min(windowExec, ended - started);
         directExec = std::min(directExec, directExecute(lines, connGEN, connWPT));
+    }
+
+    // ---- "Mise à jour" with 200,000 lines: the event loop's pauses --------
+    const QString update = simDir + QStringLiteral("/work/update.CSV");
+    int updateLines = 0;
+    {
+        QFile out(update);
+        out.open(QIODevice::WriteOnly);
+        QSqlQuery wpt(QSqlDatabase::database(connWPT));
+        wpt.setForwardOnly(true);
+        wpt.exec(QStringLiteral("SELECT * FROM WPT LIMIT 200000"));
+        while (wpt.next()) {
+            out.write((QStringLiteral("WPT;WPT;+;") + CIODataBase::formatRow(wpt) + '\n').toUtf8());
+            ++updateLines;
+        }
+    }
+    EventLoopPauseMeter meter;
+    // The same meter on an idle window: what the machine's load alone costs.
+    meter.start();
+    {
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < 3000)
+            app.processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    meter.stop();
+    const double idlePause = meter.longestPauseMs();
+    qint64 updateStarted = 0, updateEnded = 0;
+    answerer.queue([&](QWidget *w) {
+        meter.start();
+        updateStarted = answerer.clock.nsecsElapsed();
+        chooseFile(update)(w);
+    });
+    // The run ends when the worker has returned; the end box is a modal
+    // dialog like the run's questions.
+    QObject::connect(window->findChild<ApplyFlow *>()->runner(), &BackgroundRunner::finished,
+                     &meter, [&] {
+                         meter.stop();
+                         updateEnded = answerer.clock.nsecsElapsed();
+                     });
+    answerer.queue(pressOk); // the end box
+    const int shotsArg = app.arguments().indexOf(QStringLiteral("--shots"));
+    const QString shots = shotsArg > 0 ? app.arguments().value(shotsArg + 1) : QString();
+    if (!shots.isEmpty())
+        QTimer::singleShot(1500, window, [window, shots] {
+            window->grab().save(shots + QStringLiteral("/progress.png"));
+        });
+    window->findChild<QPushButton *>(QStringLiteral("btnUpdate"))->click();
+    fixture.waitForApply(600000);
+    const double workerPause = meter.longestPauseMs();
+    const qint64 workerTime = updateEnded - updateStarted;
+
+    qint64 blockingTime = 0;
+    {
+        answerer.queue([&](QWidget *w) { // the end box
+            meter.stop();
+            blockingTime = answerer.clock.nsecsElapsed() - updateStarted;
+            pressOk(w);
+        });
+        QFile in(update);
+        in.open(QIODevice::ReadOnly);
+        CIODataBase importer;
+        meter.start();
+        updateStarted = answerer.clock.nsecsElapsed();
+        importer.importDB(in, window->globalVar);
+    }
+    const double blockingPause = meter.longestPauseMs();
+
+    if (!shots.isEmpty()) {
+        CEditGlobalVar::setPreviewEnabled(true);
+        answerer.queue(chooseFile(update));
+        answerer.queue([shots](QWidget *w) {
+            QTimer::singleShot(300, w, [w, shots] {
+                w->grab().save(shots + QStringLiteral("/preview.png"));
+                static_cast<QDialog *>(w)->reject();
+            });
+        });
+        window->findChild<QPushButton *>(QStringLiteral("btnUpdate"))->click();
+        fixture.waitForApply(600000);
+        CEditGlobalVar::setPreviewEnabled(false);
     }
 
     printf("\nWindow on 200,000 waypoints                 window      direct     ratio\n");
@@ -338,6 +438,11 @@ int main(int argc, char **argv)
     printf("execute %d lines + %d again (ms)  %10.1f  %10.1f  %8.2f\n",
            static_cast<int>(lines.size()), again, ms(windowExec), ms(directExec),
            double(windowExec) / directExec);
+    printf("update %d lines, longest GUI pause (ms) %8.1f  %10.1f  %8.3f   (worker | blocking)\n",
+           updateLines, workerPause, blockingPause, workerPause / blockingPause);
+    printf("idle window, longest GUI pause in 3 s (ms) %6.1f\n", idlePause);
+    printf("update %d lines, time (ms)        %10.1f  %10.1f  %8.2f   (worker | blocking)\n",
+           updateLines, ms(workerTime), ms(blockingTime), double(workerTime) / blockingTime);
     printf("(keystrokes timed: %d; direct load read %d lines; unexpected dialogs: %d)\n",
            static_cast<int>(windowKeys.size()), directCount, answerer.unexpected());
 

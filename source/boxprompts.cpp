@@ -1,5 +1,7 @@
 #include "boxprompts.h"
 
+#include "ceditglobalvar.h"
+
 #include "cglobalvar.h"
 #include "sqlmgr.h"
 
@@ -41,7 +43,10 @@ bool BoxPrompts::retry(const QString &title, const QString &text)
 
 QStringList BoxPrompts::openFileNames(const QString &caption, const QString &filter)
 {
-    return QFileDialog::getOpenFileNames(nullptr, caption, QString(), filter);
+    // Exchange files are kept in the work directory: the dialog starts there.
+    const CEditGlobalVar *settings = CEditGlobalVar::existingInstance();
+    const QString start = settings ? settings->dirWork.path() : QString();
+    return QFileDialog::getOpenFileNames(nullptr, caption, start, filter);
 }
 
 void BoxPrompts::fatal(const QString &title, const QString &text, const QString &record)

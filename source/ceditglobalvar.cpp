@@ -1,5 +1,7 @@
 #include "ceditglobalvar.h"
 
+#include "backupstore.h"
+
 #include <QDebug>
 #include <QSettings>
 
@@ -13,6 +15,8 @@ QString tabSizeKey(int tab)
 {
     return QStringLiteral("window/tab%1").arg(tab);
 }
+const char *const PreviewKey = "options/preview";
+const char *const BackupKeepKey = "backup/keep";
 } // namespace
 
 CEditGlobalVar *CEditGlobalVar::instance = nullptr;
@@ -58,8 +62,8 @@ void CEditGlobalVar::saveSettings()
 
 void CEditGlobalVar::loadSettings()
 {
+    dirWork.setPath(savedWorkDirectory());
     const QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
-    dirWork.setPath(settings.value(QLatin1String(WorkDirKey), QString()).toString());
     lastCountry = settings.value(QLatin1String(CountryKey)).toString().trimmed();
     const QVariant pos = settings.value(QLatin1String(WindowPosKey));
     hasWindowPos = pos.canConvert<QPoint>() && pos.isValid();
@@ -68,4 +72,30 @@ void CEditGlobalVar::loadSettings()
         const QSize size = settings.value(tabSizeKey(tab)).toSize();
         tabSizes[tab] = size.isValid() && !size.isEmpty() ? size : QSize();
     }
+}
+
+QString CEditGlobalVar::savedWorkDirectory()
+{
+    const QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
+    return settings.value(QLatin1String(WorkDirKey), QString()).toString();
+}
+
+bool CEditGlobalVar::previewEnabled()
+{
+    const QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
+    return settings.value(QLatin1String(PreviewKey), true).toBool();
+}
+
+void CEditGlobalVar::setPreviewEnabled(bool enabled)
+{
+    QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
+    settings.setValue(QLatin1String(PreviewKey), enabled);
+}
+
+int CEditGlobalVar::backupKeepCount()
+{
+    const QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
+    bool ok = false;
+    const int count = settings.value(QLatin1String(BackupKeepKey)).toInt(&ok);
+    return ok && count > 0 ? count : BackupStore::DefaultKeepCount;
 }

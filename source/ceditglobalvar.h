@@ -3,8 +3,8 @@
 
 // The editor's settings singleton: CGlobalVar plus what "editor.ini" (current
 // directory) keeps between runs: the work directory ("dir/dirWork"), the last
-// country of the raw import ("import/country") and the window's geometry
-// ("window/...").
+// country of the raw import ("import/country"), the window's geometry
+// ("window/...") and the editor's options (preview, backups kept).
 
 #include "cglobalvar.h"
 
@@ -21,6 +21,15 @@ public:
     static CEditGlobalVar *getInstance();
     // Saves the settings and destroys the instance, if there is one.
     static void deleteInstance();
+    // The instance if there is one, without creating it.
+    static CEditGlobalVar *existingInstance() { return instance; }
+
+    // "options/preview": show what an update would change before applying
+    // it (on unless turned off).
+    static bool previewEnabled();
+    static void setPreviewEnabled(bool enabled);
+    // "backup/keep": how many backups of applies are kept (default 10).
+    static int backupKeepCount();
 
     void saveSettings() override;
     void loadSettings() override;
@@ -32,6 +41,9 @@ public:
     QPoint windowPos;
     bool hasWindowPos = false;
     QVector<QSize> tabSizes = QVector<QSize>(3);
+    // The work directory kept in "editor.ini", read without an instance
+    // (the command line reads it and writes no settings).
+    static QString savedWorkDirectory();
 
 private:
     CEditGlobalVar() = default;

@@ -10,12 +10,7 @@ ExportListExecutor::ExportListExecutor(const QString &connGEN, const QString &co
 
 ExchangeRunPolicy ExportListExecutor::policy()
 {
-    ExchangeRunPolicy policy;
-    policy.stopAtUnusableLine = false;
-    policy.allowedCodes = QStringList{QStringLiteral("GEN"), QStringLiteral("WPT")};
-    policy.stopWhenTableDeleteRefused = false;
-    policy.secondWptPass = true;
-    return policy;
+    return ExchangeRunPolicy::exportList();
 }
 
 // Answers the run with the executor's callbacks and lists what did not apply.
@@ -36,6 +31,22 @@ public:
         add(problem);
         if (query && m_executor.onFailure)
             m_executor.onFailure(*query);
+    }
+
+    bool aboutToWrite(const QHash<QString, QString> &targets) override
+    {
+        return m_executor.aboutToWrite ? m_executor.aboutToWrite(targets) : true;
+    }
+
+    void progress(int done, int total) override
+    {
+        if (m_executor.onProgress)
+            m_executor.onProgress(done, total);
+    }
+
+    bool cancelRequested() override
+    {
+        return m_executor.cancelRequested && m_executor.cancelRequested();
     }
 
 private:

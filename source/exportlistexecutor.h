@@ -32,6 +32,14 @@ public:
     // Called with the failed statement, after the lines before it were
     // committed. Without it failures are only listed in problems().
     std::function<void(QSqlQuery &failed)> onFailure;
+    // Before the first statement, with the database codes the run writes
+    // and their connections: false writes nothing (a refused backup).
+    std::function<bool(const QHash<QString, QString> &targets)> aboutToWrite;
+    // Lines done of the total, at every line boundary.
+    std::function<void(int done, int total)> onProgress;
+    // Polled at every line boundary: true ends the execution there, the
+    // lines before it applied and committed.
+    std::function<bool()> cancelRequested;
 
     // Runs the list; everything is committed at the end.
     ExchangeRunSummary executeList(const QStringList &lines);

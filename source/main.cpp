@@ -1,64 +1,79 @@
 #include "boxprompts.h"
+#include "commandline.h"
 #include "loghandler.h"
 #include "mainwindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-#include <cstdio>
-#include <cstring>
+#include <memory>
 
-// The whole program. Messages emitted while QApplication is being built still
-// go to Qt's default output; everything after goes to the debug log.
+namespace {
+
+// Installs the translations of the interface's language: none for French,
+// the editor's English otherwise, and Qt's own texts in either. The
+// translators must outlive everything that shows text.
+void installTranslations(bool french, QTranslator &translator, QTranslator &qtTranslator)
+{
+    if (!french) {
+        // Resolved against the current directory, then beside the program,
+        // then in the share directory of an installed program; a missing
+        // file leaves the interface in French.
+        const QString name = QStringLiteral("tarseleditor_en");
+        const QString dir = QCoreApplication::applicationDirPath();
+        const bool loaded =
+            translator.load(name) || translator.load(name, dir) ||
+            translator.load(name, dir + QStringLiteral("/../share/tarseleditor/translations"));
+        Q_UNUSED(loaded)
+        QCoreApplication::installTranslator(&translator);
+    }
+    // Qt's own dialogs and buttons speak the interface's language.
+    if (qtTranslator.load(QStringLiteral("qtbase_") +
+                              (french ? QStringLiteral("fr") : QStringLiteral("en")),
+                          QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTranslator);
+}
+
+// The system's language is French: the interface stays untranslated.
+bool systemIsFrench()
+{
+    return QLocale::system().name().section(QLatin1Char('_'), 0, 0) == QLatin1String("fr");
+}
+
+} // namespace
+
+// The whole program. With arguments it is the command line, which needs no
+// display; without, the window. Messages emitted while QApplication is being
+// built still go to Qt's default output; everything after goes to the debug
+// log.
 int qMain(int argc, char *argv[])
 {
-    // Questions about the program are answered without a window.
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("Tarsel Editor %s\n", MainWindow::version);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("Usage: %s [--help] [--version]\n"
-                        "Tarsel Editor, the editor of the Wend Tarsel world databases.\n"
-                        "  --help     show this help and exit\n"
-                        "  --version  show the version and exit\n",
-                        argv[0]);
-            return 0;
-        }
+    if (CommandLine::wanted(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        // The command line chooses where its messages go (commandline.h).
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+        QTranslator translator;
+        QTranslator qtTranslator;
+        installTranslations(systemIsFrench(), translator, qtTranslator);
+        return CommandLine::run(QCoreApplication::arguments());
     }
 
     QApplication app(argc, argv);
     qInstallMessageHandler(tarselMessageHandler);
     startDebugLog(); // deletes the log of the previous run
 
-    const QString locale = QLocale::system().name();
-    const QString language = locale.section(QLatin1Char('_'), 0, 0);
-    qDebug() << "locale" << locale;
-
+    qDebug() << "locale" << QLocale::system().name();
+    const bool french = systemIsFrench();
+    if (!french)
+        qDebug() << "english version loaded";
     // Declared before the window so that they outlive it.
     QTranslator translator;
     QTranslator qtTranslator;
-    const bool french = language == QLatin1String("fr");
-    if (!french) {
-        qDebug() << "english version loaded";
-        // Resolved against the current directory; a missing file leaves the
-        // interface in French.
-        // An installed program finds it in its share directory instead.
-        if (!translator.load(QStringLiteral("tarseleditor_en")))
-            translator.load(QStringLiteral("tarseleditor_en"),
-                            QCoreApplication::applicationDirPath() +
-                                QStringLiteral("/../share/tarseleditor/translations"));
-        app.installTranslator(&translator);
-    }
-    // Qt's own dialogs and buttons speak the interface's language.
-    if (qtTranslator.load(QStringLiteral("qtbase_") +
-                              (french ? QStringLiteral("fr") : QStringLiteral("en")),
-                          QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTranslator);
+    installTranslations(french, translator, qtTranslator);
 
     // The core's messages and questions are the editor's boxes.
     BoxPrompts::install();

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "applyflow.h"
 #include "boxprompts.h"
 #include "cdialoglatlon.h"
 #include "geo.h"
@@ -191,6 +192,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     ui->btnDafifIls->hide();
 
     setupMap();
+    setupApplyFlow();
 }
 
 MainWindow::~MainWindow()
@@ -313,8 +315,7 @@ void MainWindow::on_actionAboutQt_triggered()
 
 void MainWindow::on_btnUpdate_clicked()
 {
-    CIODataBase importer;
-    importer.importFiles(globalVar);
+    applyFlow->applyFiles(CIODataBase::chooseImportFiles());
 }
 
 // ---- Table search ---------------------------------------------------------

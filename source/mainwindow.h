@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 
+class ApplyFlow;
 class CEditGlobalVar;
 class MapView;
 struct MapRecord;
@@ -84,6 +85,8 @@ public slots:
     void on_actionAboutQt_triggered();
     void on_actionUserGuide_triggered();
     void on_btnUpdate_clicked();
+    // Lists the backups taken before applies and restores the one chosen.
+    void restoreBackup();
 
     // Table search and record editor.
     void searchInTable(bool exact);
@@ -171,6 +174,17 @@ private:
     // as answered; no result leaves the list as it was. See converterframe.h.
     void runConverter(const ConverterFrame::Params &params,
                       const ConverterFrame::LineFunction &convert);
+
+    // Applies and restores (mainwindow_apply.cpp).
+    // Builds the apply flow, its progress panel, the restore button and the
+    // "Restaurer…" and preview entries of the File menu.
+    void setupApplyFlow();
+    // Ends the read statements of the search and country models, which
+    // would keep a worker's writes waiting.
+    void releaseReaders();
+    // Reads the country list and the search result again.
+    void refreshData();
+    ApplyFlow *applyFlow = nullptr;
 
     // The search has said that its database is not open (said once).
     bool noDatabaseSaid = false;

@@ -5,10 +5,9 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "applyflow.h"
 #include "ceditglobalvar.h"
 #include "exportlist.h"
-#include "exportlistexecutor.h"
-#include "sqlmgr.h"
 #include "tarselschema.h"
 
 #include <QDate>
@@ -281,27 +280,33 @@ void MainWindow::on_btnCSVExecute_clicked()
 
 void MainWindow::executeLines(const QStringList &lines)
 {
-    ExportListExecutor executor(globalVar->connGEN, globalVar->connWPT);
-    executor.confirmTableDelete = [this](const QString &table) {
+    ApplyFlow::ExportListHooks hooks;
+    hooks.confirmTableDelete = [this](const QString &table) {
         return QMessageBox::warning(this, tr("Attention"),
                                     tr("Vous allez effacer la totalité des données de la table "
                                        "%1.\nVoulez vous continuer ?")
                                         .arg(table),
                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     };
-    executor.onFailure = [](QSqlQuery &failed) { SqlMgr::showSqlError(failed); };
-    executor.executeList(lines);
-
-    // Lines skipped without touching anything are reported once, at the end.
-    const QStringList problems = executor.problems();
-    if (problems.isEmpty())
-        return;
-    constexpr int shown = 20;
-    QString text = tr("Certaines lignes n'ont pas été exécutées :\n\n%1")
-                       .arg(problems.mid(0, shown).join(QLatin1Char('\n')));
-    if (problems.size() > shown)
-        text += QLatin1Char('\n') + tr("... et %1 autres lignes.").arg(problems.size() - shown);
-    QMessageBox::warning(this, tr("Tarsel Editor"), text, QMessageBox::Ok);
+    // Lines skipped without touching anything are reported once, at the
+    // end, before the summary.
+    hooks.report = [this](const QStringList &problems, const QString &summary, bool reachedEnd) {
+        if (problems.isEmpty()) {
+            const QString head = reachedEnd
+                                     ? tr("Exécution de la liste terminée") + QStringLiteral("\n\n")
+                                     : QString();
+            QMessageBox::information(this, tr("Tarsel Editor"), head + summary);
+            return;
+        }
+        constexpr int shown = 20;
+        QString text = tr("Certaines lignes n'ont pas été exécutées :\n\n%1")
+                           .arg(problems.mid(0, shown).join(QLatin1Char('\n')));
+        if (problems.size() > shown)
+            text += QLatin1Char('\n') + tr("... et %1 autres lignes.").arg(problems.size() - shown);
+        QMessageBox::warning(this, tr("Tarsel Editor"), text + QStringLiteral("\n\n") + summary,
+                             QMessageBox::Ok);
+    };
+    applyFlow->applyExportList(lines, hooks);
 }
 
 void MainWindow::on_btnExtractAirportToCSV_clicked()

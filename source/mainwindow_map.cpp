@@ -169,14 +169,6 @@ void MainWindow::setupMap()
     connect(ui->btnNewRec, &QAbstractButton::clicked, this, [this] { syncMapRecord(false); });
     connect(mapView, &MapView::recordClicked, this, &MainWindow::showRecordFromMap);
 
-    // The databases may have changed: the map reads them again (if it was
-    // reading them at all). The slots that write run first.
-    auto reread = [this] {
-        if (mapView->isLoaded())
-            mapView->reload();
-    };
-    connect(ui->btnUpdate, &QAbstractButton::clicked, this, reread);
-    connect(ui->btnCSVExecute, &QAbstractButton::clicked, this, reread);
 }
 
 void MainWindow::syncMapRecord(bool centre)

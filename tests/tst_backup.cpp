@@ -13,7 +13,10 @@
 
 #include <QtTest>
 
+#include <QCryptographicHash>
+
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -127,7 +130,70 @@ private slots:
     void refusalsWriteNothing();
     void backupOfALockedFileIsRefused();
     void killedRestoreIsAllOrNothing();
+    void writeAheadLogPagesAreInTheCopy();
+    void fileSha256IsTheStandardHash_data();
+    void fileSha256IsTheStandardHash();
 };
+
+// A database in write-ahead-log mode keeps its latest pages beside the file:
+// the copy holds them, and its manifest hash is the copy's.
+void TestBackup::writeAheadLogPagesAreInTheCopy()
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath("WPT.db");
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "wal");
+        c.setDatabaseName(db);
+        QVERIFY(c.open());
+        QSqlQuery q(c);
+        QVERIFY(q.exec("PRAGMA journal_mode = WAL"));
+        QVERIFY(q.exec("PRAGMA wal_autocheckpoint = 0"));
+        QVERIFY(q.exec("CREATE TABLE t (v TEXT)"));
+        QVERIFY(q.exec("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 500) "
+                       "INSERT INTO t SELECT 'row ' || i FROM c"));
+        QVERIFY(QFileInfo(db + "-wal").size() > 0);
+
+        BackupStore store(dir.path());
+        const BackupStore::Backup backup = store.create({{"WPT", db}}, {});
+        QVERIFY2(backup.isValid(), qPrintable(store.error()));
+        const QString copy = QDir(backup.folder).filePath(backup.databases.at(0).copyName);
+        QCOMPARE(backup.databases.at(0).sha256, BackupStore::fileSha256(copy));
+
+        QSqlDatabase r = QSqlDatabase::addDatabase("QSQLITE", "walcopy");
+        r.setDatabaseName(copy);
+        QVERIFY(r.open());
+        QSqlQuery count(r);
+        QVERIFY(count.exec("SELECT count(*) FROM t") && count.next());
+        QCOMPARE(count.value(0).toInt(), 500);
+    }
+    QSqlDatabase::removeDatabase("walcopy");
+    QSqlDatabase::removeDatabase("wal");
+}
+
+void TestBackup::fileSha256IsTheStandardHash_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("abc") << QByteArray("abc");
+    // Several read chunks, the last one partial.
+    QByteArray big(9 * 1024 * 1024 + 17, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 31 + (i >> 12));
+    QTest::newRow("9 MB") << big;
+}
+
+void TestBackup::fileSha256IsTheStandardHash()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("data"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    QCOMPARE(BackupStore::fileSha256(file.fileName()),
+             QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()));
+    QVERIFY(BackupStore::fileSha256(dir.filePath("missing")).isEmpty());
+}
 
 void TestBackup::restoreUndoesAnApply()
 {

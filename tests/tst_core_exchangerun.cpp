@@ -153,6 +153,7 @@ private slots:
     void failedStatementReachesTheObserver();
     void cancelKeepsAPrefix();
     void vetoWritesNothing();
+    void writesAreDurableWhileRunning();
 
     void lockedDatabaseAtStart_data();
     void lockedDatabaseAtStart();
@@ -181,6 +182,13 @@ private:
     std::unique_ptr<TestInstall> m_install;
     CGlobalVar *m_settings = nullptr;
 };
+
+// The synchronous setting of a connection (0 OFF, 1 NORMAL, 2 FULL).
+static int synchronousOf(const QString &connection)
+{
+    QSqlQuery q(QSqlDatabase::database(connection));
+    return q.exec(QStringLiteral("PRAGMA synchronous")) && q.next() ? q.value(0).toInt() : -1;
+}
 
 void TestCoreExchangeRun::init()
 {
@@ -455,6 +463,31 @@ void TestCoreExchangeRun::realsInTheShortestForm()
     QSqlQuery q(QSqlDatabase::database(m_settings->connGEN));
     QVERIFY(q.exec("SELECT 270.2, 0.1, 1e300, -0.5, 3, 'x'") && q.next());
     QCOMPARE(CIODataBase::formatRow(q), QString("270.2;0.1;1e+300;-0.5;3;x;"));
+}
+
+void TestCoreExchangeRun::writesAreDurableWhileRunning()
+{
+    // A power cut during a run must not corrupt the file: the connections a
+    // run writes sync at each commit while it runs, and only then.
+    struct Probe : Recorder
+    {
+        QString connection;
+        QList<int> seen;
+        void progress(int d, int total) override
+        {
+            Recorder::progress(d, total);
+            seen << synchronousOf(connection);
+        }
+    } probe;
+    probe.connection = m_settings->connWPT;
+    QCOMPARE(synchronousOf(m_settings->connWPT), 0);
+    const ExchangeRunSummary s = run({wpt("DURAB1"), wpt("DURAB2")}, ExchangeRunPolicy(), probe);
+    QVERIFY(s.reachedEnd());
+    QVERIFY(!probe.seen.isEmpty());
+    for (int value : qAsConst(probe.seen))
+        QCOMPARE(value, 1);
+    QCOMPARE(synchronousOf(m_settings->connWPT), 0);
+    QCOMPARE(synchronousOf(m_settings->connGEN), 0); // not written, not touched
 }
 
 QTEST_GUILESS_MAIN(TestCoreExchangeRun)

@@ -350,12 +350,16 @@ void TestMainWindow::menusAndShortcuts()
         shortcuts << action->shortcut().toString();
     for (const char *key : {"Ctrl+O", "Ctrl+S", "Ctrl+Q"})
         QVERIFY2(shortcuts.contains(QLatin1String(key)), key);
-    // The view menu is hidden while nothing fills it.
-    QVERIFY(!view->menuAction()->isVisible());
-    QAction *toggle = view->addAction(QStringLiteral("dock"));
+    // The view menu holds the map's toggle, on Ctrl+M, and is hidden
+    // whenever nothing fills it.
+    QAction *map = f.find<QAction>("actionMap");
+    QVERIFY(map && view->actions().contains(map));
+    QCOMPARE(map->shortcut().toString(), QStringLiteral("Ctrl+M"));
     QVERIFY(view->menuAction()->isVisible());
-    view->removeAction(toggle);
+    view->removeAction(map);
     QVERIFY(!view->menuAction()->isVisible());
+    view->addAction(map);
+    QVERIFY(view->menuAction()->isVisible());
     QCOMPARE(help->actions().size(), 4); // guide, separator, About, About Qt
 
     // Ctrl+F goes to the search field on its tab.
@@ -440,10 +444,13 @@ void TestMainWindow::updateImportsChosenFile()
 
     ModalAnswerer answerer;
     answerer.chooseFiles({exchange});
+    answerer.answer([](QWidget *preview) { static_cast<QDialog *>(preview)->accept(); });
     answerer.press(QMessageBox::Ok);
     QTest::mouseClick(f.find<QPushButton>("btnUpdate"), Qt::LeftButton);
+    QVERIFY(f.waitForApply());
     QCOMPARE(answerer.unexpected(), 0);
-    QCOMPARE(answerer.seen().size(), 2);
+    QCOMPARE(answerer.seen().size(), 3);
+    QCOMPARE(answerer.seen().at(1).className, QStringLiteral("PreviewDialog"));
     QCOMPARE(answerer.seen().last().title, QStringLiteral("Importation"));
 
     f.find<QComboBox>("cbTable")->setCurrentIndex(0);

@@ -6,6 +6,7 @@
 #include "cglobalvar.h"
 #include "exchangeapplier.h"
 #include "exchangepreview.h"
+#include "exchangerun.h"
 #include "mapdata.h"
 #include "tarselschema.h"
 #include "testinstall.h"
@@ -146,6 +147,8 @@ private slots:
     void exportListSkipsWhatItWouldSkip();
     void mapChanges_data();
     void mapChanges();
+    void rejectionsAreTheRunsWords_data();
+    void rejectionsAreTheRunsWords();
 };
 
 void TestPreview::countsAreWhatAnApplyDoes_data()
@@ -335,8 +338,8 @@ void TestPreview::exportListSkipsWhatItWouldSkip()
         ExchangePreview::ExportList);
     QCOMPARE(r.rejected.size(), 2);
     QCOMPARE(r.rejected.at(0).text,
-             QString("Ligne 1 : la base de données XXX est inconnue.\nXXX;WPT;+"));
-    QVERIFY(r.rejected.at(1).text.contains("seules les bases de données GEN et WPT"));
+             QString("Ligne 1 : La base de données XXX est inconnue.\nXXX;WPT;+"));
+    QVERIFY(r.rejected.at(1).text.contains("seules les bases de données GEN, WPT"));
     QCOMPARE(r.stoppedAt, 0);
     QCOMPARE(r.tables.value("WPT.WPT").deleted, 1);
 }
@@ -409,6 +412,46 @@ void TestPreview::mapChanges()
     got.sort();
     expected.sort();
     QCOMPARE(got, expected);
+}
+
+void TestPreview::rejectionsAreTheRunsWords_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QStringList>("lines");
+    const QStringList unusable{"XXX;WPT;+", "GEN;NOTABLE;+;1", "WPT;WPT;+;1;2",
+                               "RTE;ATSROUTE;-;ukey;A1", "WPT;WPT;-;ukey;MOPARFR"};
+    QTest::newRow("export list") << int(ExchangePreview::ExportList) << unusable;
+    QTest::newRow("exchange file") << int(ExchangePreview::ExchangeFile)
+                                   << QStringList{"WPT;WPT;+;1;2", "GEN;NOTABLE;+;1", "XXX;WPT;+"};
+}
+
+// The preview refuses the lines the run refuses, in the run's words.
+void TestPreview::rejectionsAreTheRunsWords()
+{
+    QFETCH(int, source);
+    QFETCH(QStringList, lines);
+    TestInstall install;
+    QVERIFY2(install.isValid(), qPrintable(install.error()));
+    const QHash<QString, QString> connections = connectionsOf(install.settings());
+    const PreviewResult preview = ExchangePreview::previewLines(
+        lines, connections, ExchangePreview::Source(source));
+
+    ExchangeRunObserver observer; // refuses table deletes, answers nothing
+    const ExchangeRunSummary run =
+        ExchangeRun(connections,
+                    source == ExchangePreview::ExportList ? ExchangeRunPolicy::exportList()
+                                                          : ExchangeRunPolicy::exchangeFile(QDir()),
+                    observer)
+            .run(lines);
+    QCOMPARE(preview.rejected.size(), run.problems.size());
+    for (int i = 0; i < run.problems.size(); ++i) {
+        const ExchangeLineProblem &p = run.problems.at(i);
+        QCOMPARE(preview.rejected.at(i).lineNumber, p.lineNumber);
+        // The line an import stops at is shown as its box shows it.
+        QCOMPARE(preview.rejected.at(i).text, run.stopped && i == run.problems.size() - 1 ? p.reason
+                                                                                         : p.message);
+    }
+    QCOMPARE(preview.stoppedAt, run.stopped ? run.stopProblem.lineNumber : 0);
 }
 
 QTEST_GUILESS_MAIN(TestPreview)

@@ -38,13 +38,20 @@ public:
     {
         if (!WindowFixture::valid())
             return;
+        // These tests look at the execution itself, without its preview.
+        CEditGlobalVar::setPreviewEnabled(false);
         start();
         window->show();
     }
 
     bool valid() const { return WindowFixture::valid() && window; }
 
-    void click(const char *button) const { find<QPushButton>(button)->click(); }
+    // Clicks, then waits for an execution the click started.
+    void click(const char *button) const
+    {
+        find<QPushButton>(button)->click();
+        QVERIFY(waitForApply());
+    }
 
     QStringList lines() const { return window->exportModel->stringList(); }
     void setLines(const QStringList &lines) const { window->exportModel->setStringList(lines); }
@@ -678,8 +685,10 @@ void TestWorkbench::extractAirport()
     QVERIFY(w.exec("GEN", "INSERT INTO COM (ckey, capt) VALUES ('EXTRA', 'LFPG')"));
     answerer.clearSeen();
     answerer.press(QMessageBox::Ok);
+    answerer.press(QMessageBox::Ok); // the summary
     w.click("btnCSVExecute");
-    QCOMPARE(answerer.seen().size(), 1); // the warning only: every line applied
+    QCOMPARE(answerer.seen().size(), 2); // the warning, then the summary: every line applied
+    QVERIFY(answerer.seen()[1].text.startsWith(QStringLiteral("Exécution de la liste terminée")));
     QCOMPARE(w.value("GEN", "SELECT name FROM APT WHERE ukey = 'LFPG'").toString(), name);
     QCOMPARE(w.count("GEN", "SELECT COUNT(*) FROM RWY WHERE rapt = 'LFPG'"), rwy);
     QCOMPARE(w.count("GEN", "SELECT COUNT(*) FROM COM WHERE capt = 'LFPG'"), com);

@@ -2,9 +2,59 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="fr_FR">
 <context>
+    <name>ApplyFlow</name>
+    <message>
+        <location filename="../source/applyflow.cpp" line="+171"/>
+        <source>Sauvegarde impossible</source>
+        <translation>Backup impossible</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>La sauvegarde des bases de données avant la mise à jour a échoué : rien n&apos;a été écrit.
+%1</source>
+        <translation>The backup of the databases before the update failed: nothing was written.
+%1</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>%1 appliquées, %2 rejetées, %3 en échec</source>
+        <translation>%1 applied, %2 rejected, %3 failed</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Lignes : %1</source>
+        <translation>Lines: %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Durée : %1 s</source>
+        <translation>Time taken: %1 s</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Mise à jour annulée : lignes 1 à %1 sur %2 appliquées.</source>
+        <translation>Update cancelled: lines 1 to %1 of %2 applied.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Mise à jour annulée : aucune des %1 lignes n&apos;a été appliquée.</source>
+        <translation>Update cancelled: none of the %1 lines was applied.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>La sauvegarde du %1 rétablit les bases de données telles qu&apos;elles étaient avant cette mise à jour (Fichier &gt; Restaurer…).</source>
+        <translation>The backup of %1 puts the databases back as they were before this update (File &gt; Restore…).</translation>
+    </message>
+    <message>
+        <location line="+122"/>
+        <source>la liste d&apos;export</source>
+        <translation>the export list</translation>
+    </message>
+</context>
+<context>
     <name>BackupStore</name>
     <message>
-        <location filename="../TarselCommon/backupstore.cpp" line="+150"/>
+        <location filename="../TarselCommon/backupstore.cpp" line="+212"/>
         <source>Pas assez de place libre sur le disque de %1 : il faut %2 Mo, il reste %3 Mo. Rien n&apos;a été écrit.</source>
         <translation>Not enough free space on the disk of %1: %2 MB are needed, %3 MB are left. Nothing was written.</translation>
     </message>
@@ -20,29 +70,37 @@
     </message>
     <message>
         <location line="+3"/>
+        <location line="+9"/>
         <source>La base de données %1 ne peut pas être lue : %2</source>
         <translation>The database %1 cannot be read: %2</translation>
     </message>
     <message>
-        <location line="+16"/>
-        <location line="+17"/>
+        <location line="+20"/>
+        <location line="+39"/>
         <source>La copie %1 ne peut pas être créée.</source>
         <translation>The copy %1 cannot be created.</translation>
     </message>
     <message>
-        <location line="-8"/>
+        <location line="+9"/>
         <source>La copie de %1 a échoué : %2</source>
         <translation>The copy of %1 failed: %2</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="-20"/>
+        <location line="+27"/>
         <source>La copie %1 ne peut pas être écrite.</source>
         <translation>The copy %1 cannot be written.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="-23"/>
+        <location line="+27"/>
+        <source>La copie %1 ne peut pas être lue.</source>
+        <translation>The copy %1 cannot be read.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <location line="+21"/>
-        <location line="+54"/>
+        <location line="+53"/>
         <source>Le dossier des sauvegardes %1 ne peut pas être créé.</source>
         <translation>The backup folder %1 cannot be created.</translation>
     </message>
@@ -188,43 +246,43 @@ Retry, or go on without this database?</translation>
 <context>
     <name>CIODataBase</name>
     <message>
-        <location filename="../TarselCommon/ciodatabase.cpp" line="+102"/>
+        <location filename="../TarselCommon/ciodatabase.cpp" line="+93"/>
         <source>Ouvrir un fichier d&apos;import</source>
         <translation>Open an import file</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Fichier Tarsel Export (*.CSV);;Tous (*.*)</source>
         <translation>Tarsel export file (*.CSV);;All files (*.*)</translation>
     </message>
     <message>
-        <location line="-74"/>
-        <location line="+126"/>
+        <location line="-73"/>
+        <location line="+150"/>
         <location filename="../TarselCommon/ciodatabase_export.cpp" line="+139"/>
         <source>Attention</source>
         <translation>Warning</translation>
     </message>
     <message>
-        <location line="-81"/>
-        <location line="+83"/>
+        <location line="-100"/>
+        <location line="+102"/>
         <source>Import</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location line="-82"/>
-        <location line="+83"/>
+        <location line="-101"/>
+        <location line="+102"/>
         <source>L&apos;import a été annulé.</source>
         <translation>The import was cancelled.</translation>
     </message>
     <message>
-        <location line="-63"/>
+        <location line="-88"/>
         <source>Vous allez effacer la totalité des données de la table %1.
 Voulez-vous continuer ?</source>
         <translation>You are about to delete all the data of table %1.
 Do you want to continue?</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+62"/>
         <source>Il y a eu des erreurs à l&apos;importation
 %1</source>
         <translation>There were errors during the import
@@ -237,9 +295,10 @@ Do you want to continue?</translation>
         <translation>SQL Error</translation>
     </message>
     <message>
-        <location filename="../TarselCommon/ciodatabase.cpp" line="-65"/>
-        <location line="+67"/>
+        <location filename="../TarselCommon/ciodatabase.cpp" line="-81"/>
+        <location line="+83"/>
         <location line="+5"/>
+        <location line="+3"/>
         <source>Importation</source>
         <translation>Import</translation>
     </message>
@@ -322,24 +381,204 @@ Do you want to overwrite it?</translation>
         <source>Le projet 3D %1 a été enregistré dans %2</source>
         <translation>The 3D project %1 was saved to %2</translation>
     </message>
+</context>
+<context>
+    <name>CommandLine</name>
     <message>
-        <location filename="../TarselCommon/exchangepreview.cpp" line="+340"/>
-        <source>La base de données %1 est inconnue.
-%2</source>
-        <translation>The database %1 is unknown.
-%2</translation>
+        <location filename="../source/commandline.cpp" line="+74"/>
+        <source>-&gt; oui (--yes)</source>
+        <translation>-&gt; yes (--yes)</translation>
     </message>
     <message>
         <location line="+3"/>
-        <source>La table %1 est inconnue dans la base de données %2.
-%3</source>
-        <translation>The table %1 is unknown in the database %2.
-%3</translation>
+        <source>-&gt; non (ajoutez --yes pour accepter)</source>
+        <translation>-&gt; no (add --yes to accept)</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>Une seule commande à la fois : %1 en plus de la précédente.</source>
+        <translation>One command at a time: %1 in addition to the previous one.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>%1 attend une valeur.</source>
+        <translation>%1 expects a value.</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>--export attend NAV, WPT, M3D ou OBJ, pas %1.</source>
+        <translation>--export expects NAV, WPT, M3D or OBJ, not %1.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Argument inconnu : %1</source>
+        <translation>Unknown argument: %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Aucune commande donnée.</source>
+        <translation>No command given.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Voir TarselEditor --help.</source>
+        <translation>See TarselEditor --help.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Le fichier %1 ne peut pas être lu : %2</source>
+        <translation>The file %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Le répertoire de Wend Tarsel n&apos;a pas été trouvé : %1 ne contient pas WendTarsel.exe. Indiquez-le avec --sim DIR.</source>
+        <translation>The Wend Tarsel directory was not found: %1 does not contain WendTarsel.exe. Name it with --sim DIR.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Le répertoire de travail n&apos;est pas défini ou n&apos;existe pas (%1) : indiquez-le avec --work DIR, ou choisissez-le dans l&apos;éditeur.</source>
+        <translation>The work directory is not set or does not exist (%1): name it with --work DIR, or choose it in the editor.</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>%1 : %2 ajouté(s), %3 modifié(s), %4 inchangé(s), %5 supprimé(s)</source>
+        <translation>%1: %2 added, %3 changed, %4 unchanged, %5 deleted</translation>
     </message>
     <message>
         <location line="+7"/>
-        <source>Ligne %1 : %2 champs au lieu d&apos;au moins %3, ligne ignorée : %4</source>
-        <translation>Line %1: %2 fields instead of at least %3, line skipped: %4</translation>
+        <source>, table vidée (%1 enregistrement(s))</source>
+        <translation>, table emptied (%1 record(s))</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Aucune modification.</source>
+        <translation>No change.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Lignes refusées : %1</source>
+        <translation>Rejected lines: %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Avertissements : %1</source>
+        <translation>Warnings: %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Ligne %1 : %2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>Sauvegarde %1 : %2</source>
+        <translation>Backup %1: %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 : %2 appliquée(s), %3 refusée(s), %4 en échec</source>
+        <translation>%1: %2 applied, %3 rejected, %4 failed</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Total : %1 ligne(s), %2 appliquée(s), %3 refusée(s), %4 en échec</source>
+        <translation>Total: %1 line(s), %2 applied, %3 rejected, %4 failed</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+22"/>
+        <source>%1  %2  %3 (%n ligne(s))  %4</source>
+        <translation>
+            <numerusform>%1  %2  %3 (%n line)  %4</numerusform>
+            <numerusform>%1  %2  %3 (%n lines)  %4</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <location line="+18"/>
+        <source>Aucune sauvegarde dans %1.</source>
+        <translation>No backup in %1.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>La sauvegarde %1 n&apos;existe pas dans %2.</source>
+        <translation>The backup %1 does not exist in %2.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>La restauration remplacerait les bases de données par leur état d&apos;avant l&apos;application de la sauvegarde :</source>
+        <translation>Restoring would put the databases back as they were before the apply of this backup:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Ajoutez --yes pour la faire.</source>
+        <translation>Add --yes to do it.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Sauvegarde restaurée : %1</source>
+        <translation>Backup restored: %1</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>La base de données %1 n&apos;est pas ouverte.</source>
+        <translation>The %1 database is not open.</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Usage :
+  TarselEditor                 ouvre la fenêtre de l&apos;éditeur
+  TarselEditor [--sim DIR] [--work DIR] --preview FICHIER [--json]
+      montre ce que le fichier d&apos;échange changerait, sans rien écrire
+  TarselEditor [--sim DIR] [--work DIR] --apply FICHIER [--yes]
+      sauvegarde les bases de données puis applique le fichier
+  TarselEditor [--sim DIR] [--work DIR] --list-backups
+      liste les sauvegardes, la plus récente d&apos;abord
+  TarselEditor [--sim DIR] [--work DIR] --restore [ID] --yes
+      remet les bases de données d&apos;une sauvegarde (la plus récente sans ID)
+  TarselEditor [--sim DIR] --export NAV|WPT FICHIER
+  TarselEditor [--sim DIR] --export M3D|OBJ NOM FICHIER [--yes]
+      exporte une table, un modèle 3D ou une scène en fichier d&apos;échange
+  TarselEditor --help | --version
+
+Options :
+  --sim DIR   répertoire de Wend Tarsel (par défaut : deux niveaux au-dessus du
+              répertoire courant)
+  --work DIR  répertoire de travail, où vont les sauvegardes (par défaut : celui
+              de l&apos;éditeur, dans editor.ini)
+  --json      aperçu en un objet JSON
+  --yes       répond oui aux questions (suppression d&apos;une table entière,
+              fichier existant, restauration)
+
+Codes de sortie : 0 réussite ; 1 erreur d&apos;usage ou de mise en place ;
+2 des lignes ont été refusées ou ont échoué ; 3 une question demandait --yes.
+</source>
+        <translation>Usage:
+  TarselEditor                 opens the editor&apos;s window
+  TarselEditor [--sim DIR] [--work DIR] --preview FILE [--json]
+      shows what the exchange file would change, writing nothing
+  TarselEditor [--sim DIR] [--work DIR] --apply FILE [--yes]
+      backs up the databases, then applies the file
+  TarselEditor [--sim DIR] [--work DIR] --list-backups
+      lists the backups, newest first
+  TarselEditor [--sim DIR] [--work DIR] --restore [ID] --yes
+      puts back the databases of a backup (the newest without ID)
+  TarselEditor [--sim DIR] --export NAV|WPT FILE
+  TarselEditor [--sim DIR] --export M3D|OBJ NAME FILE [--yes]
+      exports a table, a 3D model or a scene as an exchange file
+  TarselEditor --help | --version
+
+Options:
+  --sim DIR   Wend Tarsel directory (default: two levels above the current
+              directory)
+  --work DIR  work directory, where the backups go (default: the editor&apos;s,
+              from editor.ini)
+  --json      preview as one JSON object
+  --yes       answers yes to the questions (whole-table delete, existing file,
+              restore)
+
+Exit codes: 0 success; 1 usage or set-up error;
+2 some lines were rejected or failed; 3 a question needed --yes.
+</translation>
     </message>
 </context>
 <context>
@@ -577,7 +816,7 @@ Do you want to overwrite it?</translation>
     </message>
     <message>
         <location line="+78"/>
-        <location filename="../TarselCommon/exchangepreview.cpp" line="+14"/>
+        <location filename="../TarselCommon/exchangepreview.cpp" line="+308"/>
         <source>Ligne %1 : la colonne %2 n&apos;existe pas dans la table %3, rien n&apos;a été effacé.</source>
         <translation>Line %1: the column %2 does not exist in the table %3, nothing was deleted.</translation>
     </message>
@@ -595,7 +834,7 @@ Do you want to overwrite it?</translation>
 <context>
     <name>ExchangePreview</name>
     <message>
-        <location filename="../TarselCommon/exchangepreview.cpp" line="+88"/>
+        <location filename="../TarselCommon/exchangepreview.cpp" line="+93"/>
         <source>la base de données %1 n&apos;est pas ouverte</source>
         <translation>the %1 database is not open</translation>
     </message>
@@ -645,7 +884,7 @@ Do you want to overwrite it?</translation>
         <translation>Line %1: the airport %2 exists neither in the database nor earlier in the file.</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+66"/>
         <source>Identifiants OSM à effacer de la table OSM_OBJ (non prévisualisés) : %1.</source>
         <translation>OSM identifiers to delete from the table OSM_OBJ (not previewed): %1.</translation>
     </message>
@@ -653,7 +892,7 @@ Do you want to overwrite it?</translation>
 <context>
     <name>ExchangeRun</name>
     <message>
-        <location filename="../TarselCommon/exchangerun.cpp" line="+73"/>
+        <location filename="../TarselCommon/exchangerun.cpp" line="+74"/>
         <source>Ligne %1 : %2</source>
         <translation>Line %1: %2</translation>
     </message>
@@ -670,7 +909,7 @@ Do you want to overwrite it?</translation>
         <translation>the OSM database name &quot;%1&quot; is refused, it must be the name of a file of the directory %2.</translation>
     </message>
     <message>
-        <location line="+130"/>
+        <location line="+182"/>
         <source>La base de données %1 est inconnue.
 %2</source>
         <translation>The database %1 is unknown.
@@ -742,37 +981,6 @@ Do you want to overwrite it?</translation>
         <location line="+16"/>
         <source>La ligne ne commence ni par une base et une table (&quot;GEN;APT;+;...&quot;), ni par un code de table (APT, COM, RWY, ILS, NAV, WPT).</source>
         <translation>The line begins neither with a database and a table (&quot;GEN;APT;+;...&quot;) nor with a table code (APT, COM, RWY, ILS, NAV, WPT).</translation>
-    </message>
-</context>
-<context>
-    <name>ExportListExecutor</name>
-    <message>
-        <location filename="../TarselCommon/exchangepreview.cpp" line="-512"/>
-        <source>Ligne %1 : la base de données %2 est inconnue.
-%3</source>
-        <translation>Line %1: the database %2 is unknown.
-%3</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>Ligne %1 : la table %2 est inconnue dans la base de données %3.
-%4</source>
-        <translation>Line %1: the table %2 is unknown in the database %3.
-%4</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>Ligne %1 : ligne incomplète, %2 champs attendus.
-%3</source>
-        <translation>Line %1: incomplete line, %2 fields expected.
-%3</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>Ligne %1 : seules les bases de données GEN et WPT sont modifiées ici.
-%2</source>
-        <translation>Line %1: only the GEN and WPT databases are changed here.
-%2</translation>
     </message>
 </context>
 <context>
@@ -1589,7 +1797,7 @@ Do you want to overwrite it?</translation>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data search&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Enter here the identifier of the data to search for.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_exportlist.cpp" line="+347"/>
+        <location filename="../source/mainwindow_exportlist.cpp" line="+352"/>
         <source>Extraire l&apos;aéroport</source>
         <translation>Extract airport</translation>
     </message>
@@ -1609,13 +1817,13 @@ Do you want to overwrite it?</translation>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/new.png&quot;/&gt; &lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;New record&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Clears the form beside.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_exportlist.cpp" line="-117"/>
+        <location filename="../source/mainwindow_exportlist.cpp" line="-123"/>
         <source>Nettoyer</source>
         <translation>Clear</translation>
     </message>
     <message>
         <location filename="../source/mainwindow.ui" line="+48"/>
-        <location filename="../source/mainwindow.cpp" line="+151"/>
+        <location filename="../source/mainwindow.cpp" line="+152"/>
         <source>Nom</source>
         <translation>Name</translation>
     </message>
@@ -2017,7 +2225,7 @@ Do you want to choose one? Otherwise the editor will ask again at the next start
         <translation>Database not defined</translation>
     </message>
     <message>
-        <location line="+117"/>
+        <location line="+118"/>
         <source>La liste d&apos;export a été modifiée depuis son dernier enregistrement.
 Voulez-vous l&apos;enregistrer avant de quitter ?</source>
         <translation>The export list has changed since it was last saved.
@@ -2048,7 +2256,7 @@ Editor of the Wend Tarsel databases, made by the contributors of the Tarsel Edit
 version %1</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+28"/>
         <source>La base de données %1 n&apos;est pas ouverte : la recherche est impossible.
 Le répertoire de Wend Tarsel (celui qui contient WendTarsel.exe) est demandé au démarrage quand l&apos;éditeur n&apos;est pas installé deux niveaux au-dessous de lui : relancez l&apos;éditeur et choisissez-le.</source>
         <translation>The %1 database is not open: searching is not possible.
@@ -2167,17 +2375,18 @@ The Wend Tarsel directory (the one holding WendTarsel.exe) is asked for at start
         <translation>Save the CSV data as</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow.cpp" line="-70"/>
-        <location line="+69"/>
+        <location filename="../source/mainwindow.cpp" line="-69"/>
+        <location line="+68"/>
         <location filename="../source/mainwindow_exportlist.cpp" line="-67"/>
         <location line="+97"/>
-        <location line="+31"/>
-        <location line="+9"/>
+        <location line="+26"/>
+        <location line="+8"/>
+        <location line="+12"/>
         <source>Tarsel Editor</source>
         <translation>Tarsel Editor</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_exportlist.cpp" line="-270"/>
+        <location filename="../source/mainwindow_exportlist.cpp" line="-276"/>
         <source>Voulez-vous effacer les données existantes ?</source>
         <translation>Do you want to clear the existing data?</translation>
     </message>
@@ -2248,7 +2457,12 @@ Voulez vous continuer ?</source>
 Do you want to continue?</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+10"/>
+        <source>Exécution de la liste terminée</source>
+        <translation>Export list executed</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>Certaines lignes n&apos;ont pas été exécutées :
 
 %1</source>
@@ -2262,7 +2476,7 @@ Do you want to continue?</translation>
         <translation>... and %1 more lines.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Il ne peut y avoir plus d&apos;un aéroport sélectionné.
 Vous devez saisir un code OACI complet.
 Vérifier que le code OACI comporte bien 4 caractères</source>
@@ -2290,7 +2504,7 @@ Non : seules les lignes des enregistrements sont ajoutées.</source>
 No: only the lines of the records are added.</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_map.cpp" line="+70"/>
+        <location filename="../source/mainwindow_map.cpp" line="+71"/>
         <location line="+10"/>
         <source>Carte</source>
         <translation>Map</translation>
@@ -2300,11 +2514,27 @@ No: only the lines of the records are added.</translation>
         <source>Affichage</source>
         <translation>View</translation>
     </message>
+    <message>
+        <location filename="../source/mainwindow_apply.cpp" line="+34"/>
+        <location line="+15"/>
+        <source>Restaurer…</source>
+        <translation>Restore…</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>Fichier</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Aperçu avant chaque mise à jour</source>
+        <translation>Preview before each update</translation>
+    </message>
 </context>
 <context>
     <name>MapView</name>
     <message>
-        <location filename="../source/mapview.cpp" line="+475"/>
+        <location filename="../source/mapview.cpp" line="+477"/>
         <source>Lecture des données...</source>
         <translation>Reading the data...</translation>
     </message>
@@ -2502,9 +2732,24 @@ Every change made to these databases since then will be lost.</translation>
     </message>
 </context>
 <context>
+    <name>RunBackup</name>
+    <message>
+        <location filename="../TarselCommon/runbackup.cpp" line="+44"/>
+        <source>Le répertoire de travail &quot;%1&quot; n&apos;existe pas : la sauvegarde des bases de données ne peut pas être faite, rien n&apos;a été modifié.</source>
+        <translation>The work directory &quot;%1&quot; does not exist: the databases cannot be backed up, nothing was changed.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>La sauvegarde des bases de données a échoué, rien n&apos;a été modifié.
+%1</source>
+        <translation>The backup of the databases failed, nothing was changed.
+%1</translation>
+    </message>
+</context>
+<context>
     <name>SqlMgr</name>
     <message>
-        <location filename="../TarselCommon/sqlmgr.cpp" line="+69"/>
+        <location filename="../TarselCommon/sqlmgr.cpp" line="+75"/>
         <source>Ouverture de la base de données impossible.</source>
         <translation>Cannot open the database.</translation>
     </message>
@@ -2514,7 +2759,7 @@ Every change made to these databases since then will be lost.</translation>
         <translation>Cannot connect to %1.</translation>
     </message>
     <message>
-        <location line="+61"/>
+        <location line="+100"/>
         <source>Erreur de version de base de données</source>
         <translation>Database version error</translation>
     </message>

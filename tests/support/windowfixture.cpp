@@ -1,7 +1,11 @@
 #include "windowfixture.h"
 
+#include "applyflow.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSettings>
+#include <QTest>
 
 WindowFixture::WindowFixture(const Setup &setup) : m_install(setup.demo)
 {
@@ -35,4 +39,16 @@ MainWindow *sharedWindow(std::unique_ptr<WindowFixture> &fixture)
         fixture->start();
     }
     return fixture->window.get();
+}
+
+bool WindowFixture::waitForApply(int timeoutMs) const
+{
+    const ApplyFlow *flow = window->findChild<ApplyFlow *>();
+    if (!flow)
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (flow->isBusy() && clock.elapsed() < timeoutMs)
+        QTest::qWait(5);
+    return !flow->isBusy();
 }

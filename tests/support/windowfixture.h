@@ -50,6 +50,11 @@ public:
         return window->findChild<T *>(QLatin1String(name));
     }
 
+    // Runs the event loop until the window's apply flow ("Mise à jour",
+    // "CSV Exécute") has ended, its boxes answered meanwhile; false on
+    // timeout.
+    bool waitForApply(int timeoutMs = 120000) const;
+
     std::unique_ptr<MainWindow> window;
 
 private:

@@ -1,0 +1,123 @@
+#ifndef APPLYFLOW_H
+#define APPLYFLOW_H
+
+// The window's way of applying exchange lines (the "Mise à jour" files and
+// the export list), without freezing it:
+//  1. the preview is worked out on a worker thread, with progress, and shown
+//     in a PreviewDialog (unless the preview is turned off in editor.ini);
+//  2. on Apply, a worker takes a backup of the databases the run will write
+//     (one BackupStore folder per apply; a backup that cannot be taken stops
+//     the run before any write) and applies the lines, the progress panel
+//     showing lines done, rate and time left, with a Cancel that stops at the
+//     next line boundary;
+//  3. one box at the end with the summary: lines applied, rejected and failed
+//     per table, the time taken, and after a Cancel which lines were applied
+//     and which backup restores the state before them.
+//
+// Workers open their own connections to the files the window has open (a Qt
+// SQL connection belongs to its thread). The run's questions and boxes go
+// through the user prompts, which this class forwards to the GUI thread
+// while the worker waits, so they keep their order and texts.
+
+#include "backgroundjob.h"
+#include "exchangerun.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class CGlobalVar;
+class JobProgressPanel;
+class QWidget;
+struct PreviewResult;
+
+class ApplyFlow : public QObject
+{
+    Q_OBJECT
+public:
+    // window: the parent of the dialogs and boxes, and of the progress panel
+    // (placed by the caller).
+    ApplyFlow(CGlobalVar *globalVar, QWidget *window);
+    ~ApplyFlow() override;
+
+    BackgroundRunner *runner() { return m_runner.get(); }
+    JobProgressPanel *panel() const { return m_panel; }
+    // Widgets disabled while a job runs (the actions that touch the databases).
+    void setBusyWidgets(const QList<QWidget *> &widgets) { m_busy = widgets; }
+    // True from the start of a flow to its end (previews, dialogs and applies).
+    bool isBusy() const { return m_busyFlow; }
+
+    // Each exchange file in turn: preview, backup, apply, end box. A file
+    // that does not open is skipped; Cancel (of a preview or of an apply)
+    // ends the flow, the next files untouched.
+    void applyFiles(const QStringList &files);
+
+    // The window's own question and report for the export list, called on
+    // the GUI thread.
+    struct ExportListHooks
+    {
+        std::function<bool(const QString &table)> confirmTableDelete;
+        // problems: the lines not executed; summary: the summary text (after
+        // a Cancel, the lines applied first); reachedEnd: every line was run.
+        std::function<void(const QStringList &problems, const QString &summary, bool reachedEnd)>
+            report;
+    };
+    void applyExportList(const QStringList &lines, const ExportListHooks &hooks);
+
+    // Called on the GUI thread before a worker writes (end every read
+    // statement of the window's connections: they would keep the writer
+    // waiting), and after an apply (the data changed).
+    std::function<void()> releaseReaders;
+    std::function<void()> databasesChanged;
+
+    // "Lignes appliquées : ..., rejetées : ..., en échec : ...", one line per
+    // table, then the time taken.
+    static QString summaryText(const ExchangeRunSummary &summary,
+                               const QLocale &locale = QLocale());
+    // "Mise à jour annulée : lignes 1 à N sur M appliquées." and the backup
+    // that restores the state before it (backupName empty: none was taken).
+    static QString cancelText(int handled, int lineCount, const QString &backupName,
+                              const QLocale &locale = QLocale());
+
+signals:
+    // A preview dialog is about to be shown (tests, screenshots).
+    void previewShown(QWidget *dialog);
+    // The flow has ended: every file handled, or stopped.
+    void idle();
+
+private:
+    struct Item;
+    struct Outcome;
+    class Prompts;
+    class Connections;
+
+    void startNext();
+    void startPreview();
+    void previewDone(bool cancelled);
+    void startApply();
+    void applyDone(bool cancelled);
+    void endFlow();
+    void follow();
+    QHash<QString, QString> openFiles() const;
+
+    CGlobalVar *m_globalVar;
+    QPointer<QWidget> m_window;
+    std::unique_ptr<BackgroundRunner> m_runner;
+    JobProgressPanel *m_panel;
+    QList<QWidget *> m_busy;
+    std::unique_ptr<Prompts> m_prompts;
+
+    QList<std::shared_ptr<Item>> m_queue;
+    std::shared_ptr<Item> m_current;
+    std::shared_ptr<PreviewResult> m_preview;
+    std::shared_ptr<Outcome> m_outcome;
+    QMetaObject::Connection m_finished;
+    bool m_busyFlow = false;
+};
+
+#endif // APPLYFLOW_H

@@ -1,0 +1,558 @@
+#include "commandline.h"
+
+#include "backupstore.h"
+#include "ceditglobalvar.h"
+#include "cglobalvar.h"
+#include "ciodatabase.h"
+#include "databases.h"
+#include "exchangepreview.h"
+#include "loghandler.h"
+#include "mainwindow.h"
+#include "runbackup.h"
+#include "sqlmgr.h"
+#include "userprompts.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+// The core's boxes as lines on standard error; questions answered by --yes.
+class TerminalPrompts : public UserPrompts
+{
+public:
+    explicit TerminalPrompts(bool yes) : m_yes(yes) {}
+
+    bool refusedQuestion() const { return m_refused; }
+
+    void message(Icon, const QString &title, const QString &text) override
+    {
+        err() << title << " : " << text << Qt::endl;
+    }
+    bool confirm(const QString &title, const QString &text) override { return answer(title, text); }
+    bool ask(const QString &title, const QString &text) override { return answer(title, text); }
+    bool retry(const QString &title, const QString &text) override
+    {
+        // Retrying needs someone to free the file: go on without it.
+        err() << title << " : " << text << Qt::endl;
+        return false;
+    }
+    QStringList openFileNames(const QString &, const QString &) override { return {}; }
+    void fatal(const QString &title, const QString &text, const QString &record) override
+    {
+        err() << title << " : " << text << Qt::endl;
+        qCritical().noquote() << record;
+        std::exit(CommandLine::SetupError);
+    }
+
+private:
+    bool answer(const QString &title, const QString &text)
+    {
+        err() << title << " : " << text << Qt::endl;
+        if (m_yes) {
+            err() << CommandLine::tr("-> oui (--yes)") << Qt::endl;
+            return true;
+        }
+        err() << CommandLine::tr("-> non (ajoutez --yes pour accepter)") << Qt::endl;
+        m_refused = true;
+        return false;
+    }
+
+    bool m_yes;
+    bool m_refused = false;
+};
+
+// Qt messages of the commands that write nothing: dropped.
+void quietMessageHandler(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+struct Options
+{
+    enum Command
+    {
+        None,
+        Help,
+        Version,
+        Preview,
+        Apply,
+        ListBackups,
+        Restore,
+        Export
+    };
+    Command command = None;
+    QString simDir;
+    QString workDir;
+    QString file;       // --preview, --apply, --export
+    QString backupId;   // --restore
+    QString exportKind; // NAV, WPT, M3D, OBJ
+    QString exportName; // M3D model or OBJ scene
+    bool json = false;
+    bool yes = false;
+    QString error; // a usage error
+};
+
+Options parse(const QStringList &args)
+{
+    Options o;
+    auto setCommand = [&o](Options::Command c, const QString &arg) {
+        if (o.command != Options::None && o.command != c && o.error.isEmpty())
+            o.error = CommandLine::tr("Une seule commande à la fois : %1 en plus de la "
+                                      "précédente.")
+                          .arg(arg);
+        o.command = c;
+    };
+    for (int i = 1; i < args.size() && o.error.isEmpty(); ++i) {
+        const QString &a = args.at(i);
+        // The value of an option: the next argument.
+        auto value = [&](QString &target) {
+            if (i + 1 >= args.size()) {
+                o.error = CommandLine::tr("%1 attend une valeur.").arg(a);
+                return false;
+            }
+            target = args.at(++i);
+            return true;
+        };
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            setCommand(Options::Help, a);
+        } else if (a == QLatin1String("--version")) {
+            setCommand(Options::Version, a);
+        } else if (a == QLatin1String("--sim")) {
+            value(o.simDir);
+        } else if (a == QLatin1String("--work")) {
+            value(o.workDir);
+        } else if (a == QLatin1String("--json")) {
+            o.json = true;
+        } else if (a == QLatin1String("--yes")) {
+            o.yes = true;
+        } else if (a == QLatin1String("--preview")) {
+            setCommand(Options::Preview, a);
+            value(o.file);
+        } else if (a == QLatin1String("--apply")) {
+            setCommand(Options::Apply, a);
+            value(o.file);
+        } else if (a == QLatin1String("--list-backups")) {
+            setCommand(Options::ListBackups, a);
+        } else if (a == QLatin1String("--restore")) {
+            setCommand(Options::Restore, a);
+            if (i + 1 < args.size() && !args.at(i + 1).startsWith(QLatin1String("--")))
+                o.backupId = args.at(++i);
+        } else if (a == QLatin1String("--export")) {
+            setCommand(Options::Export, a);
+            if (!value(o.exportKind))
+                break;
+            o.exportKind = o.exportKind.toUpper();
+            if (o.exportKind == QLatin1String("M3D") || o.exportKind == QLatin1String("OBJ")) {
+                if (value(o.exportName))
+                    value(o.file);
+            } else if (o.exportKind == QLatin1String("NAV") ||
+                       o.exportKind == QLatin1String("WPT")) {
+                value(o.file);
+            } else {
+                o.error = CommandLine::tr("--export attend NAV, WPT, M3D ou OBJ, pas %1.")
+                              .arg(o.exportKind);
+            }
+        } else {
+            o.error = CommandLine::tr("Argument inconnu : %1").arg(a);
+        }
+    }
+    if (o.error.isEmpty() && o.command == Options::None)
+        o.error = CommandLine::tr("Aucune commande donnée.");
+    return o;
+}
+
+int usageError(const QString &text)
+{
+    err() << text << Qt::endl << CommandLine::tr("Voir TarselEditor --help.") << Qt::endl;
+    return CommandLine::SetupError;
+}
+
+int setupError(const QString &text)
+{
+    err() << text << Qt::endl;
+    return CommandLine::SetupError;
+}
+
+int unreadable(const QString &path, const QString &why)
+{
+    return setupError(CommandLine::tr("Le fichier %1 ne peut pas être lu : %2")
+                          .arg(QDir::toNativeSeparators(path), why));
+}
+
+// The simulator and work directories, found as the window finds them.
+bool findDirectories(const Options &o, CGlobalVar &settings, QString *error)
+{
+    // The window's place: two levels below the simulator's directory.
+    settings.dirTarsel.setPath(o.simDir.isEmpty() ? QStringLiteral("../../") : o.simDir);
+    if (!settings.dirTarsel.exists(QStringLiteral("WendTarsel.exe"))) {
+        *error = CommandLine::tr("Le répertoire de Wend Tarsel n'a pas été trouvé : %1 ne contient "
+                                 "pas WendTarsel.exe. Indiquez-le avec --sim DIR.")
+                     .arg(QDir::toNativeSeparators(settings.dirTarsel.absolutePath()));
+        return false;
+    }
+    settings.dirWork.setPath(o.workDir.isEmpty() ? CEditGlobalVar::savedWorkDirectory()
+                                                 : o.workDir);
+    qDebug() << "dirTarsel" << settings.dirTarsel.path();
+    qDebug() << "dirWork" << settings.dirWork.path();
+    return true;
+}
+
+bool needWorkDirectory(const CGlobalVar &settings, QString *error)
+{
+    if (!settings.dirWork.path().isEmpty() && settings.dirWork.path() != QLatin1String(".") &&
+        settings.dirWork.exists())
+        return true;
+    *error = CommandLine::tr("Le répertoire de travail n'est pas défini ou n'existe pas (%1) : "
+                             "indiquez-le avec --work DIR, ou choisissez-le dans l'éditeur.")
+                 .arg(QDir::toNativeSeparators(settings.dirWork.path()));
+    return false;
+}
+
+// Opens the databases; a wrong version ends the program as in the window.
+bool openDatabases(CGlobalVar &settings)
+{
+    if (!settings.init()) {
+        const CGlobalVar::VersionError &e = settings.versionError;
+        UserPrompts::instance().fatal(SqlMgr::versionErrorTitle(),
+                                      SqlMgr::versionErrorText(e.file, e.expected, e.found),
+                                      SqlMgr::versionErrorRecord(e.file));
+        return false;
+    }
+    return true;
+}
+
+// What a command needs before it starts: the directories, the work directory
+// (`work`), the open databases (`databases`). Returns Success, or the exit
+// code of a failure already reported.
+int setUp(const Options &o, CGlobalVar &settings, bool work, bool databases)
+{
+    QString error;
+    if (!findDirectories(o, settings, &error) || (work && !needWorkDirectory(settings, &error)))
+        return setupError(error);
+    if (databases && !openDatabases(settings))
+        return CommandLine::SetupError;
+    return CommandLine::Success;
+}
+
+QString preview(const PreviewResult &r, bool json)
+{
+    if (json) {
+        QJsonObject tables;
+        for (auto it = r.tables.cbegin(); it != r.tables.cend(); ++it) {
+            const PreviewResult::Counts &c = it.value();
+            tables.insert(it.key(), QJsonObject{{"added", c.added},
+                                                {"changed", c.changed},
+                                                {"unchanged", c.unchanged},
+                                                {"deleted", c.deleted},
+                                                {"emptied", c.emptied}});
+        }
+        QJsonArray rejected;
+        for (const PreviewResult::Message &m : r.rejected)
+            rejected.append(QJsonObject{{"line", m.lineNumber}, {"reason", m.text}});
+        QJsonArray warnings;
+        for (const PreviewResult::Message &m : r.warnings)
+            warnings.append(QJsonObject{{"line", m.lineNumber}, {"text", m.text}});
+        const QJsonObject o{{"tables", tables}, {"rejected", rejected}, {"warnings", warnings}};
+        return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) +
+               QLatin1Char('\n');
+    }
+    QString text;
+    for (auto it = r.tables.cbegin(); it != r.tables.cend(); ++it) {
+        const PreviewResult::Counts &c = it.value();
+        text += CommandLine::tr("%1 : %2 ajouté(s), %3 modifié(s), %4 inchangé(s), %5 supprimé(s)")
+                    .arg(it.key())
+                    .arg(c.added)
+                    .arg(c.changed)
+                    .arg(c.unchanged)
+                    .arg(c.deleted);
+        if (c.tableDeleted)
+            text += CommandLine::tr(", table vidée (%1 enregistrement(s))").arg(c.emptied);
+        text += QLatin1Char('\n');
+    }
+    if (r.tables.isEmpty())
+        text += CommandLine::tr("Aucune modification.") + QLatin1Char('\n');
+    if (!r.rejected.isEmpty()) {
+        text += CommandLine::tr("Lignes refusées : %1").arg(r.rejected.size()) + QLatin1Char('\n');
+        for (const PreviewResult::Message &m : r.rejected)
+            text += QStringLiteral("  ") + m.text + QLatin1Char('\n');
+    }
+    if (!r.warnings.isEmpty()) {
+        text += CommandLine::tr("Avertissements : %1").arg(r.warnings.size()) + QLatin1Char('\n');
+        for (const PreviewResult::Message &m : r.warnings)
+            text += QStringLiteral("  ") +
+                    CommandLine::tr("Ligne %1 : %2").arg(m.lineNumber).arg(m.text) +
+                    QLatin1Char('\n');
+    }
+    return text;
+}
+
+int runPreview(const Options &o)
+{
+    CGlobalVar settings;
+    if (const int code = setUp(o, settings, false, true))
+        return code;
+    QString error;
+    const PreviewResult r =
+        ExchangePreview::previewFile(o.file, Databases::connections(settings), &error);
+    if (!error.isEmpty())
+        return unreadable(o.file, error);
+    out() << preview(r, o.json);
+    return CommandLine::Success;
+}
+
+int runApply(const Options &o, TerminalPrompts &prompts)
+{
+    QFile file(o.file);
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable(o.file, file.errorString());
+    CGlobalVar settings;
+    if (const int code = setUp(o, settings, true, true))
+        return code;
+
+    CIODataBase importer;
+    BackupStore::Backup backup;
+    importer.setBeforeWrite([&](const QHash<QString, QString> &targets, int lineCount) {
+        const RunBackup::Result r =
+            RunBackup::take(settings.dirWork.absolutePath(), targets,
+                            {QFileInfo(o.file).absoluteFilePath(), lineCount},
+                            CEditGlobalVar::backupKeepCount(), settings.OSMDB);
+        if (!r.ok()) {
+            err() << r.error << Qt::endl;
+            return false;
+        }
+        backup = r.backup;
+        return true;
+    });
+    importer.importDB(file, &settings);
+    const ExchangeRunSummary &s = importer.lastSummary();
+    if (s.vetoed)
+        return CommandLine::SetupError;
+
+    if (backup.isValid())
+        out() << CommandLine::tr("Sauvegarde %1 : %2").arg(backup.id,
+                                                            QDir::toNativeSeparators(backup.folder))
+              << Qt::endl;
+    for (auto it = s.perTable.cbegin(); it != s.perTable.cend(); ++it) {
+        if (it.key().isEmpty())
+            continue;
+        out() << CommandLine::tr("%1 : %2 appliquée(s), %3 refusée(s), %4 en échec")
+                     .arg(it.key())
+                     .arg(it.value().applied)
+                     .arg(it.value().rejected)
+                     .arg(it.value().failed)
+              << Qt::endl;
+    }
+    out() << CommandLine::tr("Total : %1 ligne(s), %2 appliquée(s), %3 refusée(s), %4 en échec")
+                 .arg(s.lineCount)
+                 .arg(s.total.applied)
+                 .arg(s.total.rejected)
+                 .arg(s.total.failed)
+          << Qt::endl;
+    if (s.stopped || s.cancelled)
+        out() << ExchangeRun::stopSentence(s) << Qt::endl;
+
+    if (s.stopped && s.stopProblem.kind == ExchangeLineProblem::TableDeleteRefused &&
+        prompts.refusedQuestion())
+        return CommandLine::Refused;
+    if (!s.problems.isEmpty() || !s.reachedEnd())
+        return CommandLine::LinesNotApplied;
+    return CommandLine::Success;
+}
+
+QString describe(const BackupStore::Backup &b)
+{
+    QStringList codes;
+    for (const BackupStore::Database &db : b.databases)
+        codes << db.code;
+    return CommandLine::tr("%1  %2  %3 (%n ligne(s))  %4", nullptr, b.lineCount)
+        .arg(b.id, QLocale().toString(b.created, QLocale::ShortFormat), b.appliedName,
+             codes.join(QLatin1String(", ")));
+}
+
+int runListBackups(const Options &o)
+{
+    CGlobalVar settings;
+    if (const int code = setUp(o, settings, true, false))
+        return code;
+    BackupStore store(settings.dirWork.absolutePath());
+    const QList<BackupStore::Backup> all = store.list();
+    if (all.isEmpty())
+        out() << CommandLine::tr("Aucune sauvegarde dans %1.")
+                     .arg(QDir::toNativeSeparators(store.root()))
+              << Qt::endl;
+    for (const BackupStore::Backup &b : all)
+        out() << describe(b) << Qt::endl;
+    return CommandLine::Success;
+}
+
+int runRestore(const Options &o)
+{
+    CGlobalVar settings;
+    if (const int code = setUp(o, settings, true, false))
+        return code;
+    BackupStore store(settings.dirWork.absolutePath());
+    BackupStore::Backup backup;
+    if (o.backupId.isEmpty()) {
+        const QList<BackupStore::Backup> all = store.list();
+        if (all.isEmpty())
+            return setupError(CommandLine::tr("Aucune sauvegarde dans %1.")
+                                  .arg(QDir::toNativeSeparators(store.root())));
+        backup = all.first();
+    } else {
+        backup = store.find(o.backupId);
+        if (!backup.isValid())
+            return setupError(CommandLine::tr("La sauvegarde %1 n'existe pas dans %2.")
+                                  .arg(o.backupId, QDir::toNativeSeparators(store.root())));
+    }
+    if (!o.yes) {
+        err() << CommandLine::tr("La restauration remplacerait les bases de données par leur "
+                                 "état d'avant l'application de la sauvegarde :")
+              << Qt::endl
+              << describe(backup) << Qt::endl
+              << CommandLine::tr("Ajoutez --yes pour la faire.") << Qt::endl;
+        return CommandLine::Refused;
+    }
+    qDebug() << "restore" << backup.id;
+    if (!store.restore(backup))
+        return setupError(store.error());
+    out() << CommandLine::tr("Sauvegarde restaurée : %1").arg(describe(backup)) << Qt::endl;
+    return CommandLine::Success;
+}
+
+int runExport(const Options &o)
+{
+    CGlobalVar settings;
+    if (const int code = setUp(o, settings, false, true))
+        return code;
+    // The export's database; its connection is empty when it did not open.
+    const QString code = o.exportKind == QLatin1String("NAV") ? QStringLiteral("GEN") : o.exportKind;
+    const QString connection = Databases::connections(settings).value(code);
+    if (connection.isEmpty())
+        return setupError(CommandLine::tr("La base de données %1 n'est pas ouverte.").arg(code));
+    const QString file = QFileInfo(o.file).absoluteFilePath();
+    CIODataBase exporter;
+    bool ok = false;
+    if (o.exportKind == QLatin1String("NAV"))
+        ok = exporter.exportAllNAV(connection, file);
+    else if (o.exportKind == QLatin1String("WPT"))
+        ok = exporter.exportAllWPT(connection, file);
+    else if (o.exportKind == QLatin1String("M3D"))
+        ok = exporter.exportM3D(connection, o.exportName, file);
+    else
+        ok = exporter.exportOBJ(connection, QFileInfo(file).dir(), o.exportName, file);
+    return ok ? CommandLine::Success : CommandLine::SetupError;
+}
+
+} // namespace
+
+bool CommandLine::wanted(int argc, char *argv[])
+{
+    Q_UNUSED(argv)
+    return argc > 1;
+}
+
+QString CommandLine::helpText()
+{
+    return tr("Usage :\n"
+              "  TarselEditor                 ouvre la fenêtre de l'éditeur\n"
+              "  TarselEditor [--sim DIR] [--work DIR] --preview FICHIER [--json]\n"
+              "      montre ce que le fichier d'échange changerait, sans rien écrire\n"
+              "  TarselEditor [--sim DIR] [--work DIR] --apply FICHIER [--yes]\n"
+              "      sauvegarde les bases de données puis applique le fichier\n"
+              "  TarselEditor [--sim DIR] [--work DIR] --list-backups\n"
+              "      liste les sauvegardes, la plus récente d'abord\n"
+              "  TarselEditor [--sim DIR] [--work DIR] --restore [ID] --yes\n"
+              "      remet les bases de données d'une sauvegarde (la plus récente sans ID)\n"
+              "  TarselEditor [--sim DIR] --export NAV|WPT FICHIER\n"
+              "  TarselEditor [--sim DIR] --export M3D|OBJ NOM FICHIER [--yes]\n"
+              "      exporte une table, un modèle 3D ou une scène en fichier d'échange\n"
+              "  TarselEditor --help | --version\n"
+              "\n"
+              "Options :\n"
+              "  --sim DIR   répertoire de Wend Tarsel (par défaut : deux niveaux au-dessus du\n"
+              "              répertoire courant)\n"
+              "  --work DIR  répertoire de travail, où vont les sauvegardes (par défaut : celui\n"
+              "              de l'éditeur, dans editor.ini)\n"
+              "  --json      aperçu en un objet JSON\n"
+              "  --yes       répond oui aux questions (suppression d'une table entière,\n"
+              "              fichier existant, restauration)\n"
+              "\n"
+              "Codes de sortie : 0 réussite ; 1 erreur d'usage ou de mise en place ;\n"
+              "2 des lignes ont été refusées ou ont échoué ; 3 une question demandait --yes.\n");
+}
+
+int CommandLine::run(const QStringList &arguments)
+{
+    const Options o = parse(arguments);
+    if (!o.error.isEmpty())
+        return usageError(o.error);
+
+    // Only the commands that write keep the debug log; the others write
+    // nothing anywhere.
+    const bool writes = o.command == Options::Apply || o.command == Options::Restore ||
+                        o.command == Options::Export;
+    if (writes) {
+        qInstallMessageHandler(tarselMessageHandler);
+        startDebugLog(); // deletes the log of the previous run, as the window does
+        qDebug() << "\n\n-------------------->\nStarting TarselEditor command line"
+                 << QDateTime::currentDateTime().toString(QStringLiteral("yy-MM-dd hh:mm:ss"))
+                 << arguments.mid(1);
+    } else {
+        qInstallMessageHandler(quietMessageHandler);
+    }
+
+    TerminalPrompts prompts(o.yes);
+    UserPrompts::install(&prompts);
+    int code = Success;
+    switch (o.command) {
+    case Options::Help:
+        out() << helpText();
+        break;
+    case Options::Version:
+        out() << QStringLiteral("Tarsel Editor %1").arg(QLatin1String(MainWindow::version))
+              << Qt::endl;
+        break;
+    case Options::Preview:
+        code = runPreview(o);
+        break;
+    case Options::Apply:
+        code = runApply(o, prompts);
+        break;
+    case Options::ListBackups:
+        code = runListBackups(o);
+        break;
+    case Options::Restore:
+        code = runRestore(o);
+        break;
+    case Options::Export:
+        code = runExport(o);
+        break;
+    case Options::None:
+        break;
+    }
+    out().flush();
+    err().flush();
+    UserPrompts::install(nullptr);
+    if (writes)
+        qDebug() << "command line exit code" << code;
+    return code;
+}

@@ -1,0 +1,53 @@
+#ifndef COMMANDLINE_H
+#define COMMANDLINE_H
+
+// The editor without its window: preview, apply, backups, restore and the
+// table exports from a terminal or a script.
+//
+//   TarselEditor [--sim DIR] [--work DIR] --preview FILE [--json]
+//   TarselEditor [--sim DIR] [--work DIR] --apply FILE [--yes]
+//   TarselEditor [--sim DIR] [--work DIR] --list-backups
+//   TarselEditor [--sim DIR] [--work DIR] --restore [ID] --yes
+//   TarselEditor [--sim DIR] --export NAV|WPT FILE
+//   TarselEditor [--sim DIR] --export M3D|OBJ NAME FILE [--yes]
+//   TarselEditor --help | --version
+//
+// The simulator directory is found as the window finds it (two levels above
+// the current directory) unless --sim names it; the work directory (where
+// the backups go) is the window's, from "editor.ini", unless --work names it.
+// Applies go through the window's importer (the same run loop, boxes printed
+// on standard error, the same debug-log records) after a backup of every
+// database the file writes. Questions are answered "yes" by --yes and "no"
+// otherwise.
+//
+// Results go to standard output, messages and errors to standard error, in
+// the interface's language. The commands that write (apply, restore, export)
+// keep the debug log as the window does; the others write no file at all.
+
+#include <QCoreApplication>
+#include <QStringList>
+
+class CommandLine
+{
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+public:
+    enum ExitCode
+    {
+        Success = 0,
+        SetupError = 1,    // usage, discovery, backup or restore failure
+        LinesNotApplied = 2, // some lines were rejected or failed (all reported)
+        Refused = 3          // a question needed --yes
+    };
+
+    // True when the program was given arguments: the command line runs
+    // instead of the window.
+    static bool wanted(int argc, char *argv[]);
+
+    // Runs the command line (a QCoreApplication exists, translations are
+    // installed); returns the exit code.
+    static int run(const QStringList &arguments);
+
+    static QString helpText();
+};
+
+#endif // COMMANDLINE_H

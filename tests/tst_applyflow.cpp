@@ -1,0 +1,370 @@
+// "Mise à jour" and "CSV Exécute" through the window, as a user runs them:
+// the preview dialog, the backup before the first write, the progress panel
+// and its Cancel, the boxes of the run in their order, the summary at the
+// end, and the restore of a backup from the File menu.
+
+#include "applyflow.h"
+#include "backupstore.h"
+#include "ceditglobalvar.h"
+#include "mainwindow.h"
+#include "modalanswerer.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QStringListModel>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QString waypointLine(int n)
+{
+    return QStringLiteral("WPT;WPT;+;1;N%1;N%1FR;Point %1;FR;;78;10;6;174385;8000;;0;0;0;")
+        .arg(n, 6, 10, QLatin1Char('0'));
+}
+
+QStringList waypointLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << waypointLine(i);
+    return lines;
+}
+
+class Flow : public WindowFixture
+{
+public:
+    explicit Flow(bool preview)
+    {
+        if (!WindowFixture::valid())
+            return;
+        CEditGlobalVar::setPreviewEnabled(preview);
+        start();
+        window->show();
+    }
+    bool valid() const { return WindowFixture::valid() && window; }
+
+    QString writeFile(const QString &name, const QStringList &lines) const
+    {
+        const QString path = QDir(install().workDir()).filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        return path;
+    }
+
+    // A number read on a connection of its own.
+    int count(const QString &code, const QString &sql) const
+    {
+        int n = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "count");
+            db.setDatabaseName(install().dbFile(code));
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (q.exec(sql) && q.next())
+                    n = q.value(0).toInt();
+            }
+        }
+        QSqlDatabase::removeDatabase("count");
+        return n;
+    }
+
+    // "Mise à jour" with `file`, without a preview, its one box answered
+    // OK: the boxes seen, the file dialog first.
+    QList<SeenModal> update(const QString &file) const
+    {
+        ModalAnswerer answerer;
+        answerer.chooseFiles({file});
+        answerer.press(QMessageBox::Ok);
+        find<QPushButton>("btnUpdate")->click();
+        if (!waitForApply() || answerer.unexpected() > 0)
+            return {};
+        return answerer.seen();
+    }
+
+    QList<BackupStore::Backup> backups() const { return BackupStore(install().workDir()).list(); }
+};
+
+void acceptDialog(QWidget *dialog)
+{
+    static_cast<QDialog *>(dialog)->accept();
+}
+
+} // namespace
+
+class TestApplyFlow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void runReportsInOrderAndCountsMatch();
+    void cancelLeavesCommittedPrefix();
+    void previewCancelWritesNothing();
+    void backupRefusedWritesNothing();
+    void previewOffFromMenu();
+    void exportListEndsWithSummary();
+    void restoreFromMenu();
+};
+
+void TestApplyFlow::runReportsInOrderAndCountsMatch()
+{
+    Flow f(false);
+    QVERIFY(f.valid());
+    // A missing table makes its line fail in SQLite.
+    QVERIFY(f.count("GEN", "SELECT COUNT(*) FROM NAV") > 0);
+    {
+        QSqlQuery drop(QSqlDatabase::database(f.window->globalVar->connGEN));
+        QVERIFY(drop.exec("DROP TABLE ILS"));
+    }
+    const int waypoints = f.count("WPT", "SELECT COUNT(*) FROM WPT");
+    const QStringList lines = QStringList{"GEN;NAV;-;ukey;;"} + waypointLines(3000) +
+                              QStringList{"GEN;ILS;+;1;K;LFPG;27R;GLE;ILS;1;0;0;0;110.1;3;0;18;"};
+    const QString file = f.writeFile("run.CSV", lines);
+
+    qint64 lastDone = -1, lastTotal = -1;
+    QObject::connect(f.window->findChild<ApplyFlow *>()->runner(),
+                     &BackgroundRunner::progressChanged, [&](qint64 done, qint64 total) {
+                         lastDone = done;
+                         lastTotal = total;
+                     });
+    ModalAnswerer answerer;
+    answerer.chooseFiles({file});
+    answerer.press(QMessageBox::Ok); // empty NAV
+    answerer.press(QMessageBox::Ok); // the SQL error
+    answerer.press(QMessageBox::Ok); // the end
+    f.find<QPushButton>("btnUpdate")->click();
+    QVERIFY(f.waitForApply());
+
+    QCOMPARE(answerer.unexpected(), 0);
+    QCOMPARE(answerer.seen().size(), 4);
+    QCOMPARE(answerer.seen()[1].title, QStringLiteral("Attention"));
+    QVERIFY(answerer.seen()[1].text.contains(QStringLiteral("table NAV")));
+    QCOMPARE(answerer.seen()[2].title, QStringLiteral("SQL Error"));
+    const QString end = answerer.seen()[3].text;
+    QCOMPARE(answerer.seen()[3].title, QStringLiteral("Importation"));
+    QVERIFY2(end.startsWith(QStringLiteral("Il y a eu des erreurs")), qPrintable(end));
+
+    // The summary's counts are the tables' changes.
+    QCOMPARE(f.count("GEN", "SELECT COUNT(*) FROM NAV"), 0);
+    const int added = f.count("WPT", "SELECT COUNT(*) FROM WPT") - waypoints;
+    QCOMPARE(added, 3000);
+    const QLocale locale;
+    QVERIFY2(end.contains(QStringLiteral("WPT.WPT : %1 appliquées, 0 rejetées, 0 en échec")
+                              .arg(locale.toString(added))),
+             qPrintable(end));
+    QVERIFY2(end.contains(QStringLiteral("GEN.ILS : 0 appliquées, 0 rejetées, 1 en échec")),
+             qPrintable(end));
+    QVERIFY(end.contains(QStringLiteral("Durée : ")));
+    QCOMPARE(lastTotal, qint64(lines.size()));
+    QCOMPARE(lastDone, lastTotal);
+    // The backup came before the first write.
+    QCOMPARE(f.backups().size(), 1);
+    QCOMPARE(f.backups().first().appliedName, QStringLiteral("run.CSV"));
+    // The buttons come back.
+    QVERIFY(f.find<QPushButton>("btnUpdate")->isEnabled());
+}
+
+void TestApplyFlow::cancelLeavesCommittedPrefix()
+{
+    Flow f(false);
+    QVERIFY(f.valid());
+    const int total = 40000;
+    const QString file = f.writeFile("long.CSV", waypointLines(total));
+
+    QWidget *panel = f.find<QWidget>("jobProgressPanel");
+    QVERIFY(panel);
+    bool panelSeen = false;
+    bool updateDisabled = false;
+    QObject::connect(f.window->findChild<ApplyFlow *>()->runner(),
+                     &BackgroundRunner::progressChanged, [&](qint64 done, qint64) {
+                         if (done < 2000 || panelSeen)
+                             return;
+                         panelSeen = panel->isVisible();
+                         updateDisabled = !f.find<QPushButton>("btnUpdate")->isEnabled();
+                         for (QPushButton *b : panel->findChildren<QPushButton *>())
+                             b->click();
+                     });
+    ModalAnswerer answerer;
+    answerer.chooseFiles({file});
+    answerer.press(QMessageBox::Ok);
+    f.find<QPushButton>("btnUpdate")->click();
+    QVERIFY(f.waitForApply());
+    QVERIFY(panelSeen);
+    QVERIFY(updateDisabled);
+
+    QCOMPARE(answerer.seen().size(), 2);
+    const QString text = answerer.seen()[1].text;
+    const QLocale locale;
+    const QRegularExpression said(
+        QStringLiteral("lignes 1 à ([0-9\\s\\x{202f}\\x{a0},.]+) sur %1 appliquées")
+            .arg(QRegularExpression::escape(locale.toString(total))));
+    const QRegularExpressionMatch m = said.match(text);
+    QVERIFY2(m.hasMatch(), qPrintable(text));
+    const int applied = QString(m.captured(1)).remove(QRegularExpression("[^0-9]")).toInt();
+    QVERIFY2(applied >= 2000 && applied < total, qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("La sauvegarde du")));
+
+    // Exactly the lines said are in the file: a committed prefix.
+    QCOMPARE(f.count("WPT", "SELECT COUNT(*) FROM WPT WHERE ukey GLOB 'N[0-9]*FR'"), applied);
+    QCOMPARE(f.count("WPT", QStringLiteral("SELECT COUNT(*) FROM WPT WHERE ukey = 'N%1FR'")
+                                .arg(applied, 6, 10, QLatin1Char('0'))),
+             1);
+    QCOMPARE(f.backups().size(), 1);
+}
+
+void TestApplyFlow::previewCancelWritesNothing()
+{
+    Flow f(true);
+    QVERIFY(f.valid());
+    const QString file =
+        f.writeFile("seen.CSV", QStringList{"GEN;APT;-;ukey;EGLL"} + waypointLines(200));
+    const QString before = BackupStore::fileSha256(f.install().dbFile("WPT"));
+    const QString beforeGen = BackupStore::fileSha256(f.install().dbFile("GEN"));
+
+    ModalAnswerer answerer;
+    answerer.chooseFiles({file});
+    QString summary;
+    answerer.answer([&](QWidget *dialog) {
+        if (QLabel *label = dialog->findChild<QLabel *>("lblSummary"))
+            summary = label->text();
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    f.find<QPushButton>("btnUpdate")->click();
+    QVERIFY(f.waitForApply());
+
+    QCOMPARE(answerer.seen().size(), 2);
+    QCOMPARE(answerer.seen()[1].className, QStringLiteral("PreviewDialog"));
+    QVERIFY(!summary.isEmpty());
+    QCOMPARE(BackupStore::fileSha256(f.install().dbFile("WPT")), before);
+    QCOMPARE(BackupStore::fileSha256(f.install().dbFile("GEN")), beforeGen);
+    QVERIFY(f.backups().isEmpty());
+
+    // Accepted, the same file is applied.
+    answerer.clearSeen();
+    answerer.chooseFiles({file});
+    answerer.answer(acceptDialog);
+    answerer.press(QMessageBox::Ok);
+    f.find<QPushButton>("btnUpdate")->click();
+    QVERIFY(f.waitForApply());
+    QCOMPARE(answerer.seen().size(), 3);
+    QVERIFY(answerer.seen()[2].text.startsWith(
+        QStringLiteral("Importation terminée\n %1\n\nLignes : ").arg(file)));
+    QCOMPARE(f.count("GEN", "SELECT COUNT(*) FROM APT WHERE ukey = 'EGLL'"), 0);
+    QCOMPARE(f.count("WPT", "SELECT COUNT(*) FROM WPT WHERE ukey GLOB 'N[0-9]*FR'"), 200);
+}
+
+void TestApplyFlow::backupRefusedWritesNothing()
+{
+    Flow f(false);
+    QVERIFY(f.valid());
+    // A file where the backup folder should be: no backup can be written.
+    QFile blocker(QDir(f.install().workDir()).filePath("backups"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString file = f.writeFile("blocked.CSV", waypointLines(10));
+    const QString before = BackupStore::fileSha256(f.install().dbFile("WPT"));
+
+    const QList<SeenModal> seen = f.update(file);
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[1].title, QStringLiteral("Sauvegarde impossible"));
+    QCOMPARE(BackupStore::fileSha256(f.install().dbFile("WPT")), before);
+}
+
+void TestApplyFlow::previewOffFromMenu()
+{
+    Flow f(true);
+    QVERIFY(f.valid());
+    QAction *preview = f.window->findChild<QAction *>("actionPreview");
+    QVERIFY(preview && preview->isCheckable() && preview->isChecked());
+    QVERIFY(f.window->findChild<QMenu *>("menuFile")->actions().contains(preview));
+    preview->trigger();
+    QCOMPARE(QSettings("editor.ini", QSettings::IniFormat).value("options/preview").toBool(),
+             false);
+
+    const QList<SeenModal> seen = f.update(f.writeFile("quiet.CSV", waypointLines(10)));
+    QCOMPARE(seen.size(), 2); // no preview
+    QCOMPARE(seen[1].title, QStringLiteral("Importation"));
+    QCOMPARE(f.count("WPT", "SELECT COUNT(*) FROM WPT WHERE ukey GLOB 'N[0-9]*FR'"), 10);
+}
+
+void TestApplyFlow::exportListEndsWithSummary()
+{
+    Flow f(true);
+    QVERIFY(f.valid());
+    f.window->exportModel->setStringList(waypointLines(50));
+    ModalAnswerer answerer;
+    answerer.press(QMessageBox::Ok); // the warning
+    answerer.answer(acceptDialog);   // the preview
+    answerer.press(QMessageBox::Ok); // the summary
+    f.find<QPushButton>("btnCSVExecute")->click();
+    QVERIFY(f.waitForApply());
+    QCOMPARE(answerer.seen().size(), 3);
+    QCOMPARE(answerer.seen()[1].className, QStringLiteral("PreviewDialog"));
+    const QString end = answerer.seen()[2].text;
+    QVERIFY2(end.startsWith(QStringLiteral("Exécution de la liste terminée\n\nLignes : ")),
+             qPrintable(end));
+    QVERIFY2(end.contains(QStringLiteral("WPT.WPT : 50 appliquées")), qPrintable(end));
+    QCOMPARE(f.count("WPT", "SELECT COUNT(*) FROM WPT WHERE ukey GLOB 'N[0-9]*FR'"), 50);
+    QCOMPARE(f.backups().size(), 1);
+    QVERIFY(f.backups().first().appliedSha256.isEmpty());
+}
+
+void TestApplyFlow::restoreFromMenu()
+{
+    Flow f(false);
+    QVERIFY(f.valid());
+    QFile wpt(f.install().dbFile("WPT"));
+    QVERIFY(wpt.open(QIODevice::ReadOnly));
+    const QByteArray before = wpt.readAll();
+    wpt.close();
+
+    QCOMPARE(f.update(f.writeFile("undo.CSV", waypointLines(20))).size(), 2);
+
+    // The search shows the new waypoint.
+    f.find<QComboBox>("cbTable")->setCurrentIndex(5);
+    f.find<QLineEdit>("edSearch")->setText(QStringLiteral("N000001"));
+    QCOMPARE(f.window->resultModel->rowCount(), 1);
+
+    QAction *restore = f.window->findChild<QAction *>("actionRestore");
+    QVERIFY(restore && f.window->findChild<QMenu *>("menuFile")->actions().contains(restore));
+    QVERIFY(f.find<QPushButton>("btnRestore"));
+    ModalAnswerer answerer;
+    answerer.answer([](QWidget *dialog) {
+        QTimer::singleShot(0, dialog, [dialog] {
+            dialog->findChild<QTableWidget *>("tableBackups")->selectRow(0);
+            dialog->findChild<QPushButton *>("btnRestore")->click();
+            static_cast<QDialog *>(dialog)->reject();
+        });
+    });
+    answerer.press(QMessageBox::Yes); // restore?
+    answerer.press(QMessageBox::Ok);  // restored
+    restore->trigger();
+
+    QCOMPARE(answerer.seen().size(), 3);
+    QCOMPARE(answerer.seen()[0].className, QStringLiteral("RestoreDialog"));
+    QVERIFY(wpt.open(QIODevice::ReadOnly));
+    QVERIFY(wpt.readAll() == before);
+    wpt.close();
+    // The window reads the restored files: the result no longer holds it,
+    // and the connections still work.
+    QCOMPARE(f.window->resultModel->rowCount(), 0);
+    f.find<QLineEdit>("edSearch")->setText(QStringLiteral("OKI"));
+    QVERIFY(f.window->resultModel->rowCount() > 0);
+}
+
+QTEST_MAIN(TestApplyFlow)
+#include "tst_applyflow.moc"

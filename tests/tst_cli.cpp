@@ -1,0 +1,348 @@
+// The command line, run as the program a user would run: no window, no
+// display, the simulator installation of the demo. Its preview predicts the
+// apply and writes nothing, the apply is backed up and can be restored byte
+// for byte, and the exit codes say what happened.
+
+#include "backupstore.h"
+#include "testinstall.h"
+
+#include <QtTest>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+struct Result
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Every row of WPT.WPT, by its key.
+QMap<QString, QStringList> waypoints(const QString &file)
+{
+    QMap<QString, QStringList> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cli-read"));
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT * FROM WPT"));
+            while (q.next()) {
+                QStringList values;
+                for (int i = 0; i < q.record().count(); ++i)
+                    values << q.value(i).toString();
+                rows.insert(q.value(QStringLiteral("ukey")).toString(), values);
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("cli-read"));
+    return rows;
+}
+
+QStringList hashes(TestInstall &install)
+{
+    QStringList h;
+    for (const char *code : {"GEN", "WPT", "RTE", "M3D", "OBJ", "TXY"})
+        h << BackupStore::fileSha256(install.dbFile(QLatin1String(code)));
+    return h;
+}
+
+QString writeFile(const QDir &dir, const QString &name, const QStringList &lines)
+{
+    QFile f(dir.filePath(name));
+    if (f.open(QIODevice::WriteOnly))
+        f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    return f.fileName();
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void helpAndVersionNeedNoDisplay();
+    void setupErrors_data();
+    void setupErrors();
+    void errorsSpeakTheInterfaceLanguage();
+    void previewPredictsTheApplyAndWritesNothing();
+    void rejectedLinesGiveExitTwo();
+    void tableDeleteNeedsYes();
+    void restoreNeedsYesAndPicksTheNewest();
+    void exportWritesTheTable();
+
+private:
+    Result run(const QStringList &args, const QString &language = QStringLiteral("fr_FR.UTF-8"));
+    QStringList sim() const { return {QStringLiteral("--sim"), m_install->simDir()}; }
+    QStringList simWork() const
+    {
+        return sim() << QStringLiteral("--work") << m_install->workDir();
+    }
+
+    std::unique_ptr<TestInstall> m_install;
+    std::unique_ptr<QTemporaryDir> m_runDir; // the current directory of the program
+};
+
+void TestCli::init()
+{
+    m_install = std::make_unique<TestInstall>();
+    QVERIFY2(m_install->isValid(), qPrintable(m_install->error()));
+    m_runDir = std::make_unique<QTemporaryDir>();
+}
+
+void TestCli::cleanup()
+{
+    m_runDir.reset();
+    m_install.reset();
+}
+
+Result TestCli::run(const QStringList &args, const QString &language)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // No display at all, and no platform plugin chosen.
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("LC_ALL"), language);
+    env.insert(QStringLiteral("LANG"), language);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(m_runDir->path());
+    p.start(QStringLiteral(TARSEL_EDITOR_EXE), args);
+    Result r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+void TestCli::helpAndVersionNeedNoDisplay()
+{
+    const Result help = run({QStringLiteral("--help")});
+    QCOMPARE(help.exitCode, 0);
+    for (const char *option : {"--preview", "--apply", "--list-backups", "--restore", "--export",
+                               "--json", "--yes", "--sim", "--work"})
+        QVERIFY2(help.out.contains(QLatin1String(option)), option);
+
+    const Result version = run({QStringLiteral("--version")});
+    QCOMPARE(version.exitCode, 0);
+    QCOMPARE(version.out.trimmed(), QStringLiteral("Tarsel Editor 0.12"));
+    // Neither touches the current directory (no debug log).
+    QVERIFY(QDir(m_runDir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+void TestCli::setupErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("said"); // a word of the message on standard error
+
+    QTest::newRow("unknown argument") << QStringList{"--frobnicate"} << "--frobnicate";
+    QTest::newRow("no command") << QStringList{"--yes"} << "commande";
+    QTest::newRow("two commands") << QStringList{"--list-backups", "--preview", "x.csv"}
+                                  << "--preview";
+    QTest::newRow("option without value") << QStringList{"--preview"} << "--preview";
+    QTest::newRow("unknown export") << QStringList{"--export", "RWY", "x.csv"} << "RWY";
+    QTest::newRow("no simulator here") << QStringList{"--preview", "x.csv"} << "WendTarsel.exe";
+    QTest::newRow("simulator elsewhere") << QStringList{"--sim", "/nonexistent", "--list-backups"}
+                                         << "WendTarsel.exe";
+    QTest::newRow("missing file") << QStringList{"@SIMWORK", "--apply", "/nonexistent.csv"}
+                                  << "nonexistent.csv";
+    QTest::newRow("preview of a missing file") << QStringList{"@SIM", "--preview", "/nonexistent.csv"}
+                                               << "nonexistent.csv";
+    QTest::newRow("no work directory") << QStringList{"@SIM", "--list-backups"} << "--work";
+    QTest::newRow("no backup") << QStringList{"@SIMWORK", "--restore", "--yes"} << "backups";
+    QTest::newRow("unknown backup") << QStringList{"@SIMWORK", "--restore", "20200101", "--yes"}
+                                    << "20200101";
+    QTest::newRow("unknown model") << QStringList{"@SIM", "--export", "M3D", "nothing.smf", "m.csv"}
+                                   << "nothing.smf";
+}
+
+void TestCli::setupErrors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, said);
+    QStringList full;
+    for (const QString &a : args)
+        full << (a == "@SIM" ? sim() : a == "@SIMWORK" ? simWork() : QStringList{a});
+    const QStringList before = hashes(*m_install);
+
+    const Result r = run(full);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(said), qPrintable(r.err));
+    QCOMPARE(hashes(*m_install), before);
+}
+
+void TestCli::errorsSpeakTheInterfaceLanguage()
+{
+    QVERIFY(run({"--frobnicate"}, "fr_FR.UTF-8").err.contains("Argument inconnu"));
+    // The English translation is found beside the program.
+    const Result english = run({"--frobnicate"}, "en_GB.UTF-8");
+    QVERIFY2(english.err.contains("Unknown argument"), qPrintable(english.err));
+    QVERIFY(run({"--help"}, "en_GB.UTF-8").out.contains("Exit codes"));
+}
+
+void TestCli::previewPredictsTheApplyAndWritesNothing()
+{
+    const QString wpt = m_install->dbFile("WPT");
+    const QMap<QString, QStringList> before = waypoints(wpt);
+    QVERIFY(before.contains("OKIPAFR") && before.contains("MOPARFR"));
+    const QStringList okipa = before.value("OKIPAFR");
+    const QStringList mopar = before.value("MOPARFR");
+    // A replace line of an existing row with some values changed.
+    const int ukey = 2, name = 3;
+    auto line = [](QStringList values, const QMap<int, QString> &changes) {
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            values[it.key()] = it.value();
+        return (QStringList{"WPT", "WPT", "+"} + values).join(';') + ';';
+    };
+    const QString file = writeFile(m_runDir->path(), "update.csv",
+                                   {line(okipa, {{ukey, "NEW1FR"}, {name, "NEW"}}),
+                                    line(okipa, {}),                          // unchanged
+                                    line(mopar, {{name, "CHANGED"}}),         // changed
+                                    "WPT;WPT;-;ukey;NEW1FR",                  // added, then gone
+                                    line(okipa, {{ukey, "NEW2FR"}}),          // added
+                                    "WPT;WPT;-;ukey;" + before.lastKey()});   // deleted
+
+    const QStringList hashesBefore = hashes(*m_install);
+    const Result preview = run(sim() << "--preview" << file << "--json");
+    QCOMPARE(preview.exitCode, 0);
+    QCOMPARE(hashes(*m_install), hashesBefore);
+    QCOMPARE(QDir(m_runDir->path()).entryList(QDir::Files), QStringList{"update.csv"});
+    QVERIFY(!QDir(m_install->workDir()).exists("backups"));
+
+    const QJsonObject json = QJsonDocument::fromJson(preview.out.toUtf8()).object();
+    QVERIFY2(!json.isEmpty(), qPrintable(preview.out));
+    QVERIFY(json.value("rejected").toArray().isEmpty());
+    const QJsonObject counts = json.value("tables").toObject().value("WPT.WPT").toObject();
+
+    const Result apply = run(simWork() << "--apply" << file);
+    QCOMPARE(apply.exitCode, 0);
+    const QMap<QString, QStringList> after = waypoints(wpt);
+    int added = 0, changed = 0, deleted = 0;
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        added += before.contains(it.key()) ? 0 : 1;
+        changed += before.contains(it.key()) && before.value(it.key()) != it.value() ? 1 : 0;
+    }
+    for (auto it = before.begin(); it != before.end(); ++it)
+        deleted += after.contains(it.key()) ? 0 : 1;
+    QCOMPARE(added, 1);
+    QCOMPARE(counts.value("added").toInt(), added);
+    QCOMPARE(counts.value("changed").toInt(), changed);
+    QCOMPARE(counts.value("deleted").toInt(), deleted);
+    QCOMPARE(counts.value("unchanged").toInt(), 1);
+    QCOMPARE(counts.value("emptied").toInt(), 0);
+    QVERIFY2(apply.out.contains("WPT.WPT"), qPrintable(apply.out));
+
+    // The apply's records are the window's, in the debug log.
+    QFile log(QDir(m_runDir->path()).filePath("editor_debug.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().contains("REPLACE INTO \\\"WPT\\\""));
+
+    // One backup, then restored byte for byte.
+    const Result list = run(simWork() << "--list-backups");
+    QCOMPARE(list.exitCode, 0);
+    QCOMPARE(list.out.count("update.csv"), 1);
+    QVERIFY(hashes(*m_install) != hashesBefore);
+    const Result restore = run(simWork() << "--restore" << "--yes");
+    QCOMPARE(restore.exitCode, 0);
+    QCOMPARE(hashes(*m_install), hashesBefore);
+}
+
+void TestCli::rejectedLinesGiveExitTwo()
+{
+    const QString file = writeFile(m_runDir->path(), "bad.csv",
+                                   {"WPT;WPT;-;ukey;OKIPAFR", "WPT;WPT;+;1;2", "WPT;WPT;-;ukey;MOPARFR"});
+    const Result preview = run(sim() << "--preview" << file << "--json");
+    const QJsonArray rejected =
+        QJsonDocument::fromJson(preview.out.toUtf8()).object().value("rejected").toArray();
+    QCOMPARE(rejected.size(), 1);
+    QCOMPARE(rejected.at(0).toObject().value("line").toInt(), 2);
+
+    const Result apply = run(simWork() << "--apply" << file);
+    QCOMPARE(apply.exitCode, 2);
+    QVERIFY2(apply.err.contains("WPT;WPT;+;1;2"), qPrintable(apply.err));
+    // The other lines applied.
+    const QMap<QString, QStringList> after = waypoints(m_install->dbFile("WPT"));
+    QVERIFY(!after.contains("OKIPAFR") && !after.contains("MOPARFR"));
+}
+
+void TestCli::tableDeleteNeedsYes()
+{
+    const QString wpt = m_install->dbFile("WPT");
+    const int rows = waypoints(wpt).size();
+    QVERIFY(rows > 2);
+    const QString file = writeFile(m_runDir->path(), "empty.csv", {"WPT;WPT;-;ukey;;"});
+
+    const Result preview = run(sim() << "--preview" << file << "--json");
+    const QJsonObject counts = QJsonDocument::fromJson(preview.out.toUtf8())
+                                   .object().value("tables").toObject().value("WPT.WPT").toObject();
+    QCOMPARE(counts.value("emptied").toInt(), rows);
+
+    const QString hash = BackupStore::fileSha256(wpt);
+    const Result refused = run(simWork() << "--apply" << file);
+    QCOMPARE(refused.exitCode, 3);
+    QVERIFY2(refused.err.contains("--yes"), qPrintable(refused.err));
+    QCOMPARE(BackupStore::fileSha256(wpt), hash);
+
+    const Result accepted = run(simWork() << "--apply" << file << "--yes");
+    QCOMPARE(accepted.exitCode, 0);
+    QCOMPARE(waypoints(wpt).size(), 0);
+}
+
+void TestCli::restoreNeedsYesAndPicksTheNewest()
+{
+    const QString wpt = m_install->dbFile("WPT");
+    const QString original = BackupStore::fileSha256(wpt);
+    QCOMPARE(run(simWork() << "--apply" << writeFile(m_runDir->path(), "a.csv", {"WPT;WPT;-;ukey;OKIPAFR"})).exitCode, 0);
+    const QString afterFirst = BackupStore::fileSha256(wpt);
+    QCOMPARE(run(simWork() << "--apply" << writeFile(m_runDir->path(), "b.csv", {"WPT;WPT;-;ukey;MOPARFR"})).exitCode, 0);
+    const QString afterSecond = BackupStore::fileSha256(wpt);
+
+    const Result list = run(simWork() << "--list-backups");
+    QVERIFY2(list.out.indexOf("b.csv") >= 0 && list.out.indexOf("b.csv") < list.out.indexOf("a.csv"),
+             qPrintable(list.out));
+    const QString oldest = list.out.trimmed().split('\n').last().section(' ', 0, 0);
+
+    QCOMPARE(run(simWork() << "--restore").exitCode, 3);
+    QCOMPARE(BackupStore::fileSha256(wpt), afterSecond);
+    // The newest backup holds the state before the second apply.
+    QCOMPARE(run(simWork() << "--restore" << "--yes").exitCode, 0);
+    QCOMPARE(BackupStore::fileSha256(wpt), afterFirst);
+    QCOMPARE(run(simWork() << "--restore" << oldest << "--yes").exitCode, 0);
+    QCOMPARE(BackupStore::fileSha256(wpt), original);
+}
+
+void TestCli::exportWritesTheTable()
+{
+    const int rows = waypoints(m_install->dbFile("WPT")).size();
+    const QString file = QDir(m_runDir->path()).filePath("wpt.csv");
+    QCOMPARE(run(sim() << "--export" << "WPT" << file).exitCode, 0);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().trimmed().split('\n');
+    QCOMPARE(lines.size(), rows + 1);
+    QVERIFY(lines.first().startsWith("WPT;WPT;-;ukey;"));
+
+    // An existing file is only replaced with --yes.
+    QCOMPARE(run(sim() << "--export" << "nav" << file).exitCode, 1);
+    QCOMPARE(run(sim() << "--export" << "NAV" << file << "--yes").exitCode, 0);
+    QVERIFY(QFile(file).size() > 0);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
