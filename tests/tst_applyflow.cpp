@@ -238,9 +238,13 @@ void TestApplyFlow::previewCancelWritesNothing()
     ModalAnswerer answerer;
     answerer.chooseFiles({file});
     QString summary;
+    bool mapOffered = false;
     answerer.answer([&](QWidget *dialog) {
         if (QLabel *label = dialog->findChild<QLabel *>("lblSummary"))
             summary = label->text();
+        // The window's preview can show its changes on the map.
+        if (auto *map = dialog->findChild<QPushButton *>("btnShowOnMap"))
+            mapOffered = map->isVisibleTo(dialog) && map->isEnabled();
         static_cast<QDialog *>(dialog)->reject();
     });
     f.find<QPushButton>("btnUpdate")->click();
@@ -249,6 +253,7 @@ void TestApplyFlow::previewCancelWritesNothing()
     QCOMPARE(answerer.seen().size(), 2);
     QCOMPARE(answerer.seen()[1].className, QStringLiteral("PreviewDialog"));
     QVERIFY(!summary.isEmpty());
+    QVERIFY(mapOffered);
     QCOMPARE(BackupStore::fileSha256(f.install().dbFile("WPT")), before);
     QCOMPARE(BackupStore::fileSha256(f.install().dbFile("GEN")), beforeGen);
     QVERIFY(f.backups().isEmpty());
