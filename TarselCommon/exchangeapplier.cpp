@@ -35,7 +35,24 @@ struct ExchangeApplier::Connection
     QHash<QString, std::shared_ptr<QSqlQuery>> deletes; // "table\ncolumn"
     QHash<QString, QStringList> columns;                // table -> real columns
     std::shared_ptr<QSqlQuery> osm;
+    QHash<QString, QString> logTexts; // statement -> its text as a log record shows it
 };
+
+namespace {
+
+// Writes the statement of an applied line to the debug log, exactly as
+// qDebug() << query.lastQuery() does; the quoting of a prepared statement's
+// text is worked out once, not for every line it applies.
+void logStatement(QHash<QString, QString> &logTexts, const QSqlQuery &query)
+{
+    const QString sql = query.lastQuery();
+    QString &text = logTexts[sql];
+    if (text.isEmpty())
+        QDebug(&text).nospace() << sql;
+    qDebug().noquote() << text;
+}
+
+} // namespace
 
 ExchangeApplier::ExchangeApplier(int batchSize) : m_batchSize(qMax(1, batchSize)) {}
 
@@ -145,7 +162,7 @@ ExchangeApplier::Result ExchangeApplier::run(Connection *c, const Exchange::Line
         }
         if (!q->exec())
             return fail(*q, lineNumber);
-        qDebug() << q->lastQuery();
+        logStatement(c->logTexts, *q);
         return Applied;
     }
 
@@ -190,7 +207,7 @@ ExchangeApplier::Result ExchangeApplier::run(Connection *c, const Exchange::Line
     q->bindValue(0, line.keyValue);
     if (!q->exec())
         return fail(*q, lineNumber);
-    qDebug() << q->lastQuery();
+    logStatement(c->logTexts, *q);
     return Applied;
 }
 

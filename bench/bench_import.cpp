@@ -18,6 +18,7 @@
 // whole-table delete questions and the end box are answered OK by a timer.
 
 #include "benchsupport.h"
+#include "boxprompts.h"
 #include "cglobalvar.h"
 #include "ciodatabase.h"
 #include "demoinstall.h"
@@ -346,6 +347,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The importer's questions and boxes are the editor's message boxes,
+    // answered by the BoxCloser.
+    BoxPrompts::install();
     const int waypoints = argc > 1 ? QByteArray(argv[1]).toInt() : 200000;
     const int navaids = argc > 2 ? QByteArray(argv[2]).toInt() : 20000;
     const int rounds = argc > 3 ? qMax(1, QByteArray(argv[3]).toInt()) : 3;
