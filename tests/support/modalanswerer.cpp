@@ -53,6 +53,11 @@ void ModalAnswerer::chooseFiles(const QStringList &files)
         }
         if (files.size() == 1) {
             dialog->selectFile(files.first());
+            // The whole path in the name box too: selectFile() fills the box
+            // only once the dialog has read the directory, and accepting
+            // before that would take the name the dialog proposed.
+            if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                edit->setText(files.first());
         } else {
             QStringList quoted;
             for (const QString &f : files)
