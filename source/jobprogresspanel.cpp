@@ -42,7 +42,11 @@ JobProgressPanel::JobProgressPanel(QWidget *parent)
     m_cancel->setObjectName(QStringLiteral("btnJobCancel"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_bar->setMinimumWidth(160);
+    m_bar->setMinimumWidth(120);
+    // The status gives way when the window is narrow, so that Cancel always
+    // stays in view; its whole text is also in its tool tip.
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_status->setMinimumWidth(0);
     layout->addWidget(m_bar, 1);
     layout->addWidget(m_status);
     layout->addWidget(m_cancel);
@@ -88,7 +92,9 @@ void JobProgressPanel::showProgress(qint64 done, qint64 total)
     m_bar->setMaximum(barUnits(total, total));
     m_bar->setValue(barUnits(done, total));
     const qint64 elapsed = m_runner ? m_runner->elapsedMs() : 0;
-    m_status->setText(statusText(done, total, elapsed, locale()));
+    const QString text = statusText(done, total, elapsed, locale());
+    m_status->setText(text);
+    m_status->setToolTip(text);
 }
 
 void JobProgressPanel::cancel()

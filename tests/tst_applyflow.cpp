@@ -189,12 +189,19 @@ void TestApplyFlow::cancelLeavesCommittedPrefix()
     QVERIFY(panel);
     bool panelSeen = false;
     bool updateDisabled = false;
+    bool cancelInView = false;
     QObject::connect(f.window->findChild<ApplyFlow *>()->runner(),
                      &BackgroundRunner::progressChanged, [&](qint64 done, qint64) {
                          if (done < 2000 || panelSeen)
                              return;
                          panelSeen = panel->isVisible();
                          updateDisabled = !f.find<QPushButton>("btnUpdate")->isEnabled();
+                         // Cancel stays inside the window, even on the narrow
+                         // updates tab with its long status text.
+                         QWidget *cancel = panel->findChild<QPushButton *>("btnJobCancel");
+                         const QRect where(cancel->mapTo(f.window.get(), QPoint(0, 0)),
+                                           cancel->size());
+                         cancelInView = cancel->isVisible() && f.window->rect().contains(where);
                          for (QPushButton *b : panel->findChildren<QPushButton *>())
                              b->click();
                      });
@@ -205,6 +212,7 @@ void TestApplyFlow::cancelLeavesCommittedPrefix()
     QVERIFY(f.waitForApply());
     QVERIFY(panelSeen);
     QVERIFY(updateDisabled);
+    QVERIFY(cancelInView);
 
     QCOMPARE(answerer.seen().size(), 2);
     const QString text = answerer.seen()[1].text;
