@@ -2,7 +2,7 @@
 
 #include "exchangerun.h"
 
-#include "cglobalvar.h"
+#include "geo.h"
 #include "sqlnames.h"
 #include "tarselschema.h"
 
@@ -291,10 +291,8 @@ struct ExchangePreview::Table
 ExchangePreview::ExchangePreview(const QHash<QString, QString> &connections, Source source)
     : m_connections(connections), m_source(source),
       m_policy(source == ExportList ? ExchangeRunPolicy::exportList()
-                                    : ExchangeRunPolicy::exchangeFile(QDir())),
-      m_tiles(std::make_unique<CGlobalVar>())
+                                    : ExchangeRunPolicy::exchangeFile(QDir()))
 {
-    m_tiles->initLatitudeBands();
 }
 
 ExchangePreview::~ExchangePreview()
@@ -686,7 +684,7 @@ void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, int line
         const int tilePos = t.columnIndex(QStringLiteral("tile"));
         if (checkTile && inRange && tilePos >= 0) {
             double tile = 0;
-            const int expected = m_tiles->GetTileKey(lat, lon);
+            const int expected = Geo::TileGrid::standard().key(lat, lon);
             if (toNumber(values.at(tilePos), &tile) && tile != expected)
                 warn(lineNumber, tr("Ligne %1 : la clé de tuile %2 ne correspond pas aux "
                                     "coordonnées, elle devrait être %3.")

@@ -30,7 +30,6 @@
 
 #include <memory>
 
-class CGlobalVar;
 
 struct PreviewResult
 {
@@ -143,7 +142,6 @@ private:
     ExchangeRunPolicy m_policy; // the run's, for its check of each line
     QHash<QString, std::shared_ptr<Table>> m_tables; // "DB.TABLE"
     QStringList m_openConnections;                   // read transactions to end
-    std::unique_ptr<CGlobalVar> m_tiles;
     PreviewResult m_result;
     int m_lineNumber = 0;
     bool m_stopped = false;
