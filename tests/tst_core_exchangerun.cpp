@@ -169,15 +169,6 @@ private:
     {
         return ExchangeRun(Databases::connections(*m_settings), policy, recorder).run(lines);
     }
-    static ExchangeRunPolicy listPolicy()
-    {
-        ExchangeRunPolicy p;
-        p.stopAtUnusableLine = false;
-        p.allowedCodes = QStringList{"GEN", "WPT"};
-        p.stopWhenTableDeleteRefused = false;
-        p.secondWptPass = true;
-        return p;
-    }
 
     std::unique_ptr<TestInstall> m_install;
     CGlobalVar *m_settings = nullptr;
@@ -254,7 +245,7 @@ void TestCoreExchangeRun::listSkipsUnusableLinesAndCountsPerTable()
         "GEN;NAV;-;nokey;1",                 // unknown key column
         nav("XX1LST2"),
     };
-    const ExchangeRunSummary s = run(lines, listPolicy(), rec);
+    const ExchangeRunSummary s = run(lines, ExchangeRunPolicy::exportList(), rec);
 
     QVERIFY(s.reachedEnd());
     QCOMPARE(s.total.applied, 3);
@@ -292,7 +283,7 @@ void TestCoreExchangeRun::tableDeleteRefused()
     QVERIFY(before > 0);
     const ExchangeRunSummary s =
         run({nav("XX1DEL1"), "GEN;NAV;-;ukey;", nav("XX1DEL2"), "GEN;NAV;-;ukey; "},
-            list ? listPolicy() : ExchangeRunPolicy(), rec);
+            list ? ExchangeRunPolicy::exportList() : ExchangeRunPolicy(), rec);
 
     QCOMPARE(count(file("GEN"), "NAV"), before + (list ? 2 : 1));
     QCOMPARE(s.stopped, !list);
