@@ -4,49 +4,40 @@
 <context>
     <name>ApplyFlow</name>
     <message>
-        <location filename="../source/applyflow.cpp" line="+171"/>
         <source>Sauvegarde impossible</source>
         <translation>Backup impossible</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>La sauvegarde des bases de données avant la mise à jour a échoué : rien n&apos;a été écrit.
 %1</source>
         <translation>The backup of the databases before the update failed: nothing was written.
 %1</translation>
     </message>
     <message>
-        <location line="+55"/>
         <source>%1 appliquées, %2 rejetées, %3 en échec</source>
         <translation>%1 applied, %2 rejected, %3 failed</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>Lignes : %1</source>
         <translation>Lines: %1</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>Durée : %1 s</source>
         <translation>Time taken: %1 s</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>Mise à jour annulée : lignes 1 à %1 sur %2 appliquées.</source>
         <translation>Update cancelled: lines 1 to %1 of %2 applied.</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Mise à jour annulée : aucune des %1 lignes n&apos;a été appliquée.</source>
         <translation>Update cancelled: none of the %1 lines was applied.</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>La sauvegarde du %1 rétablit les bases de données telles qu&apos;elles étaient avant cette mise à jour (Fichier &gt; Restaurer…).</source>
         <translation>The backup of %1 puts the databases back as they were before this update (File &gt; Restore…).</translation>
     </message>
     <message>
-        <location line="+122"/>
         <source>la liste d&apos;export</source>
         <translation>the export list</translation>
     </message>
@@ -54,95 +45,70 @@
 <context>
     <name>BackupStore</name>
     <message>
-        <location filename="../TarselCommon/backupstore.cpp" line="+212"/>
         <source>Pas assez de place libre sur le disque de %1 : il faut %2 Mo, il reste %3 Mo. Rien n&apos;a été écrit.</source>
         <translation>Not enough free space on the disk of %1: %2 MB are needed, %3 MB are left. Nothing was written.</translation>
     </message>
     <message>
-        <location line="+11"/>
         <source>La base de données %1 ne peut pas être ouverte.</source>
         <translation>The database %1 cannot be opened.</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>La base de données %1 est verrouillée par un autre programme. Réessayez quand il l&apos;aura libérée.</source>
         <translation>The database %1 is locked by another program. Try again once it has released it.</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <location line="+9"/>
         <source>La base de données %1 ne peut pas être lue : %2</source>
         <translation>The database %1 cannot be read: %2</translation>
     </message>
     <message>
-        <location line="+20"/>
-        <location line="+39"/>
         <source>La copie %1 ne peut pas être créée.</source>
         <translation>The copy %1 cannot be created.</translation>
     </message>
     <message>
-        <location line="+9"/>
         <source>La copie de %1 a échoué : %2</source>
         <translation>The copy of %1 failed: %2</translation>
     </message>
     <message>
-        <location line="-20"/>
-        <location line="+27"/>
         <source>La copie %1 ne peut pas être écrite.</source>
         <translation>The copy %1 cannot be written.</translation>
     </message>
     <message>
-        <location line="-23"/>
-        <location line="+27"/>
         <source>La copie %1 ne peut pas être lue.</source>
         <translation>The copy %1 cannot be read.</translation>
     </message>
     <message>
-        <location line="+8"/>
-        <location line="+21"/>
-        <location line="+53"/>
         <source>Le dossier des sauvegardes %1 ne peut pas être créé.</source>
         <translation>The backup folder %1 cannot be created.</translation>
     </message>
     <message>
-        <location line="-9"/>
         <source>Le manifeste de la sauvegarde %1 ne peut pas être écrit.</source>
         <translation>The manifest of the backup %1 cannot be written.</translation>
     </message>
     <message>
-        <location line="+76"/>
         <source>Cette sauvegarde est vide ou illisible.</source>
         <translation>This backup is empty or unreadable.</translation>
     </message>
     <message>
-        <location line="+8"/>
         <source>Le dossier %1 n&apos;existe plus : rien n&apos;a été restauré.</source>
         <translation>The folder %1 no longer exists: nothing was restored.</translation>
     </message>
     <message>
-        <location line="+18"/>
         <source>La base de données %1 est verrouillée par un autre programme. Fermez-le puis recommencez : rien n&apos;a été restauré.</source>
         <translation>The database %1 is locked by another program. Close it and try again: nothing was restored.</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>La base de données %1 ne peut pas être ouverte : rien n&apos;a été restauré.</source>
         <translation>The database %1 cannot be opened: nothing was restored.</translation>
     </message>
     <message>
-        <location line="+24"/>
         <source>La restauration de %1 a échoué : le fichier ne peut pas être remplacé.</source>
         <translation>Restoring %1 failed: the file cannot be replaced.</translation>
     </message>
     <message>
-        <location line="+16"/>
         <source>La copie %1 de la sauvegarde %2 est absente ou abîmée : rien n&apos;a été restauré.</source>
         <translation>The copy %1 of the backup %2 is missing or damaged: nothing was restored.</translation>
     </message>
     <message>
-        <location line="+13"/>
-        <location line="+8"/>
-        <location line="+6"/>
         <source>La restauration de %1 a échoué : %2</source>
         <translation>Restoring %1 failed: %2</translation>
     </message>
@@ -150,80 +116,62 @@
 <context>
     <name>CDialogLatLon</name>
     <message>
-        <location filename="../source/cdialoglatlon.ui" line="+14"/>
         <source>Lat/Lon</source>
         <translation>Lat/Lon</translation>
     </message>
     <message>
-        <location line="+17"/>
         <source>Latitude</source>
         <translation>Latitude</translation>
     </message>
     <message>
-        <location line="+30"/>
         <source>N</source>
         <translation>N</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>S</source>
         <translation>S</translation>
     </message>
     <message>
-        <location line="+11"/>
-        <location line="+115"/>
         <source>°</source>
         <translation>°</translation>
     </message>
     <message>
-        <location line="-102"/>
-        <location line="+115"/>
         <source>&apos;</source>
         <translation>&apos;</translation>
     </message>
     <message>
-        <location line="-102"/>
-        <location line="+115"/>
         <source>&quot;</source>
         <translation>&quot;</translation>
     </message>
     <message>
-        <location line="-72"/>
         <source>Longitude</source>
         <translation>Longitude</translation>
     </message>
     <message>
-        <location line="+30"/>
         <source>E</source>
         <translation>E</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>W</source>
         <translation>W</translation>
     </message>
     <message>
-        <location filename="../source/cdialoglatlon.cpp" line="+66"/>
         <source>valeur non numérique</source>
         <translation>not a number</translation>
     </message>
     <message>
-        <location line="+166"/>
         <source>Latitude en degrés, de -90 à 90</source>
         <translation>Latitude in degrees, from -90 to 90</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Longitude en degrés, de -180 à 180</source>
         <translation>Longitude in degrees, from -180 to 180</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Latitude en secondes d&apos;arc, de -324000 à 324000</source>
         <translation>Latitude in arcseconds, from -324000 to 324000</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Longitude en secondes d&apos;arc, de -648000 à 1296000</source>
         <translation>Longitude in arcseconds, from -648000 to 1296000</translation>
     </message>
@@ -231,12 +179,10 @@
 <context>
     <name>CGlobalVar</name>
     <message>
-        <location filename="../TarselCommon/cglobalvar.cpp" line="+95"/>
         <source>Base de données verrouillée</source>
         <translation>Database locked</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Le fichier %1 est verrouillé par un autre programme (le simulateur est peut-être en train de l&apos;écrire).
 Réessayer, ou continuer sans cette base de données ?</source>
         <translation>The file %1 is locked by another program (the simulator may be writing to it).
@@ -246,138 +192,106 @@ Retry, or go on without this database?</translation>
 <context>
     <name>CIODataBase</name>
     <message>
-        <location filename="../TarselCommon/ciodatabase.cpp" line="+93"/>
         <source>Ouvrir un fichier d&apos;import</source>
         <translation>Open an import file</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Fichier Tarsel Export (*.CSV);;Tous (*.*)</source>
         <translation>Tarsel export file (*.CSV);;All files (*.*)</translation>
     </message>
     <message>
-        <location line="-73"/>
-        <location line="+150"/>
-        <location filename="../TarselCommon/ciodatabase_export.cpp" line="+139"/>
         <source>Attention</source>
         <translation>Warning</translation>
     </message>
     <message>
-        <location line="-100"/>
-        <location line="+102"/>
         <source>Import</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location line="-101"/>
-        <location line="+102"/>
         <source>L&apos;import a été annulé.</source>
         <translation>The import was cancelled.</translation>
     </message>
     <message>
-        <location line="-88"/>
         <source>Vous allez effacer la totalité des données de la table %1.
 Voulez-vous continuer ?</source>
         <translation>You are about to delete all the data of table %1.
 Do you want to continue?</translation>
     </message>
     <message>
-        <location line="+62"/>
         <source>Il y a eu des erreurs à l&apos;importation
 %1</source>
         <translation>There were errors during the import
 %1</translation>
     </message>
     <message>
-        <location filename="../TarselCommon/ciodatabase_export.cpp" line="+193"/>
-        <location line="+38"/>
         <source>Erreur SQL</source>
         <translation>SQL Error</translation>
     </message>
     <message>
-        <location filename="../TarselCommon/ciodatabase.cpp" line="-81"/>
-        <location line="+83"/>
-        <location line="+5"/>
-        <location line="+3"/>
         <source>Importation</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Importation terminée
  %1</source>
         <translation>Import finished
  %1</translation>
     </message>
     <message>
-        <location filename="../TarselCommon/ciodatabase_export.cpp" line="-230"/>
         <source>Le fichier %1 existe déja.
 Voulez-vous l&apos;écraser ?</source>
         <translation>The file %1 already exists.
 Do you want to overwrite it?</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>Erreur CSV</source>
         <translation>CSV Error</translation>
     </message>
     <message>
-        <location line="+24"/>
         <source>Erreur d&apos;écriture dans le fichier %1</source>
         <translation>Error while writing the file %1</translation>
     </message>
     <message>
-        <location line="+46"/>
         <source>Exportation</source>
         <translation>Export</translation>
     </message>
     <message>
-        <location line="+90"/>
         <source>%2 NAVAID ont été exportés dans %1</source>
         <translation>%2 NAVAIDs were exported to %1</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>exportNAV: Impossible d&apos;ouvrir le fichier %1</source>
         <translation>exportNAV: Cannot open the file %1</translation>
     </message>
     <message>
-        <location line="+8"/>
         <source>%2 WAYPOINT ont été exportés dans %1</source>
         <translation>%2 WAYPOINTs were exported to %1</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>exportWPT: Impossible d&apos;ouvrir le fichier %1</source>
         <translation>exportWPT: Cannot open the file %1</translation>
     </message>
     <message>
-        <location line="+18"/>
         <source>Impossible de trouver l&apos;objet %1 dans la base de donnée %2</source>
         <translation>Cannot find the object %1 in the database %2</translation>
     </message>
     <message>
-        <location line="+11"/>
         <source>exportM3D: Impossible d&apos;ouvrir le fichier %1</source>
         <translation>exportM3D: Cannot open the file %1</translation>
     </message>
     <message>
-        <location line="+15"/>
         <source>L&apos;objet 3D %1 a été enregistré dans %2</source>
         <translation>The 3D object %1 was saved to %2</translation>
     </message>
     <message>
-        <location line="+12"/>
         <source>Impossible de trouver le projet %1 dans la base de donnée %2</source>
         <translation>Cannot find the project %1 in the database %2</translation>
     </message>
     <message>
-        <location line="+19"/>
         <source>exportOBJ: Impossible d&apos;ouvrir le fichier %1</source>
         <translation>exportOBJ: Cannot open the file %1</translation>
     </message>
     <message>
-        <location line="+29"/>
         <source>Le projet 3D %1 a été enregistré dans %2</source>
         <translation>The 3D project %1 was saved to %2</translation>
     </message>
@@ -385,107 +299,86 @@ Do you want to overwrite it?</translation>
 <context>
     <name>CommandLine</name>
     <message>
-        <location filename="../source/commandline.cpp" line="+74"/>
         <source>-&gt; oui (--yes)</source>
         <translation>-&gt; yes (--yes)</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>-&gt; non (ajoutez --yes pour accepter)</source>
         <translation>-&gt; no (add --yes to accept)</translation>
     </message>
     <message>
-        <location line="+42"/>
         <source>Une seule commande à la fois : %1 en plus de la précédente.</source>
         <translation>One command at a time: %1 in addition to the previous one.</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>%1 attend une valeur.</source>
         <translation>%1 expects a value.</translation>
     </message>
     <message>
-        <location line="+42"/>
         <source>--export attend NAV, WPT, M3D ou OBJ, pas %1.</source>
         <translation>--export expects NAV, WPT, M3D or OBJ, not %1.</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>Argument inconnu : %1</source>
         <translation>Unknown argument: %1</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>Aucune commande donnée.</source>
         <translation>No command given.</translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>Voir TarselEditor --help.</source>
         <translation>See TarselEditor --help.</translation>
     </message>
     <message>
-        <location line="+12"/>
         <source>Le fichier %1 ne peut pas être lu : %2</source>
         <translation>The file %1 cannot be read: %2</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>Le répertoire de Wend Tarsel n&apos;a pas été trouvé : %1 ne contient pas WendTarsel.exe. Indiquez-le avec --sim DIR.</source>
         <translation>The Wend Tarsel directory was not found: %1 does not contain WendTarsel.exe. Name it with --sim DIR.</translation>
     </message>
     <message>
-        <location line="+17"/>
         <source>Le répertoire de travail n&apos;est pas défini ou n&apos;existe pas (%1) : indiquez-le avec --work DIR, ou choisissez-le dans l&apos;éditeur.</source>
         <translation>The work directory is not set or does not exist (%1): name it with --work DIR, or choose it in the editor.</translation>
     </message>
     <message>
-        <location line="+57"/>
         <source>%1 : %2 ajouté(s), %3 modifié(s), %4 inchangé(s), %5 supprimé(s)</source>
         <translation>%1: %2 added, %3 changed, %4 unchanged, %5 deleted</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>, table vidée (%1 enregistrement(s))</source>
         <translation>, table emptied (%1 record(s))</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>Aucune modification.</source>
         <translation>No change.</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Lignes refusées : %1</source>
         <translation>Rejected lines: %1</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>Avertissements : %1</source>
         <translation>Warnings: %1</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>Ligne %1 : %2</source>
         <translation>Line %1: %2</translation>
     </message>
     <message>
-        <location line="+49"/>
         <source>Sauvegarde %1 : %2</source>
         <translation>Backup %1: %2</translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>%1 : %2 appliquée(s), %3 refusée(s), %4 en échec</source>
         <translation>%1: %2 applied, %3 rejected, %4 failed</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>Total : %1 ligne(s), %2 appliquée(s), %3 refusée(s), %4 en échec</source>
         <translation>Total: %1 line(s), %2 applied, %3 rejected, %4 failed</translation>
     </message>
     <message numerus="yes">
-        <location line="+22"/>
         <source>%1  %2  %3 (%n ligne(s))  %4</source>
         <translation>
             <numerusform>%1  %2  %3 (%n line)  %4</numerusform>
@@ -493,38 +386,30 @@ Do you want to overwrite it?</translation>
         </translation>
     </message>
     <message>
-        <location line="+13"/>
-        <location line="+18"/>
         <source>Aucune sauvegarde dans %1.</source>
         <translation>No backup in %1.</translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>La sauvegarde %1 n&apos;existe pas dans %2.</source>
         <translation>The backup %1 does not exist in %2.</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>La restauration remplacerait les bases de données par leur état d&apos;avant l&apos;application de la sauvegarde :</source>
         <translation>Restoring would put the databases back as they were before the apply of this backup:</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>Ajoutez --yes pour la faire.</source>
         <translation>Add --yes to do it.</translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>Sauvegarde restaurée : %1</source>
         <translation>Backup restored: %1</translation>
     </message>
     <message>
-        <location line="+13"/>
         <source>La base de données %1 n&apos;est pas ouverte.</source>
         <translation>The %1 database is not open.</translation>
     </message>
     <message>
-        <location line="+25"/>
         <source>Usage :
   TarselEditor                 ouvre la fenêtre de l&apos;éditeur
   TarselEditor [--sim DIR] [--work DIR] --preview FICHIER [--json]
@@ -584,12 +469,10 @@ Exit codes: 0 success; 1 usage or set-up error;
 <context>
     <name>ConverterFrame</name>
     <message>
-        <location filename="../source/converterframe.cpp" line="+32"/>
         <source>ligne %1 : %2</source>
         <translation>line %1: %2</translation>
     </message>
     <message>
-        <location line="+35"/>
         <source>%1 ligne(s) du fichier n&apos;ont pas été converties :</source>
         <translation>%1 line(s) of the file were not converted:</translation>
     </message>
@@ -597,70 +480,56 @@ Exit codes: 0 success; 1 usage or set-up error;
 <context>
     <name>Converters</name>
     <message>
-        <location filename="../source/converters.cpp" line="+50"/>
         <source>modèle 1, par exemple « TULNI 50 33 27 N - 003 16 56 E »</source>
         <translation>layout 1, for example “TULNI 50 33 27 N - 003 16 56 E”</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>modèle 2, par exemple « UXB04 443630.1N - 0030944.7E »</source>
         <translation>layout 2, for example “UXB04 443630.1N - 0030944.7E”</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>modèle 3, par exemple « NAME N 48 32 19 E 012 56 52 »</source>
         <translation>layout 3, for example “NAME N 48 32 19 E 012 56 52”</translation>
     </message>
     <message>
-        <location line="+40"/>
-        <location line="+53"/>
         <source>nom manquant</source>
         <translation>name missing</translation>
     </message>
     <message>
-        <location line="-5"/>
         <source>%1 champ(s) au lieu de %2 séparés par des tabulations</source>
         <translation>%1 field(s) instead of %2 separated by tabs</translation>
     </message>
     <message>
-        <location line="+14"/>
         <source>champ %1 « %2 » : un seul nombre ou une lettre d&apos;hémisphère attendu</source>
         <translation>field %1 “%2”: one number or one hemisphere letter expected</translation>
     </message>
     <message>
-        <location line="+43"/>
         <source>Ligne %1 non lue : « %2 »
 %3 ; attendu : %4.</source>
         <translation>Line %1 not read: “%2”
 %3; expected: %4.</translation>
     </message>
     <message>
-        <location line="+25"/>
         <source>ligne de %1 caractères, %2 au plus</source>
         <translation>line of %1 characters, %2 at most</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>pays : %1</source>
         <translation>country: %1</translation>
     </message>
     <message>
-        <location line="+31"/>
         <source>Ligne Wend2 de %1 champ(s) ignorée, %2 attendus</source>
         <translation>Wend2 line of %1 field(s) skipped, %2 expected</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>identifiant vide</source>
         <translation>empty identifier</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>latitude « %1 » illisible ou au-delà de 90°</source>
         <translation>latitude “%1” unreadable or beyond 90°</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>longitude « %1 » illisible ou hors de 0 à 1296000</source>
         <translation>longitude “%1” unreadable or outside 0 to 1296000</translation>
     </message>
@@ -668,108 +537,86 @@ Exit codes: 0 success; 1 usage or set-up error;
 <context>
     <name>Coordinates</name>
     <message>
-        <location filename="../TarselCommon/geo.cpp" line="+144"/>
         <source>« %1 »</source>
         <translation>“%1”</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>la latitude</source>
         <translation>the latitude</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>la longitude</source>
         <translation>the longitude</translation>
     </message>
     <message>
-        <location line="+32"/>
-        <location line="+108"/>
         <source>%1 n&apos;est pas un nombre</source>
         <translation>%1 is not a number</translation>
     </message>
     <message>
-        <location line="-89"/>
         <source>%1 n&apos;est ni un nombre ni une lettre d&apos;hémisphère</source>
         <translation>%1 is neither a number nor a hemisphere letter</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>lettre d&apos;hémisphère inconnue %1 (N, S, E ou W attendue)</source>
         <translation>unknown hemisphere letter %1 (N, S, E or W expected)</translation>
     </message>
     <message>
-        <location line="+9"/>
         <source>signe %1 sans nombre devant</source>
         <translation>mark %1 without a number before it</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>caractère inattendu %1</source>
         <translation>unexpected character %1</translation>
     </message>
     <message>
-        <location line="+12"/>
         <source>N ou S</source>
         <translation>N or S</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>E ou W</source>
         <translation>E or W</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>degrés de %1 manquants</source>
         <translation>degrees of %1 missing</translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>lettre d&apos;hémisphère de %1 manquante (%2)</source>
         <translation>hemisphere letter of %1 missing (%2)</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>%1 attend %2, pas %3</source>
         <translation>%1 expects %2, not %3</translation>
     </message>
     <message>
-        <location line="+11"/>
         <source>%1 : %2 chiffres entiers attendus (%3)</source>
         <translation>%1: %2 whole digits expected (%3)</translation>
     </message>
     <message>
-        <location line="+19"/>
         <source>%1 : degrés, minutes et secondes attendus dans cet ordre</source>
         <translation>%1: degrees, minutes and seconds expected in this order</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>%1 : seul le dernier nombre peut avoir des décimales</source>
         <translation>%1: only the last number may have decimals</translation>
     </message>
     <message>
-        <location line="+11"/>
         <source>%1 minutes : moins de 60 attendues</source>
         <translation>%1 minutes: less than 60 expected</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>%1 secondes : moins de 60 attendues</source>
         <translation>%1 seconds: less than 60 expected</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>latitude au-delà de 90°</source>
         <translation>latitude beyond 90°</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>longitude au-delà de 180°</source>
         <translation>longitude beyond 180°</translation>
     </message>
     <message>
-        <location line="+247"/>
         <source>texte en trop après la longitude : %1</source>
         <translation>text left after the longitude: %1</translation>
     </message>
@@ -777,32 +624,26 @@ Exit codes: 0 success; 1 usage or set-up error;
 <context>
     <name>Dafif</name>
     <message>
-        <location filename="../source/dafif.cpp" line="+49"/>
         <source>%1 colonnes au lieu de %2</source>
         <translation>%1 columns instead of %2</translation>
     </message>
     <message>
-        <location line="+23"/>
         <source>identifiant vide</source>
         <translation>empty identifier</translation>
     </message>
     <message>
-        <location line="+15"/>
         <source>latitude « %1 » illisible ou au-delà de 90°</source>
         <translation>latitude “%1” unreadable or beyond 90°</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>longitude « %1 » illisible ou au-delà de 180°</source>
         <translation>longitude “%1” unreadable or beyond 180°</translation>
     </message>
     <message>
-        <location line="+128"/>
         <source>la valeur « %1 » contient un « ; »</source>
         <translation>the value “%1” holds a “;”</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>la valeur « %1 » contient un caractère de contrôle</source>
         <translation>the value “%1” holds a control character</translation>
     </message>
@@ -810,23 +651,18 @@ Exit codes: 0 success; 1 usage or set-up error;
 <context>
     <name>ExchangeApplier</name>
     <message>
-        <location filename="../TarselCommon/exchangeapplier.cpp" line="+98"/>
         <source>Ligne %1 : ligne incomplète ou inconnue, ignorée.</source>
         <translation>Line %1: incomplete or unknown line, skipped.</translation>
     </message>
     <message>
-        <location line="+78"/>
-        <location filename="../TarselCommon/exchangepreview.cpp" line="+308"/>
         <source>Ligne %1 : la colonne %2 n&apos;existe pas dans la table %3, rien n&apos;a été effacé.</source>
         <translation>Line %1: the column %2 does not exist in the table %3, nothing was deleted.</translation>
     </message>
     <message>
-        <location line="+50"/>
         <source>Ligne %1 : %2</source>
         <translation>Line %1: %2</translation>
     </message>
     <message>
-        <location line="+41"/>
         <source>Ligne %1 : non appliquée, la validation a échoué : %2</source>
         <translation>Line %1: not applied, validation failed: %2</translation>
     </message>
@@ -834,57 +670,46 @@ Exit codes: 0 success; 1 usage or set-up error;
 <context>
     <name>ExchangePreview</name>
     <message>
-        <location filename="../TarselCommon/exchangepreview.cpp" line="+93"/>
         <source>la base de données %1 n&apos;est pas ouverte</source>
         <translation>the %1 database is not open</translation>
     </message>
     <message>
-        <location line="+22"/>
         <source>la colonne %1 manque dans la table %2</source>
         <translation>the column %1 is missing from the table %2</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>la table %1 n&apos;existe pas</source>
         <translation>the table %1 does not exist</translation>
     </message>
     <message>
-        <location line="+60"/>
         <source>Ligne %1 : %2</source>
         <translation>Line %1: %2</translation>
     </message>
     <message>
-        <location line="+46"/>
         <source>Ligne %1 : l&apos;enregistrement %2 de %3 est déjà remplacé à la ligne %4.</source>
         <translation>Line %1: the record %2 of %3 is already replaced on line %4.</translation>
     </message>
     <message>
-        <location line="+118"/>
         <source>Ligne %1 : la colonne numérique %2 de %3 contient le texte « %4 ».</source>
         <translation>Line %1: the number column %2 of %3 holds the text &quot;%4&quot;.</translation>
     </message>
     <message>
-        <location line="+22"/>
         <source>Ligne %1 : la latitude %2 (%3) est hors de ±90°.</source>
         <translation>Line %1: the latitude %2 (%3) is outside ±90°.</translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>Ligne %1 : la longitude %2 (%3) est hors de 0 à 1296000 secondes.</source>
         <translation>Line %1: the longitude %2 (%3) is outside 0 to 1296000 seconds.</translation>
     </message>
     <message>
-        <location line="+9"/>
         <source>Ligne %1 : la clé de tuile %2 ne correspond pas aux coordonnées, elle devrait être %3.</source>
         <translation>Line %1: the tile key %2 does not match the coordinates, it should be %3.</translation>
     </message>
     <message>
-        <location line="+16"/>
         <source>Ligne %1 : l&apos;aéroport %2 n&apos;existe ni dans la base de données ni plus haut dans le fichier.</source>
         <translation>Line %1: the airport %2 exists neither in the database nor earlier in the file.</translation>
     </message>
     <message>
-        <location line="+66"/>
         <source>Identifiants OSM à effacer de la table OSM_OBJ (non prévisualisés) : %1.</source>
         <translation>OSM identifiers to delete from the table OSM_OBJ (not previewed): %1.</translation>
     </message>
@@ -892,57 +717,48 @@ Exit codes: 0 success; 1 usage or set-up error;
 <context>
     <name>ExchangeRun</name>
     <message>
-        <location filename="../TarselCommon/exchangerun.cpp" line="+74"/>
         <source>Ligne %1 : %2</source>
         <translation>Line %1: %2</translation>
     </message>
     <message>
-        <location line="+109"/>
         <source>suppression de la table %1 annulée.
 %2</source>
         <translation>deletion of the table %1 cancelled.
 %2</translation>
     </message>
     <message>
-        <location line="+46"/>
         <source>le nom de base OSM &quot;%1&quot; est refusé, ce doit être le nom d&apos;un fichier du répertoire %2.</source>
         <translation>the OSM database name &quot;%1&quot; is refused, it must be the name of a file of the directory %2.</translation>
     </message>
     <message>
-        <location line="+182"/>
         <source>La base de données %1 est inconnue.
 %2</source>
         <translation>The database %1 is unknown.
 %2</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>La table %1 est inconnue dans la base de données %2.
 %3</source>
         <translation>The table %1 is unknown in the database %2.
 %3</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>%1 champs au lieu d&apos;au moins %2, ligne ignorée : %3</source>
         <translation>%1 fields instead of at least %2, line ignored: %3</translation>
     </message>
     <message>
-        <location line="+12"/>
         <source>seules les bases de données %1 sont modifiées ici.
 %2</source>
         <translation>only the databases %1 are changed here.
 %2</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>la base de données %1 n&apos;est pas ouverte.
 %2</source>
         <translation>the %1 database is not open.
 %2</translation>
     </message>
     <message numerus="yes">
-        <location line="+12"/>
         <source>L&apos;import s&apos;est arrêté à la ligne %1 ; %n ligne(s) avaient été appliquées avant elle.</source>
         <translation>
             <numerusform>The import stopped at line %1; %n line had been applied before it.</numerusform>
@@ -950,7 +766,6 @@ Exit codes: 0 success; 1 usage or set-up error;
         </translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>Les lignes %1 à %2 n&apos;ont pas été appliquées.</source>
         <translation>Lines %1 to %2 were not applied.</translation>
     </message>
@@ -958,27 +773,22 @@ Exit codes: 0 success; 1 usage or set-up error;
 <context>
     <name>ExportList</name>
     <message>
-        <location filename="../source/exportlist.cpp" line="+227"/>
         <source>La table %1 ne peut pas être modifiée dans le formulaire (seules APT, COM, RWY, ILS, NAV et WPT le peuvent).</source>
         <translation>Table %1 cannot be edited in the form (only APT, COM, RWY, ILS, NAV and WPT can).</translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>Une ligne de suppression ne contient aucun enregistrement à afficher.</source>
         <translation>A delete line holds no record to show.</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>L&apos;opération &quot;%1&quot; n&apos;est ni &quot;+&quot; (remplacer) ni &quot;-&quot; (supprimer).</source>
         <translation>The operation &quot;%1&quot; is neither &quot;+&quot; (replace) nor &quot;-&quot; (delete).</translation>
     </message>
     <message>
-        <location line="+12"/>
         <source>Un enregistrement de la table %1 a %2 champs ; cette ligne en donne %3 après &quot;%4;%1;+&quot;.</source>
         <translation>A record of table %1 has %2 fields; this line gives %3 after &quot;%4;%1;+&quot;.</translation>
     </message>
     <message>
-        <location line="+16"/>
         <source>La ligne ne commence ni par une base et une table (&quot;GEN;APT;+;...&quot;), ni par un code de table (APT, COM, RWY, ILS, NAV, WPT).</source>
         <translation>The line begins neither with a database and a table (&quot;GEN;APT;+;...&quot;) nor with a table code (APT, COM, RWY, ILS, NAV, WPT).</translation>
     </message>
@@ -986,721 +796,601 @@ Exit codes: 0 success; 1 usage or set-up error;
 <context>
     <name>FieldLabels</name>
     <message>
-        <location filename="../source/fieldlabels.cpp" line="+19"/>
         <source>Clé de tuile</source>
         <comment>Tile key</comment>
         <translation>Tile key</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Clé d&apos;aéroport</source>
         <comment>Airport key</comment>
         <translation>Airport key</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>FAA</source>
         <comment>FAA</comment>
         <translation>FAA</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>OACI</source>
         <comment>ICAO</comment>
         <translation>ICAO</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Nom</source>
         <comment>Name</comment>
         <translation>Name</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Pays</source>
         <comment>Country</comment>
         <translation>Country</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>État</source>
         <comment>State</comment>
         <translation>State</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Comté</source>
         <comment>County</comment>
         <translation>County</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Type</source>
         <comment>Type</comment>
         <translation>Type</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Latitude</source>
         <comment>Latitude</comment>
         <translation>Latitude</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Longitude</source>
         <comment>Longitude</comment>
         <translation>Longitude</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Altitude (pieds)</source>
         <comment>Elevation(feet)</comment>
         <translation>Elevation(feet)</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Propriétaire</source>
         <comment>Ownership</comment>
         <translation>Ownership</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Usage</source>
         <comment>Usage</comment>
         <translation>Usage</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Région d&apos;exploitation</source>
         <comment>Operating region</comment>
         <translation>Operating region</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Organisme NOTAM</source>
         <comment>NOTAM facility</comment>
         <translation>NOTAM facility</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Organisme FSS</source>
         <comment>FSS facility</comment>
         <translation>FSS facility</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Déclinaison magnétique</source>
         <comment>Magnetic variation</comment>
         <translation>Magnetic variation</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Altitude du circuit (pieds MSL)</source>
         <comment>Traffic altitude (feet MSL)</comment>
         <translation>Traffic altitude (feet MSL)</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Service d&apos;information de vol</source>
         <comment>Flight Service available</comment>
         <translation>Flight Service available</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>NOTAM D disponibles</source>
         <comment>NOTAM D available</comment>
         <translation>NOTAM D available</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Contrôle aérien disponible</source>
         <comment>Air Traffic Control available</comment>
         <translation>Air Traffic Control available</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Aire à signaux</source>
         <comment>Segmented circle available</comment>
         <translation>Segmented circle available</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Redevance d&apos;atterrissage</source>
         <comment>Landing Fee charged</comment>
         <translation>Landing Fee charged</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Usage civil et militaire</source>
         <comment>Military/Civil joint use</comment>
         <translation>Military/Civil joint use</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Droits d&apos;atterrissage militaires</source>
         <comment>Military landing rights</comment>
         <translation>Military landing rights</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Aéroport douanier</source>
         <comment>Customs entry airport</comment>
         <translation>Customs entry airport</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Carburants disponibles</source>
         <comment>Fuel types available</comment>
         <translation>Fuel types available</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Entretien des cellules</source>
         <comment>Frame services available</comment>
         <translation>Frame services available</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Entretien des moteurs</source>
         <comment>Engine services available</comment>
         <translation>Engine services available</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Oxygène en bouteilles</source>
         <comment>Bottled oxygen available</comment>
         <translation>Bottled oxygen available</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Oxygène en vrac</source>
         <comment>Bulk oxygen available</comment>
         <translation>Bulk oxygen available</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Couleur du phare</source>
         <comment>Beacon lens color</comment>
         <translation>Beacon lens color</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Types d&apos;avions basés</source>
         <comment>Based aircraft types</comment>
         <translation>Based aircraft types</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Mouvements commerciaux annuels</source>
         <comment>Annual commercial operations</comment>
         <translation>Annual commercial operations</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Mouvements annuels d&apos;aviation générale</source>
         <comment>Annual general aviation operations</comment>
         <translation>Annual general aviation operations</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Mouvements militaires annuels</source>
         <comment>Annual military operations</comment>
         <translation>Annual military operations</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Présence sur l&apos;aéroport</source>
         <comment>Airport attendance</comment>
         <translation>Airport attendance</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Début de présence</source>
         <comment>Airport attendance start time</comment>
         <translation>Airport attendance start time</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Fin de présence</source>
         <comment>Airport attendance end time</comment>
         <translation>Airport attendance end time</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Balisage de l&apos;aéroport</source>
         <comment>Airport lighting</comment>
         <translation>Airport lighting</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Début du balisage</source>
         <comment>Airport lighting start time</comment>
         <translation>Airport lighting start time</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Fin du balisage</source>
         <comment>Airport lighting end time</comment>
         <translation>Airport lighting end time</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Type d&apos;aéroport</source>
         <comment>Airport Type</comment>
         <translation>Airport Type</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Icône de l&apos;aéroport</source>
         <comment>Airport Icon</comment>
         <translation>Airport Icon</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Nombre de pistes</source>
         <comment>Number of runways</comment>
         <translation>Number of runways</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Plus longue piste (pieds)</source>
         <comment>Longuest runway in feet</comment>
         <translation>Longuest runway in feet</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>VOR sur l&apos;aéroport</source>
         <comment>VOR colocated on airport property</comment>
         <translation>VOR colocated on airport property</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Service ATC disponible</source>
         <comment>ATC service available</comment>
         <translation>ATC service available</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Approches ILS disponibles</source>
         <comment>ILS approaches available</comment>
         <translation>ILS approaches available</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Numéro d&apos;ordre</source>
         <comment>Sequence number</comment>
         <translation>Sequence number</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Longueur de piste</source>
         <comment>Runway length</comment>
         <translation>Runway length</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Largeur de piste</source>
         <comment>Runway width</comment>
         <translation>Runway width</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Type de revêtement</source>
         <comment>Surface type</comment>
         <translation>Surface type</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>État du revêtement</source>
         <comment>Surface condition</comment>
         <translation>Surface condition</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Chaussée</source>
         <comment>Pavement</comment>
         <translation>Pavement</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Classification de chaussée</source>
         <comment>Pavement classification</comment>
         <translation>Pavement classification</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Sol de fondation</source>
         <comment>Pavement subgrade</comment>
         <translation>Pavement subgrade</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Pression des pneus (PSI)</source>
         <comment>Pavement Tire PSI</comment>
         <translation>Pavement Tire PSI</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Sens du circuit</source>
         <comment>Traffic Pattern direction</comment>
         <translation>Traffic Pattern direction</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Fermée, inutilisable</source>
         <comment>Closed unusable</comment>
         <translation>Closed unusable</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Balisage commandé par le pilote</source>
         <comment>Pilot controlled lighting</comment>
         <translation>Pilot controlled lighting</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Identifiant du seuil</source>
         <comment>Hi End ID</comment>
         <translation>Hi End ID</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Altitude</source>
         <comment>Elevation</comment>
         <translation>Altitude</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Cap vrai</source>
         <comment>True heading</comment>
         <translation>True heading</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Cap magnétique</source>
         <comment>Magnetic heading</comment>
         <translation>Magnetic heading</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Seuil décalé</source>
         <comment>Displaced threshold</comment>
         <translation>Displaced threshold</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Altitude du seuil (pieds)</source>
         <comment>Threshold elevation (feet)</comment>
         <translation>Threshold elevation (feet)</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Feux d&apos;extrémité</source>
         <comment>End lights</comment>
         <translation>End lights</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Feux d&apos;alignement</source>
         <comment>Alignment lights</comment>
         <translation>Alignment lights</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Feux d&apos;axe</source>
         <comment>Center lights</comment>
         <translation>Center lights</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Feux de toucher</source>
         <comment>Touch down lights</comment>
         <translation>Touch down lights</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Feux de seuil</source>
         <comment>Threhold lights</comment>
         <translation>Threhold lights</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Feux de bord</source>
         <comment>Edge lights</comment>
         <translation>Edge lights</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Feux à éclats</source>
         <comment>Flashing lights</comment>
         <translation>Flashing lights</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Marquages</source>
         <comment>Markings</comment>
         <translation>Markings</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>RVR</source>
         <comment>RVR</comment>
         <translation>RVR</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>RVV</source>
         <comment>RVV</comment>
         <translation>RVV</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Type de pente</source>
         <comment>Glide slope type</comment>
         <translation>Glide slope type</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Configuration de pente</source>
         <comment>Glide slope config</comment>
         <translation>Glide slope config</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Position de la pente</source>
         <comment>Glide slope location</comment>
         <translation>Glide slope location</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Dispositif lumineux 1</source>
         <comment>Ligth system 1</comment>
         <translation>Ligth system 1</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Dispositif lumineux 2</source>
         <comment>Light system 2</comment>
         <translation>Light system 2</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Dispositif lumineux 3</source>
         <comment>Light system 3</comment>
         <translation>Light system 3</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Dispositif lumineux 4</source>
         <comment>Light system 4</comment>
         <translation>Light system 4</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Dispositif lumineux 5</source>
         <comment>Light system 5</comment>
         <translation>Light system 5</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Dispositif lumineux 6</source>
         <comment>Light system 6</comment>
         <translation>Light system 6</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Dispositif lumineux 7</source>
         <comment>Light system 7</comment>
         <translation>Light system 7</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Dispositif lumineux 8</source>
         <comment>Light system 8</comment>
         <translation>Light system 8</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Clé NAV</source>
         <comment>NAV key</comment>
         <translation>NAV key</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Identifiant NAV</source>
         <comment>NAV ident</comment>
         <translation>NAV ident</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Nom NAV</source>
         <comment>NAV name</comment>
         <translation>NAV name</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Fréquence NAV</source>
         <comment>NAV frequency</comment>
         <translation>NAV frequency</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Déviation magnétique</source>
         <comment>Mag deviation</comment>
         <translation>Mag deviation</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Déviation asservie</source>
         <comment>Slaved deviation</comment>
         <translation>Slaved deviation</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Classification</source>
         <comment>Classification</comment>
         <translation>Classification</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Altitude</source>
         <comment>Altitude</comment>
         <translation>Altitude</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Puissance</source>
         <comment>Power</comment>
         <translation>Power</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Portée</source>
         <comment>Range</comment>
         <translation>Range</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Clé COM</source>
         <comment>COM key</comment>
         <translation>COM key</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Nom COM</source>
         <comment>COM name</comment>
         <translation>COM name</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Type COM</source>
         <comment>COM type</comment>
         <translation>COM type</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Fréquence 1</source>
         <comment>Frequency 1</comment>
         <translation>Frequency 1</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Fréquence 2</source>
         <comment>Frequency 2</comment>
         <translation>Frequency 2</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Fréquence 3</source>
         <comment>Frequency 3</comment>
         <translation>Frequency 3</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Fréquence 4</source>
         <comment>Frequency 4</comment>
         <translation>Frequency 4</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Fréquence 5</source>
         <comment>Frequency 5</comment>
         <translation>Frequency 5</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Clé ILS</source>
         <comment>ILS key</comment>
         <translation>ILS key</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Extrémité de piste</source>
         <comment>Runway end</comment>
         <translation>Runway end</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Identifiant ILS</source>
         <comment>ILS identity</comment>
         <translation>ILS identity</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Nom ILS</source>
         <comment>ILS name</comment>
         <translation>ILS name</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Type ILS</source>
         <comment>ILS type</comment>
         <translation>ILS type</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Fréquence</source>
         <comment>Frequency</comment>
         <translation>Frequency</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Angle de descente</source>
         <comment>Glide angle</comment>
         <translation>Glide angle</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Identifiant WPT</source>
         <comment>WPT ident</comment>
         <translation>WPT ident</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Clé WPT</source>
         <comment>WPT key</comment>
         <translation>WPT key</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Nom WPT</source>
         <comment>WPT name</comment>
         <translation>WPT name</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>VOR associé</source>
         <comment>Associated VOR</comment>
         <translation>Associated VOR</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Relèvement vers le NAV</source>
         <comment>Bearing to NAV</comment>
         <translation>Bearing to NAV</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Distance au NAV</source>
         <comment>Distance to NAV</comment>
         <translation>Distance to NAV</translation>
@@ -1709,22 +1399,18 @@ Exit codes: 0 success; 1 usage or set-up error;
 <context>
     <name>JobProgressPanel</name>
     <message>
-        <location filename="../source/jobprogresspanel.cpp" line="+38"/>
         <source>Annuler</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location line="+18"/>
         <source>%1 / %2 lignes</source>
         <translation>%1 / %2 lines</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source> - %1 lignes/s</source>
         <translation> - %1 lines/s</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source> - reste %1</source>
         <translation> - %1 left</translation>
     </message>
@@ -1732,211 +1418,166 @@ Exit codes: 0 success; 1 usage or set-up error;
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../source/mainwindow.ui" line="+14"/>
         <source>MainWindow</source>
         <translation>MainWindow</translation>
     </message>
     <message>
-        <location line="+32"/>
         <source>Mises à jour</source>
         <translation>Updates</translation>
     </message>
     <message>
-        <location line="+46"/>
         <source>Modifications</source>
         <translation>Changes</translation>
     </message>
     <message>
-        <location line="+15"/>
         <source>Table de travail</source>
         <translation>Working table</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Recherche données&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Sélectionne la table de la base données dans laquelle vous souhaitez rechercher des informations.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data search&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Selects the database table in which you want to search for information.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>APT - Aérodrome</source>
         <translation>APT - Airport</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>COM - Fréquence radio</source>
         <translation>COM - Radio frequency</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>RWY - Piste</source>
         <translation>RWY - Runway</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>ILS - Aide à l&apos;atterrissage</source>
         <translation>ILS - Landing aid</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>NAV - Aide à la navigation</source>
         <translation>NAV - Navigation aid</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>WPT - Point de report</source>
         <translation>WPT - Waypoint</translation>
     </message>
     <message>
-        <location line="+21"/>
         <source>Valeur recherchée</source>
         <translation>Search value</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Recherche données&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Saisir ici l&apos;identicfication de la donnée à rechercher.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data search&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Enter here the identifier of the data to search for.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_exportlist.cpp" line="+352"/>
         <source>Extraire l&apos;aéroport</source>
         <translation>Extract airport</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow.ui" line="+39"/>
         <source>Table non définie</source>
         <translation>Table not defined</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/paste.png&quot;/&gt; &lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Ajout ou Modification d&apos;un enregistrement&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Ce bouton vous permet d&apos;ajouter à la liste d&apos;export l&apos;enregistrement en cours d&apos;édition.&lt;/p&gt;&lt;p&gt;Ceci permettra à d&apos;autres utilisateurs d&apos;ajouter cet enregistrement à leur propre base ou bien de la modifier avec ces mêmes données.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/paste.png&quot;/&gt; &lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Adding or changing a record&lt;/span&gt;&lt;/p&gt;&lt;p&gt;This button adds the record being edited to the export list.&lt;/p&gt;&lt;p&gt;Other users can then add this record to their own database or update it with the same data.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/new.png&quot;/&gt; &lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Nouvel enregistrement&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Efface le formulaire ci contre.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/new.png&quot;/&gt; &lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;New record&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Clears the form beside.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_exportlist.cpp" line="-123"/>
         <source>Nettoyer</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow.ui" line="+48"/>
-        <location filename="../source/mainwindow.cpp" line="+152"/>
         <source>Nom</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <location filename="../source/mainwindow.cpp" line="+0"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <location filename="../source/mainwindow.cpp" line="+0"/>
         <source>Taille</source>
         <translation>Size</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <location filename="../source/mainwindow.cpp" line="+0"/>
         <source>Valeur</source>
         <translation>Value</translation>
     </message>
     <message>
-        <location line="+22"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Exportation des données&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Ajoute le ou les enregistrement sélectionnés à la liste d&apos;exportation au format CSV pour ajout/modification dans la base.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data export&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Adds the selected record(s) to the export list in CSV format, to be added or updated in the database.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Exportation des données&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Ajoute le ou les enregistrement sélectionnés à la liste d&apos;exportation au format CSV pour suppression dans la base.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data export&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Adds the selected record(s) to the export list in CSV format, to be deleted from the database.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Exportation des données &lt;/span&gt;&lt;/p&gt;&lt;p&gt;Annule la sélection.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data export &lt;/span&gt;&lt;/p&gt;&lt;p&gt;Cancels the selection.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+85"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Nettoyage de la zone d&apos;export&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Vide la zone d&apos;export.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Clearing the export area&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Empties the export area.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_exportlist.cpp" line="-7"/>
         <source>Efface tout</source>
         <translation>Clear all</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow.ui" line="+10"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Nettoyage de la zone d&apos;export&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Efface les lignes sélectionnées de la zone d&apos;export.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Clearing the export area&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Removes the selected lines from the export area.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+23"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Exportation des données&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Les données destinées à l&apos;export pour d&apos;autres utilisateurs ou la sauvegarde sont enregistrées dans un fichier texte.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Les données sont enregistrées au format CSV (Comma Separated Value) que vous pouvez modifier si besoin dans un simple éditeur de texte ou mieux un tableur.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data export&lt;/span&gt;&lt;/p&gt;&lt;p&gt;The data to export for other users or for backup are saved in a text file.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;The data are saved in CSV format (Comma Separated Values), which you can edit if needed in a plain text editor or, better, a spreadsheet.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Importation de données&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Importe des données  d&apos;échanges préalablement enregistrées au format CSV.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Vous pouvez ainsi modifier les données de votre base en utilisant ensuite le bouton d&apos;exécution des modifications.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Attention&lt;/span&gt; : toutes ces modifications ou suppressions sont irréversibles.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data import&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Imports exchange data previously saved in CSV format.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;You can then change the data of your database with the button that executes the changes.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Warning&lt;/span&gt; : all these changes and deletions cannot be undone.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+80"/>
         <source>Import</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location line="+8"/>
         <source>Type données</source>
         <translation>Data type</translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>COM</source>
         <translation>COM</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>ILS</source>
         <translation>ILS</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>NAV</source>
         <translation>NAV</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>WPT High</source>
         <translation>WPT High</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>WPT Low</source>
         <translation>WPT Low</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>WPT Both</source>
         <translation>WPT Both</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>WPT Terminal</source>
         <translation>WPT Terminal</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>Type coordonnées</source>
         <translation>Coordinate type</translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>44 09 09 N - 005 20 31 E
 
 48º59’58.1”N002º37’25.7”E
@@ -1949,305 +1590,244 @@ Exit codes: 0 success; 1 usage or set-up error;
 49° 26’ 10.9” N - 002° 09’ 11.5” E</translation>
     </message>
     <message>
-        <location line="+14"/>
         <source>443630.1N - 0030944.7E</source>
         <translation>443630.1N - 0030944.7E</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>N 48 32 19 E 012 56 52</source>
         <translation>N 48 32 19 E 012 56 52</translation>
     </message>
     <message>
-        <location line="+38"/>
         <source>DAFIF Airport</source>
         <translation>DAFIF Airport</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>DAFIF Runway</source>
         <translation>DAFIF Runway</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>DAFIF NAV</source>
         <translation>DAFIF NAV</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>DAFIF ILS</source>
         <translation>DAFIF ILS</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>DAFIF Waypoint</source>
         <translation>DAFIF Waypoint</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>DAFIF ATS</source>
         <translation>DAFIF ATS</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>DAFIF COM</source>
         <translation>DAFIF COM</translation>
     </message>
     <message>
-        <location line="+203"/>
         <source>A propos</source>
         <translation>About</translation>
     </message>
     <message>
-        <location line="-49"/>
         <source>toolBar</source>
         <translation>toolBar</translation>
     </message>
     <message>
-        <location line="-818"/>
         <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;/head&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/paste.png&quot; /&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#000080;&quot;&gt;Mise à jour des bases de données&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Pour mettre à jour votre base de données il vous suffit de sélectionner un fichier de mise à jour grâce au bouton ci-dessous.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Ces fichiers sont de la forme xxx.CSV.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#ff0000;&quot;&gt;Attention&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Ces mises à jour sont irréversibles. &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Vous pouvez toutefois effectuer une copie de sauvegarde de vos bases de données personnalisées en allant dans le répertoire ../SQL de Wend Tarsel.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Les fichiers concernés sont &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- GEN.db pour les aéroports et navaids&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- WPT.db pour les points de report&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- ROUTE.db pour les routes aériennes et les procédures&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- M3D.db pour les objets en 3D&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- OBJ.db pour les scènes&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- TXY.db pour les taxiways&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;/head&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/paste.png&quot; /&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#000080;&quot;&gt;Updating the databases&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;To update your database, just select an update file with the button below.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;These files are named xxx.CSV.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#ff0000;&quot;&gt;Warning&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;These updates cannot be undone. &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;You can however make a backup copy of your customised databases in the ../SQL directory of Wend Tarsel.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;The files concerned are &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- GEN.db for airports and navaids&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- WPT.db for waypoints&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- ROUTE.db for air routes and procedures&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- M3D.db for 3D objects&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- OBJ.db for scenes&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- TXY.db for taxiways&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+27"/>
         <source>&amp;Mise à jour</source>
         <translation>&amp;Update</translation>
     </message>
     <message>
-        <location line="+96"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Extraction aéroport&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Grâce à ce bouton vous pouvez extraire toutes les données concernant un aéroport (APT, COM, ILS, RWY). &lt;/p&gt;&lt;p&gt;Ne sont pas extraites les données concernant les taxiways et scènes 3D.&lt;/p&gt;&lt;p&gt;Vous pouvez utilisez le résultat pour échanger les données avec d&apos;autres utilisateurs.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Airport extraction&lt;/span&gt;&lt;/p&gt;&lt;p&gt;With this button you can extract all the data of an airport (APT, COM, ILS, RWY). &lt;/p&gt;&lt;p&gt;Taxiway and 3D scene data are not extracted.&lt;/p&gt;&lt;p&gt;You can use the result to exchange data with other users.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>E&amp;xtraire l&apos;aéroport</source>
         <translation>E&amp;xtract airport</translation>
     </message>
     <message>
-        <location line="+42"/>
         <source>CSV Ajout/&amp;Mise à jour</source>
         <translation>CSV Add/&amp;Update</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>&amp;Nouveau</source>
         <translation>&amp;New</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Nettoyage&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Efface la zone de modification d&apos;un enregistrement ainsi que la zone d&apos;export en dessous.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Clearing&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Clears the record editing area and the export area below it.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>Nettoy&amp;er</source>
         <translation>Cl&amp;ear</translation>
     </message>
     <message>
-        <location line="+75"/>
         <source>CSV A&amp;jout/Mise à jour</source>
         <translation>CSV A&amp;dd/Update</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>CSV &amp;Suppression</source>
         <translation>CSV &amp;Delete</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>Annule sé&amp;lection</source>
         <translation>Cancel se&amp;lection</translation>
     </message>
     <message>
-        <location line="+85"/>
         <source>Efface &amp;tout</source>
         <translation>Clear &amp;all</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>Efface l&amp;ignes</source>
         <translation>Clear l&amp;ines</translation>
     </message>
     <message>
-        <location line="+23"/>
         <source>CSV En&amp;registre</source>
         <translation>CSV &amp;Save</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>CSV &amp;Charge</source>
         <translation>CSV &amp;Load</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Importation de données : exécution de la requête (CSV)&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Les données préalablement chargées sont maintenant transférées dans la base de données.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Les données au format CSV, que vous pouvez modifier au préalable si besoin, sont transférées et la base de données est modifiée par :&lt;/p&gt;&lt;p&gt;- ajout d&apos;enregistrement&lt;/p&gt;&lt;p&gt;- modification d&apos;enregistrement&lt;/p&gt;&lt;p&gt;- suppression d&apos;enregistrement&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Attention&lt;/span&gt; : toutes ces modifications ou suppressions sont irréversibles.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data import: running the request (CSV)&lt;/span&gt;&lt;/p&gt;&lt;p&gt;The data loaded beforehand are now transferred to the database.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;The data in CSV format, which you can edit beforehand if needed, are transferred and the database is changed by:&lt;/p&gt;&lt;p&gt;- adding records&lt;/p&gt;&lt;p&gt;- changing records&lt;/p&gt;&lt;p&gt;- deleting records&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Warning&lt;/span&gt; : all these changes and deletions cannot be undone.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>CSV Exéc&amp;ute</source>
         <translation>CSV E&amp;xecute</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>CSV &amp;Wend2</source>
         <translation>CSV &amp;Wend2</translation>
     </message>
     <message>
-        <location line="+168"/>
         <source>&amp;Pays (ajouté aux clés)</source>
         <translation>&amp;Country (added to the keys)</translation>
     </message>
     <message>
-        <location line="+17"/>
         <source>Ajoute&amp;r</source>
         <translation>&amp;Add</translation>
     </message>
     <message>
-        <location line="+96"/>
         <source>P&amp;oints à convertir (collez la liste ici)</source>
         <translation>P&amp;oints to convert (paste the list here)</translation>
     </message>
     <message>
-        <location line="+29"/>
         <source>Résultat (lignes ajoutées à la liste d&apos;export)</source>
         <translation>Result (lines added to the export list)</translation>
     </message>
     <message>
-        <location line="+14"/>
         <source>Lignes non lues</source>
         <translation>Lines not read</translation>
     </message>
     <message>
-        <location line="+37"/>
         <source>&amp;Fichier</source>
         <translation>&amp;File</translation>
     </message>
     <message>
-        <location line="+11"/>
         <source>&amp;Affichage</source>
         <translation>&amp;View</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>A&amp;ide</source>
         <translation>&amp;Help</translation>
     </message>
     <message>
-        <location line="+25"/>
         <source>&amp;Mise à jour des bases…</source>
         <translation>&amp;Update the databases…</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>&amp;Charger une liste d&apos;export…</source>
         <translation>&amp;Load an export list…</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>Ctrl+O</source>
         <translation>Ctrl+O</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>&amp;Enregistrer la liste d&apos;export…</source>
         <translation>&amp;Save the export list…</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>Ctrl+S</source>
         <translation>Ctrl+S</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>&amp;Quitter</source>
         <translation>&amp;Quit</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>Ctrl+Q</source>
         <translation>Ctrl+Q</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>&amp;Guide d&apos;utilisation</source>
         <translation>User &amp;guide</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>F1</source>
         <translation>F1</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>A propos de Qt</source>
         <translation>About Qt</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow.cpp" line="-28"/>
         <source>Sélectionner le répertoire de Wend Tarsel</source>
         <translation>Select the Wend Tarsel directory</translation>
     </message>
     <message>
-        <location line="-39"/>
         <source>Sélectionner le répertoire de travail</source>
         <translation>Select the working directory</translation>
     </message>
     <message>
-        <location line="-8"/>
-        <location line="+13"/>
         <source>Répertoire de travail</source>
         <translation>Work directory</translation>
     </message>
     <message>
-        <location line="-12"/>
         <source>Choisissez le répertoire de travail de Tarsel Editor.
 C&apos;est là que l&apos;éditeur propose d&apos;enregistrer les listes d&apos;export et qu&apos;il cherche d&apos;abord les fichiers à charger ou à importer. Un dossier vide de vos documents convient.</source>
         <translation>Choose the work directory of Tarsel Editor.
 The editor proposes to save export lists there and looks there first for the files to load or import. An empty folder among your documents will do.</translation>
     </message>
     <message>
-        <location line="+13"/>
         <source>Aucun répertoire de travail n&apos;a été choisi.
 Voulez-vous en choisir un ? Sinon l&apos;éditeur vous le demandera au prochain démarrage.</source>
         <translation>No work directory was chosen.
 Do you want to choose one? Otherwise the editor will ask again at the next start.</translation>
     </message>
     <message>
-        <location line="+53"/>
         <source>Tarsel Editor - Version %1</source>
         <translation>Tarsel Editor - Version %1</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location filename="../source/mainwindow_exportlist.cpp" line="+12"/>
         <source>Base non définie</source>
         <translation>Database not defined</translation>
     </message>
     <message>
-        <location line="+118"/>
         <source>La liste d&apos;export a été modifiée depuis son dernier enregistrement.
 Voulez-vous l&apos;enregistrer avant de quitter ?</source>
         <translation>The export list has changed since it was last saved.
 Do you want to save it before quitting?</translation>
     </message>
     <message>
-        <location line="+24"/>
         <source>Guide d&apos;utilisation</source>
         <translation>User guide</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>&lt;p&gt;&lt;b&gt;Mises à jour&lt;/b&gt; : applique aux bases de données des fichiers d&apos;échange (*.CSV) reçus d&apos;autres utilisateurs. Ces modifications sont irréversibles.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Modifications&lt;/b&gt; : choisissez une table, tapez une clé, un identifiant ou un nom (Ctrl+F), double-cliquez un résultat pour le voir champ par champ, modifiez-le puis ajoutez-le à la liste d&apos;export. La liste s&apos;enregistre (Ctrl+S), se charge (Ctrl+O) et s&apos;exécute sur les bases GEN et WPT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Import&lt;/b&gt; : collez une liste de points, choisissez leur type et l&apos;écriture de leurs coordonnées, indiquez le pays puis cliquez « Ajouter » : les lignes produites vont dans la liste d&apos;export.&lt;/p&gt;&lt;p&gt;Rien n&apos;est écrit dans les bases avant « CSV Exécute » ou « Mise à jour ».&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;Updates&lt;/b&gt;: applies exchange files (*.CSV) received from other users to the databases. These changes cannot be undone.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Changes&lt;/b&gt;: choose a table, type a key, an identifier or a name (Ctrl+F), double-click a result to see it field by field, change it, then add it to the export list. The list can be saved (Ctrl+S), loaded (Ctrl+O) and executed on the GEN and WPT databases.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Import&lt;/b&gt;: paste a list of points, choose their type and how their coordinates are written, give the country, then click “Add”: the lines produced go into the export list.&lt;/p&gt;&lt;p&gt;Nothing is written to the databases before “CSV Execute” or “Update”.&lt;/p&gt;</translation>
     </message>
     <message>
-        <location line="+14"/>
         <source>A propos de Tarsel Editor</source>
         <translation>About Tarsel Editor</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Tarsel Editor
 Éditeur des bases de données de Wend Tarsel, réalisé par les contributeurs du projet Tarsel Editor
 version %1</source>
@@ -2256,142 +1836,104 @@ Editor of the Wend Tarsel databases, made by the contributors of the Tarsel Edit
 version %1</translation>
     </message>
     <message>
-        <location line="+28"/>
         <source>La base de données %1 n&apos;est pas ouverte : la recherche est impossible.
 Le répertoire de Wend Tarsel (celui qui contient WendTarsel.exe) est demandé au démarrage quand l&apos;éditeur n&apos;est pas installé deux niveaux au-dessous de lui : relancez l&apos;éditeur et choisissez-le.</source>
         <translation>The %1 database is not open: searching is not possible.
 The Wend Tarsel directory (the one holding WendTarsel.exe) is asked for at start-up when the editor is not installed two levels below it: start the editor again and choose it.</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_converters.cpp" line="+70"/>
         <source>Cet import lit les points WPT (High, Low, Both, Terminal) dans les trois types de coordonnées, et les navaids NAV dans le type 443630.1N - 0030944.7E seulement, leurs champs séparés par des tabulations. Les listes COM et ILS ne sont pas converties.</source>
         <translation>This import reads WPT points (High, Low, Both, Terminal) in the three coordinate layouts, and NAV navaids in the layout 443630.1N - 0030944.7E only, with their fields separated by tabs. COM and ILS lists are not converted.</translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>Rien n&apos;a été converti : ce type de données ou de coordonnées n&apos;est pas lu.</source>
         <translation>Nothing was converted: this data type or coordinate layout is not read.</translation>
     </message>
     <message>
-        <location line="+20"/>
         <source>Aucune ligne n&apos;a été produite ; la liste d&apos;export n&apos;a pas été modifiée.</source>
         <translation>No line was produced; the export list was not changed.</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>Import de données</source>
         <translation>Data import</translation>
     </message>
     <message>
-        <location line="+14"/>
         <source>Pays</source>
         <translation>Country</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Code du pays ajouté au nom des points pour former leur clé (par exemple FR) :</source>
         <translation>Country code added to the name of the points to make their key (for example FR):</translation>
     </message>
     <message>
-        <location line="+16"/>
-        <location filename="../source/mainwindow_exportlist.cpp" line="+19"/>
         <source>Import de données CSV</source>
         <translation>CSV data import</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location filename="../source/mainwindow_exportlist.cpp" line="+4"/>
         <source>Charger un fichier de données CSV</source>
         <translation>Load a CSV data file</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location filename="../source/mainwindow_exportlist.cpp" line="-226"/>
         <source>Fichier Tarsel Export (*.CSV);;Tous (*.*)</source>
         <translation>Tarsel export file (*.CSV);;All files (*.*)</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_dafif.cpp" line="+20"/>
         <source>Fichier TXT - (*.txt);;Tous (*.*)</source>
         <translation>TXT file - (*.txt);;All files (*.*)</translation>
     </message>
     <message>
-        <location line="+20"/>
-        <location line="+39"/>
-        <location line="+7"/>
         <source>Import de données DAFIF : NAV</source>
         <translation>DAFIF data import: NAV</translation>
     </message>
     <message>
-        <location line="-45"/>
-        <location line="+39"/>
-        <location line="+7"/>
         <source>Charger un fichier DAFIF : NAV</source>
         <translation>Load a DAFIF file: NAV</translation>
     </message>
     <message>
-        <location line="-37"/>
         <source>Import de données DAFIF : WPT</source>
         <translation>DAFIF data import: WPT</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Charger un fichier DAFIF : WPT</source>
         <translation>Load a DAFIF file: WPT</translation>
     </message>
     <message>
-        <location line="+9"/>
         <source>Import de données DAFIF : ILS</source>
         <translation>DAFIF data import: ILS</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Charger un fichier DAFIF : ILS</source>
         <translation>Load a DAFIF file: ILS</translation>
     </message>
     <message>
-        <location line="+8"/>
         <source>Import de données DAFIF : COM</source>
         <translation>DAFIF data import: COM</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Charger un fichier DAFIF : COM</source>
         <translation>Load a DAFIF file: COM</translation>
     </message>
     <message>
-        <location line="+23"/>
         <source>Import de données DAFIF : ATS</source>
         <translation>DAFIF data import: ATS</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Charger un fichier DAFIF : ATS</source>
         <translation>Load a DAFIF file: ATS</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_exportlist.cpp" line="+211"/>
         <source>Enregistrer les données CSV sous</source>
         <translation>Save the CSV data as</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow.cpp" line="-69"/>
-        <location line="+68"/>
-        <location filename="../source/mainwindow_exportlist.cpp" line="-67"/>
-        <location line="+97"/>
-        <location line="+26"/>
-        <location line="+8"/>
-        <location line="+12"/>
         <source>Tarsel Editor</source>
         <translation>Tarsel Editor</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_exportlist.cpp" line="-276"/>
         <source>Voulez-vous effacer les données existantes ?</source>
         <translation>Do you want to clear the existing data?</translation>
     </message>
     <message numerus="yes">
-        <location line="+1"/>
         <source>La liste d&apos;export contient déjà %n ligne(s).</source>
         <translation>
             <numerusform>The export list already holds %n line.</numerusform>
@@ -2399,22 +1941,18 @@ The Wend Tarsel directory (the one holding WendTarsel.exe) is asked for at start
         </translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>&amp;Remplacer la liste</source>
         <translation>&amp;Replace the list</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>&amp;Ajouter à la suite</source>
         <translation>&amp;Append</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>A&amp;nnuler</source>
         <translation>&amp;Cancel</translation>
     </message>
     <message numerus="yes">
-        <location line="+42"/>
         <source>Voulez-vous vider la liste d&apos;export ?
 Ses %n ligne(s) seront perdues.</source>
         <translation>
@@ -2425,7 +1963,6 @@ Its %n lines will be lost.</numerusform>
         </translation>
     </message>
     <message>
-        <location line="+87"/>
         <source>Cette ligne ne peut pas être chargée dans le formulaire :
 %1
 
@@ -2436,7 +1973,6 @@ Its %n lines will be lost.</numerusform>
 %2</translation>
     </message>
     <message>
-        <location line="+97"/>
         <source>Attention vous allez modifier les bases de données.
 Ces modifications sont irréversibles.
 Voulez-vous continuer ?</source>
@@ -2445,24 +1981,20 @@ These changes cannot be undone.
 Do you want to continue?</translation>
     </message>
     <message>
-        <location line="+12"/>
         <source>Attention</source>
         <translation>Warning</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Vous allez effacer la totalité des données de la table %1.
 Voulez vous continuer ?</source>
         <translation>You are about to delete all the data of table %1.
 Do you want to continue?</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>Exécution de la liste terminée</source>
         <translation>Export list executed</translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>Certaines lignes n&apos;ont pas été exécutées :
 
 %1</source>
@@ -2471,12 +2003,10 @@ Do you want to continue?</translation>
 %1</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>... et %1 autres lignes.</source>
         <translation>... and %1 more lines.</translation>
     </message>
     <message>
-        <location line="+14"/>
         <source>Il ne peut y avoir plus d&apos;un aéroport sélectionné.
 Vous devez saisir un code OACI complet.
 Vérifier que le code OACI comporte bien 4 caractères</source>
@@ -2485,48 +2015,38 @@ You must enter a complete ICAO code.
 Check that the ICAO code has exactly 4 characters</translation>
     </message>
     <message>
-        <location line="+9"/>
         <source>Suppression des données</source>
         <translation>Deleting data</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Voulez-vous supprimer les données existantes (conseillé) ?
 </source>
         <translation>Do you want to delete the existing data (recommended)?
 </translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Oui : une ligne de suppression de l&apos;aéroport est placée devant les enregistrements extraits de chaque table (APT, COM, RWY, ILS) ; exécutée, la liste efface d&apos;abord les données de l&apos;aéroport dans la base, puis les réécrit.
 Non : seules les lignes des enregistrements sont ajoutées.</source>
         <translation>Yes: a line deleting the airport&apos;s records is put in front of the records extracted from each table (APT, COM, RWY, ILS); when the list is executed, the airport&apos;s data in the database are first deleted, then written again.
 No: only the lines of the records are added.</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_map.cpp" line="+71"/>
-        <location line="+10"/>
         <source>Carte</source>
         <translation>Map</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>Affichage</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../source/mainwindow_apply.cpp" line="+34"/>
-        <location line="+15"/>
         <source>Restaurer…</source>
         <translation>Restore…</translation>
     </message>
     <message>
-        <location line="-6"/>
         <source>Fichier</source>
         <translation>File</translation>
     </message>
     <message>
-        <location line="+9"/>
         <source>Aperçu avant chaque mise à jour</source>
         <translation>Preview before each update</translation>
     </message>
@@ -2534,7 +2054,6 @@ No: only the lines of the records are added.</translation>
 <context>
     <name>MapView</name>
     <message>
-        <location filename="../source/mapview.cpp" line="+477"/>
         <source>Lecture des données...</source>
         <translation>Reading the data...</translation>
     </message>
@@ -2542,32 +2061,26 @@ No: only the lines of the records are added.</translation>
 <context>
     <name>PreviewChangesModel</name>
     <message>
-        <location filename="../source/previewmodels.cpp" line="+86"/>
         <source>Table</source>
         <translation>Table</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Ligne</source>
         <translation>Line</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Clé</source>
         <translation>Key</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Champ</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Ancienne valeur</source>
         <translation>Old value</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Nouvelle valeur</source>
         <translation>New value</translation>
     </message>
@@ -2575,92 +2088,74 @@ No: only the lines of the records are added.</translation>
 <context>
     <name>PreviewDialog</name>
     <message>
-        <location filename="../source/previewdialog.cpp" line="+36"/>
         <source>Aperçu des modifications</source>
         <translation>Preview of the changes</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>%1 : lignes lues : %2, lignes refusées : %3, avertissements : %4.</source>
         <translation>%1: lines read: %2, lines refused: %3, warnings: %4.</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>L&apos;importation s&apos;arrêterait à la ligne %1 : les lignes suivantes ne seraient pas appliquées.</source>
         <translation>The import would stop at line %1: the lines after it would not be applied.</translation>
     </message>
     <message>
-        <location line="+9"/>
         <source>Table</source>
         <translation>Table</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Ajoutés</source>
         <translation>Added</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Modifiés</source>
         <translation>Changed</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Inchangés</source>
         <translation>Unchanged</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Supprimés</source>
         <translation>Deleted</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Lignes vidées</source>
         <translation>Rows emptied</translation>
     </message>
     <message>
-        <location line="+31"/>
         <source>Attention : ces tables seront entièrement vidées (nombre de lignes) : %1.</source>
         <translation>Warning: these tables will be emptied completely (number of rows): %1.</translation>
     </message>
     <message>
-        <location line="+14"/>
         <source>Raison</source>
         <translation>Reason</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Avertissement</source>
         <translation>Warning</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>Tables</source>
         <translation>Tables</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Modifications (%1)</source>
         <translation>Changes (%1)</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Lignes refusées (%1)</source>
         <translation>Refused lines (%1)</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Avertissements (%1)</source>
         <translation>Warnings (%1)</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>Appliquer</source>
         <translation>Apply</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>Voir sur la carte</source>
         <translation>Show on map</translation>
     </message>
@@ -2668,7 +2163,6 @@ No: only the lines of the records are added.</translation>
 <context>
     <name>PreviewMessagesModel</name>
     <message>
-        <location filename="../source/previewmodels.cpp" line="+36"/>
         <source>Ligne</source>
         <translation>Line</translation>
     </message>
@@ -2676,57 +2170,44 @@ No: only the lines of the records are added.</translation>
 <context>
     <name>RestoreDialog</name>
     <message>
-        <location filename="../source/restoredialog.cpp" line="+16"/>
         <source>Restaurer une sauvegarde</source>
         <translation>Restore a backup</translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>Date</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Appliqué</source>
         <translation>Applied</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Lignes</source>
         <translation>Lines</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Bases de données</source>
         <translation>Databases</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>Aucune sauvegarde.</source>
         <translation>No backup.</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <location line="+49"/>
-        <location line="+14"/>
-        <location line="+3"/>
         <source>Restaurer</source>
         <translation>Restore</translation>
     </message>
     <message>
-        <location line="-41"/>
         <source>liste d&apos;export</source>
         <translation>export list</translation>
     </message>
     <message>
-        <location line="+25"/>
         <source>Remettre les bases de données %1 dans l&apos;état où elles étaient le %2 ?
 Toutes les modifications faites depuis dans ces bases seront perdues.</source>
         <translation>Put the databases %1 back as they were on %2?
 Every change made to these databases since then will be lost.</translation>
     </message>
     <message>
-        <location line="+17"/>
         <source>Les bases de données %1 ont été restaurées.</source>
         <translation>The databases %1 were restored.</translation>
     </message>
@@ -2734,12 +2215,10 @@ Every change made to these databases since then will be lost.</translation>
 <context>
     <name>RunBackup</name>
     <message>
-        <location filename="../TarselCommon/runbackup.cpp" line="+44"/>
         <source>Le répertoire de travail &quot;%1&quot; n&apos;existe pas : la sauvegarde des bases de données ne peut pas être faite, rien n&apos;a été modifié.</source>
         <translation>The work directory &quot;%1&quot; does not exist: the databases cannot be backed up, nothing was changed.</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>La sauvegarde des bases de données a échoué, rien n&apos;a été modifié.
 %1</source>
         <translation>The backup of the databases failed, nothing was changed.
@@ -2749,22 +2228,18 @@ Every change made to these databases since then will be lost.</translation>
 <context>
     <name>SqlMgr</name>
     <message>
-        <location filename="../TarselCommon/sqlmgr.cpp" line="+75"/>
         <source>Ouverture de la base de données impossible.</source>
         <translation>Cannot open the database.</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Impossible d&quot;établir la connexion avec %1.</source>
         <translation>Cannot connect to %1.</translation>
     </message>
     <message>
-        <location line="+100"/>
         <source>Erreur de version de base de données</source>
         <translation>Database version error</translation>
     </message>
     <message>
-        <location line="+15"/>
         <source>%1 : La version attendue est %2.
 La version trouvée est %3.
 Le programme va s&apos;arrêter.</source>
@@ -2773,7 +2248,6 @@ The version found is %3.
 The program will stop.</translation>
     </message>
     <message>
-        <location line="+16"/>
         <source>SQL Error</source>
         <translation>SQL Error</translation>
     </message>
