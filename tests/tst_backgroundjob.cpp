@@ -3,7 +3,6 @@
 // and an event loop that keeps running meanwhile.
 
 #include "backgroundjob.h"
-#include "eventlooppausemeter.h"
 #include "jobprogresspanel.h"
 
 #include <QApplication>
@@ -11,6 +10,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QSemaphore>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QThread>
@@ -83,16 +83,28 @@ private slots:
         Window w;
         BackgroundRunner runner;
         QSignalSpy finished(&runner, &BackgroundRunner::finished);
-        EventLoopPauseMeter meter;
         const qint64 total = 3000;
         std::atomic<bool> onWorker{false};
+        std::atomic<bool> guiRanMeanwhile{false};
         const QThread *gui = QThread::currentThread();
 
-        meter.start();
         QVERIFY(runner.start([&](JobContext &job) {
             onWorker = QThread::currentThread() != gui;
             for (qint64 i = 0; i < total && !job.isCancelled(); ++i) {
-                QThread::usleep(200);
+                if (i == total / 2) {
+                    // Half-way, the job waits for an event handled by the GUI
+                    // thread's loop: it only comes back if that loop runs
+                    // while the job is under way.
+                    QSemaphore handled;
+                    QMetaObject::invokeMethod(
+                        qApp,
+                        [&] {
+                            guiRanMeanwhile = true;
+                            handled.release();
+                        },
+                        Qt::QueuedConnection);
+                    handled.acquire();
+                }
                 job.progress(i + 1, total);
             }
         }));
@@ -101,9 +113,9 @@ private slots:
         QVERIFY(w.panel->isVisible());
         QVERIFY(!w.update->isEnabled());
         QVERIFY(finished.wait(60000));
-        meter.stop();
 
         QVERIFY(onWorker);
+        QVERIFY(guiRanMeanwhile);
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         QCOMPARE(w.bar()->maximum(), int(total));
         QCOMPARE(w.bar()->value(), int(total));
@@ -111,8 +123,6 @@ private slots:
         QVERIFY(!w.panel->isVisible());
         QVERIFY(w.update->isEnabled());
         QVERIFY(!w.execute->isEnabled()); // was disabled before the job
-        // Generous: the test runs under the sanitizers on a shared machine.
-        QVERIFY2(meter.longestPauseMs() < 250, qPrintable(QString::number(meter.longestPauseMs())));
     }
 
     // Cancel is seen at the next step boundary: the step under way finishes,

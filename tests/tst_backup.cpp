@@ -30,7 +30,13 @@ const char idVariable[] = "TARSEL_BACKUP_ID";       // backup to restore
 int runChild()
 {
     BackupStore store(qEnvironmentVariable(childVariable));
-    return store.restore(store.find(qEnvironmentVariable(idVariable))) ? 0 : 1;
+    const BackupStore::Backup backup = store.find(qEnvironmentVariable(idVariable));
+    // Tells the parent that the restore itself starts now, so that its kill
+    // is timed against the restore and not against the start-up.
+    QFile out;
+    out.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered); // the descriptor: no C buffering
+    out.write("begin\n");
+    return store.restore(backup) ? 0 : 1;
 }
 
 // Runs SQL on a file through a connection of its own, closed afterwards.
@@ -363,32 +369,40 @@ void TestBackup::killedRestoreIsAllOrNothing()
     env.insert(childVariable, dir.path());
     env.insert(idVariable, backup.id);
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    // Starts the child and waits until it says that the restore begins.
     auto startChild = [&](QProcess &p) {
         p.setProcessEnvironment(env);
-        p.setStandardOutputFile(QProcess::nullDevice());
         p.setStandardErrorFile(QProcess::nullDevice());
         p.start(QCoreApplication::applicationFilePath(), QStringList());
-        return p.waitForStarted();
+        if (!p.waitForStarted())
+            return false;
+        while (!p.canReadLine()) {
+            if (!p.waitForReadyRead(60000))
+                return false;
+        }
+        return p.readLine().startsWith("begin");
     };
     auto resetLive = [&] {
         QFile::remove(db);
         return QFile::copy(changedFile, db);
     };
 
-    QElapsedTimer timer;
-    timer.start();
+    qint64 fullRun = 0;
     {
         QProcess child;
         QVERIFY(startChild(child));
+        QElapsedTimer timer;
+        timer.start();
         QVERIFY(child.waitForFinished(60000));
+        fullRun = qMax<qint64>(1, timer.elapsed());
         QCOMPARE(child.exitCode(), 0);
     }
-    const qint64 fullRun = timer.elapsed();
     QCOMPARE(BackupStore::fileSha256(db), original);
 
-    const quint32 seed = QRandomGenerator::global()->generate();
-    qInfo("full restore %lld ms, seed %u", fullRun, seed);
-    QRandomGenerator random(seed);
+    // Kills spread over the restore, from a fixed seed; wherever the load puts
+    // them, the file is either untouched or fully restored.
+    qInfo("full restore %lld ms", fullRun);
+    QRandomGenerator random(20261215);
     int restored = 0, untouched = 0;
     for (int k = 0; k < 16; ++k) {
         QVERIFY(resetLive());

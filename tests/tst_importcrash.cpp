@@ -1,14 +1,20 @@
-// An import killed at random moments leaves a sound database holding exactly
-// the effect of a prefix of the file's lines.
+// An import killed at any moment leaves a sound database holding exactly the
+// effect of a prefix of the file's lines.
 //
 // The child is this program started again with TARSEL_IMPORTCRASH_CHILD set:
 // it imports the exchange file into the installation named by the
-// environment and answers its boxes with OK. The parent kills it at random
-// moments, then checks the database with a connection of its own (which rolls
-// back a hot journal, as the simulator or the editor would at the next open).
+// environment and answers its boxes with OK. It says "begin" when the import
+// starts writing; the parent then kills it after a delay drawn from a fixed
+// seed. Those kills land wherever the machine's load puts them, so a second
+// kind of child kills itself at a given line of the import's own run, which
+// is certain to be in the middle of the file. After each kill the parent
+// checks the database with a connection of its own (which rolls back a hot
+// journal, as the simulator or the editor would at the next open).
 
 #include "cglobalvar.h"
 #include "ciodatabase.h"
+#include "databases.h"
+#include "exchangerun.h"
 #include "modalanswerer.h"
 #include "tarselschema.h"
 #include "testinstall.h"
@@ -22,10 +28,30 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <csignal>
+
 namespace {
 
 const char childVariable[] = "TARSEL_IMPORTCRASH_CHILD"; // simulator directory
 const char fileVariable[] = "TARSEL_IMPORTCRASH_FILE";   // exchange file
+const char killAtVariable[] = "TARSEL_IMPORTCRASH_KILL_AT"; // line the child dies at
+
+// Runs the import's own policy on the file and kills the process, from inside
+// the run, once the given line is done.
+class KillingObserver : public ExchangeRunObserver
+{
+public:
+    explicit KillingObserver(int killAt) : m_killAt(killAt) {}
+    bool confirmTableDelete(const QString &, const QString &) override { return true; }
+    void progress(int done, int) override
+    {
+        if (done == m_killAt)
+            ::raise(SIGKILL);
+    }
+
+private:
+    int m_killAt;
+};
 
 int runChild()
 {
@@ -33,13 +59,27 @@ int runChild()
     settings.dirTarsel.setPath(qEnvironmentVariable(childVariable));
     if (!settings.init())
         return 2;
-    ModalAnswerer answerer;
-    answerer.press(QMessageBox::Ok); // whole-table delete question
-    answerer.press(QMessageBox::Ok); // end of import
     QFile file(qEnvironmentVariable(fileVariable));
     if (!file.open(QIODevice::ReadOnly))
         return 3;
+    QFile out;
+    out.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered); // the descriptor: no C buffering
+
+    if (qEnvironmentVariableIsSet(killAtVariable)) {
+        KillingObserver observer(qEnvironmentVariableIntValue(killAtVariable));
+        ExchangeRun(Databases::connections(settings), CIODataBase::importPolicy(settings), observer)
+            .run(CIODataBase::readLines(file));
+        return 4; // not reached: the run passes the line it dies at
+    }
+
+    ModalAnswerer answerer;
+    answerer.press(QMessageBox::Ok); // whole-table delete question
+    answerer.press(QMessageBox::Ok); // end of import
     CIODataBase io;
+    io.setBeforeWrite([&out](const QHash<QString, QString> &, int) {
+        out.write("begin\n");
+        return true;
+    });
     return io.importDB(file, &settings) ? 0 : 1;
 }
 
@@ -127,13 +167,27 @@ void TestImportCrash::killedImportLeavesAPrefix()
     env.insert(fileVariable, exchange);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
-    auto startChild = [&](QProcess &p) {
-        p.setProcessEnvironment(env);
+    auto startChild = [&](QProcess &p, int killAt) {
+        QProcessEnvironment childEnv = env;
+        if (killAt > 0)
+            childEnv.insert(killAtVariable, QString::number(killAt));
+        p.setProcessEnvironment(childEnv);
         p.setWorkingDirectory(install.workDir());
-        p.setStandardOutputFile(QProcess::nullDevice());
         p.setStandardErrorFile(QProcess::nullDevice());
         p.start(QCoreApplication::applicationFilePath(), QStringList());
         return p.waitForStarted();
+    };
+    // Waits until the child says that the import starts writing.
+    auto waitForBegin = [](QProcess &p) {
+        while (!p.canReadLine()) {
+            if (!p.waitForReadyRead(120000))
+                return false;
+        }
+        return p.readLine().startsWith("begin");
+    };
+    auto resetDatabase = [&] {
+        QFile::remove(db + "-journal");
+        return QFile::remove(db) && QFile::copy(pristine, db);
     };
 
     // Reads the table and finds the prefix of lines whose effect it shows:
@@ -195,54 +249,59 @@ void TestImportCrash::killedImportLeavesAPrefix()
         return -1;
     };
 
-    // A full run: how long an import takes, and that it ends complete.
-    QElapsedTimer timer;
-    timer.start();
+    // A full run: how long an import takes once it writes, and that it ends
+    // complete.
+    qint64 fullRun = 0;
     {
         QProcess child;
-        QVERIFY(startChild(child));
+        QVERIFY(startChild(child, 0));
+        QVERIFY(waitForBegin(child));
+        QElapsedTimer timer;
+        timer.start();
         QVERIFY(child.waitForFinished(120000));
+        fullRun = qMax<qint64>(1, timer.elapsed());
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
     }
-    const qint64 fullRun = timer.elapsed();
     QString integrity;
     QCOMPARE(appliedPrefix(&integrity), lineCount);
     QCOMPARE(integrity, QString("ok"));
 
-    const quint32 seed = QRandomGenerator::global()->generate();
-    qInfo("full run %lld ms, seed %u", fullRun, seed);
-    QRandomGenerator random(seed);
-    const int kills = 24;
-    int midImport = 0;
+    QRandomGenerator random(20261215);
     QList<int> prefixes;
-    for (int k = 0; k < kills; ++k) {
-        QFile::remove(db + "-journal");
-        QVERIFY(QFile::remove(db));
-        QVERIFY(QFile::copy(pristine, db));
-
+    // Kills from outside, at moments spread over the import.
+    for (int k = 0; k < 12; ++k) {
+        QVERIFY(resetDatabase());
         QProcess child;
-        QVERIFY(startChild(child));
-        const int delay = int(random.bounded(quint32(fullRun)));
-        QTest::qWait(delay);
+        QVERIFY(startChild(child, 0));
+        QVERIFY(waitForBegin(child));
+        QTest::qWait(int(random.bounded(quint32(fullRun))));
         if (child.state() != QProcess::NotRunning) {
             child.kill();
             QVERIFY(child.waitForFinished(10000));
         }
-
         const int m = appliedPrefix(&integrity);
         prefixes << m;
-        QVERIFY2(integrity == "ok",
-                 qPrintable(QString("kill %1 at %2 ms: %3").arg(k).arg(delay).arg(integrity)));
-        QVERIFY2(
-            m >= 0,
-            qPrintable(QString("kill %1 at %2 ms: not a prefix of the file").arg(k).arg(delay)));
-        if (m > 1 && m < lineCount)
-            ++midImport;
+        QVERIFY2(integrity == "ok", qPrintable(QString("kill %1: %2").arg(k).arg(integrity)));
+        QVERIFY2(m >= 0, qPrintable(QString("kill %1: not a prefix of the file").arg(k)));
     }
-    qInfo() << "applied prefixes:" << prefixes;
-    // Most kills fall inside the import itself, not before or after it.
-    QVERIFY(midImport > 0);
+    qInfo() << "applied prefixes after outside kills:" << prefixes;
+
+    // Kills from inside the run at given lines: always in the middle of the
+    // import, past its first commit.
+    for (int k = 0; k < 6; ++k) {
+        QVERIFY(resetDatabase());
+        const int killAt = 2500 + int(random.bounded(quint32(lineCount - 3000)));
+        QProcess child;
+        QVERIFY(startChild(child, killAt));
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        const int m = appliedPrefix(&integrity);
+        QVERIFY2(integrity == "ok",
+                 qPrintable(QString("killed at line %1: %2").arg(killAt).arg(integrity)));
+        QVERIFY2(m >= 1 && m <= killAt,
+                 qPrintable(QString("killed at line %1: prefix %2").arg(killAt).arg(m)));
+    }
 }
 
 int main(int argc, char **argv)

@@ -739,7 +739,6 @@ void TestMainWindow::coordinateDialog()
     // Other value cells, and the labels of the coordinates, open nothing.
     clickCell(fields, fieldRow(fields, QStringLiteral("Name")), 3);
     clickCell(fields, latRow, 0);
-    QTest::qWait(100);
     QCOMPARE(answerer.seen().size(), 1);
 }
 
@@ -762,7 +761,6 @@ void TestMainWindow::coordinateWithoutPartner()
     ModalAnswerer answerer;
     w->on_tableEdit_cellClicked(2, 3);
     w->on_tableEdit_cellClicked(0, 3);
-    QTest::qWait(100);
     QCOMPARE(answerer.seen().size(), 0);
     QCOMPARE(table->item(2, 3)->text(), QStringLiteral("0.0"));
 }

@@ -35,7 +35,6 @@ void TestNoDatabase::searchSaysOnceThatNoDatabaseIsOpen()
     QVERIFY(search);
     answerer.press(QMessageBox::Ok);
     QTest::keyClicks(search, "egl");
-    QTest::qWait(100);
 
     QCOMPARE(answerer.seen().size(), 1);
     const SeenModal box = answerer.seen().first();

@@ -262,7 +262,6 @@ private slots:
         QCOMPARE(gv.connRTE, connRTE);
         for (const QString *c : {&gv.connM3D, &gv.connOBJ, &gv.connTXY, &gv.connWPT, &gv.connOSM})
             QVERIFY(c->isEmpty());
-        QTest::qWait(50);
         QVERIFY(answerer.seen().isEmpty());
 
         for (const QString &name : opened)

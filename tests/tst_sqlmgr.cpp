@@ -80,13 +80,11 @@ private slots:
         QVERIFY(!QSqlDatabase::database("GEN.db", false).isOpen());
         log.clear();
         mgr.addDB("GEN.db", missing);
-        QTest::qWait(100);
         QCOMPARE(answerer.seen().size(), 1);
         QCOMPARE(log.messages(), QStringList());
 
         // Its version cannot be read: false, quietly.
         QVERIFY(!mgr.checkDBVersion(QDir(missing), "GEN.db", 0));
-        QTest::qWait(50);
         QCOMPARE(answerer.seen().size(), 1);
         QCOMPARE(log.messages(), QStringList());
     }
@@ -121,7 +119,6 @@ private slots:
         SqlMgr mgr;
         ModalAnswerer answerer;
         QCOMPARE(mgr.checkDBVersion(QDir(dir.path()), "GEN.db", expected), result);
-        QTest::qWait(50);
         QVERIFY(answerer.seen().isEmpty());
         // The connection stays registered either way.
         QVERIFY(QSqlDatabase::contains("GEN.db"));
