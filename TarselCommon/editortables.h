@@ -73,6 +73,9 @@ struct EditorTable
     int deleteKeyColumn() const { return columnOf(keyed.deleteKey); }
     // Position of the map key.
     int mapKeyColumn() const { return columnOf(mapKey); }
+    // The map key names several records (a runway's airport); the first
+    // label then tells them apart.
+    bool mapKeyShared() const { return primaryKey != QStringList{mapKey}; }
     // A search for this table's records falls back on their airport.
     bool searchesByAirport() const { return !airportLink.isEmpty(); }
     // Every column the map reads: key, labels, positions, airport link
