@@ -18,16 +18,27 @@ EditorTable row(TableIndex index, const char *dbCode, const DescriptorList &desc
     return t;
 }
 
+// Airports, navaids and waypoints: each known by its key, its identifier
+// and its name, and placed by one position with its tile key.
+EditorTable namedPlace(TableIndex index, const char *dbCode, const DescriptorList &descriptors,
+                       const char *lat, const char *lon)
+{
+    EditorTable t = row(index, dbCode, descriptors);
+    t.primaryKey = QStringList{"ukey"};
+    t.keyed.search = {{"ukey", S}, {"iden", S}, {"name", C}};
+    t.keyed.deleteKey = "ukey";
+    t.tileKey = "tile";
+    t.positions = {{lat, lon}};
+    t.mapKey = "ukey";
+    t.labels = QStringList{"iden", "name"};
+    return t;
+}
+
 QVector<EditorTable> makeRows()
 {
-    EditorTable apt = row(APT, "GEN", airportList);
-    apt.primaryKey = QStringList{"ukey"};
-    apt.keyed.search = {{"ukey", S}, {"iden", S}, {"name", C}};
-    apt.keyed.deleteKey = "ukey";
-    apt.tileKey = "tile";
-    apt.positions = {{"alat", "alon"}};
-    apt.mapKey = "ukey";
-    apt.labels = QStringList{"iden", "name"};
+    const EditorTable apt = namedPlace(APT, "GEN", airportList, "alat", "alon");
+    const EditorTable nav = namedPlace(NAV, "GEN", navaidList, "nlat", "nlon");
+    const EditorTable wpt = namedPlace(WPT, "WPT", waypointList, "wlat", "wlon");
 
     EditorTable com = row(COM, "GEN", comList);
     com.primaryKey = QStringList{"ckey"};
@@ -62,24 +73,6 @@ QVector<EditorTable> makeRows()
     ils.mapKey = "ikey";
     ils.labels = QStringList{"iils", "name"};
     ils.mapDetails = QStringList{"irwy"};
-
-    EditorTable nav = row(NAV, "GEN", navaidList);
-    nav.primaryKey = QStringList{"ukey"};
-    nav.keyed.search = {{"ukey", S}, {"iden", S}, {"name", C}};
-    nav.keyed.deleteKey = "ukey";
-    nav.tileKey = "tile";
-    nav.positions = {{"nlat", "nlon"}};
-    nav.mapKey = "ukey";
-    nav.labels = QStringList{"iden", "name"};
-
-    EditorTable wpt = row(WPT, "WPT", waypointList);
-    wpt.primaryKey = QStringList{"ukey"};
-    wpt.keyed.search = {{"ukey", S}, {"iden", S}, {"name", C}};
-    wpt.keyed.deleteKey = "ukey";
-    wpt.tileKey = "tile";
-    wpt.positions = {{"wlat", "wlon"}};
-    wpt.mapKey = "ukey";
-    wpt.labels = QStringList{"iden", "name"};
 
     return {apt, com, rwy, ils, nav, wpt};
 }
