@@ -9,7 +9,7 @@
 #include "ciodatabase.h"
 
 #include "userprompts.h"
-#include "tarselschema.h"
+#include "editortables.h"
 
 #include <QDebug>
 #include <QDir>
@@ -59,36 +59,51 @@ QString rowText(const QSqlQuery &query)
     return recordText(record, record.count());
 }
 
-// Per-table layouts: one letter per column, in table order.
-// T text as is, I 32-bit integer, R real in 'g' form (six digits), H hex.
-constexpr char modLayout[] = "TIITRRIIIHHHH";
-constexpr char textureLayout[] = "TIIH";
-constexpr char lightLayout[] = "TIIIIIIH";
-constexpr char paveLayout[] = "TIIIH";
-constexpr char arcsLayout[] = "TIHIHIHIH";
-
-// A layout agrees with the catalogue's exchange layout of its table: one
-// letter per column, hex exactly at the blob columns.
-[[maybe_unused]] bool matchesCatalogue(const char *layout, const char *dbCode, const char *table)
+// The layout of a per-table formatter: one letter per column of the
+// table's exchange description, in table order. T text as is, I 32-bit
+// integer, R real in 'g' form (six digits), H hex. `integers` names text
+// columns written as numbers all the same.
+QByteArray layoutOf(const char *dbCode, const char *table, const QStringList &integers = {})
 {
     const TarselSchema::ExchangeTable *t =
         TarselSchema::findExchangeTable(QLatin1String(dbCode), QLatin1String(table));
-    if (!t || t->valueCount() != int(qstrlen(layout)))
-        return false;
-    for (int i = 0; i < t->valueCount(); ++i)
-        if ((layout[i] == 'H') != t->isBlob.at(i))
-            return false;
-    return true;
+    QByteArray layout;
+    for (int i = 0; t != nullptr && i < t->valueCount(); ++i) {
+        const QString &type = t->sqlTypes.at(i);
+        if (t->isBlob.at(i))
+            layout += 'H';
+        else if (type == QLatin1String("INTEGER") || integers.contains(t->columns.at(i)))
+            layout += 'I';
+        else if (type == QLatin1String("REAL"))
+            layout += 'R';
+        else
+            layout += 'T';
+    }
+    return layout;
+}
+
+// A model's transparency indicator is a one-letter text in the catalogue,
+// written as a number (a letter gives 0).
+const QByteArray &modLayout()
+{
+    static const QByteArray layout = layoutOf("M3D", "MOD", {QStringLiteral("tsp")});
+    return layout;
+}
+
+const QByteArray &textureLayout()
+{
+    static const QByteArray layout = layoutOf("M3D", "TEXTURE");
+    return layout;
 }
 
 // Formats the row the query stands on after a layout, values separated by
 // ";". The values are joined rather than substituted into a "%1;%2..."
 // template one after the other, so a value that itself contains "%2" is
 // written as it stands.
-QString formatLayout(const QSqlQuery &query, const char *layout)
+QString formatLayout(const QSqlQuery &query, const QByteArray &layout)
 {
     QStringList values;
-    for (int i = 0; layout[i] != '\0'; ++i) {
+    for (int i = 0; i < layout.size(); ++i) {
         const QVariant value = query.value(i);
         switch (layout[i]) {
         case 'I':
@@ -172,19 +187,21 @@ bool finishWriting(QTextStream &out, QFile &file, const char *logTag)
 
 struct TableExport
 {
-    const char *rowQuery;
-    const char *deleteLine;
-    const char *recordPrefix;
-    const char *countQuery;
     QString successText;     // %1 file name, %2 row count
     QString openFailureText; // %1 file name
     const char *logTag;
 };
 
-bool exportWholeTable(const QString &connection, const QString &fileName, const TableExport &spec)
+// Writes the whole table: the delete line that empties it, then a replace
+// line per row; the count is that of the rows with a key.
+bool exportWholeTable(const QString &connection, const QString &fileName,
+                      const TarselSchema::EditorTable &table, const TableExport &spec)
 {
+    const QString lineStart = table.dbCode + QLatin1Char(';') + table.code + QLatin1Char(';');
+    const QString deleteLine = lineStart + QStringLiteral("-;%1;;").arg(table.keyed.deleteKey);
+    const QString recordPrefix = lineStart + QStringLiteral("+;");
     QSqlQuery rows = streamingQuery(connection);
-    if (!rows.exec(QLatin1String(spec.rowQuery)) || !rows.first())
+    if (!rows.exec(QStringLiteral("SELECT * FROM %1;").arg(table.code)) || !rows.first())
         return false;
     if (!mayWrite(fileName))
         return false;
@@ -194,12 +211,12 @@ bool exportWholeTable(const QString &connection, const QString &fileName, const 
         return false;
     QTextStream out(&file);
     out.setCodec("UTF-8");
-    out << spec.deleteLine << '\n';
+    out << deleteLine << '\n';
     // The same text as formatRow, written value by value: the column count
     // is read once instead of building a record for every row.
     const int columns = rows.record().count();
     do {
-        out << spec.recordPrefix;
+        out << recordPrefix;
         for (int i = 0; i < columns; ++i)
             out << valueText(rows.value(i)) << ';';
         out << '\n';
@@ -210,7 +227,9 @@ bool exportWholeTable(const QString &connection, const QString &fileName, const 
 
     QSqlQuery count(QSqlDatabase::database(connection));
     int exported = 0;
-    if (count.exec(QLatin1String(spec.countQuery)) && count.first())
+    if (count.exec(QStringLiteral("SELECT COUNT(%1) FROM %2")
+                       .arg(table.primaryKey.first(), table.code)) &&
+        count.first())
         exported = count.value(0).toInt();
     UserPrompts::instance().message(UserPrompts::Information, CIODataBase::tr("Exportation"),
                                     spec.successText.arg(fileName, QString::number(exported)));
@@ -225,7 +244,7 @@ void writeModel(QTextStream &out, QSqlQuery &modelRows, const QString &connectio
     const QString texture = modelRows.value(3).toString();
     out << "M3D;MOD;-;name;" << model << ";\n";
     do {
-        out << "M3D;MOD;+;" << formatLayout(modelRows, modLayout) << '\n';
+        out << "M3D;MOD;+;" << formatLayout(modelRows, modLayout()) << '\n';
     } while (modelRows.next());
 
     QSqlQuery textures = streamingQuery(connection);
@@ -233,7 +252,7 @@ void writeModel(QTextStream &out, QSqlQuery &modelRows, const QString &connectio
         textures.first()) {
         out << "M3D;TEXTURE;-;xname;" << texture << ";\n";
         do {
-            out << "M3D;TEXTURE;+;" << formatLayout(textures, textureLayout) << '\n';
+            out << "M3D;TEXTURE;+;" << formatLayout(textures, textureLayout()) << '\n';
         } while (textures.next());
     }
 }
@@ -267,52 +286,48 @@ QString CIODataBase::formatModelRow(QSqlQueryModel *model, int row)
 
 QString CIODataBase::formatMOD(QSqlQuery &query)
 {
-    Q_ASSERT(matchesCatalogue(modLayout, "M3D", "MOD"));
-    return formatLayout(query, modLayout);
+    return formatLayout(query, modLayout());
 }
 
 QString CIODataBase::formatTEXTURE(QSqlQuery &query)
 {
-    Q_ASSERT(matchesCatalogue(textureLayout, "M3D", "TEXTURE"));
-    return formatLayout(query, textureLayout);
+    return formatLayout(query, textureLayout());
 }
 
 QString CIODataBase::formatLight(QSqlQuery &query)
 {
-    Q_ASSERT(matchesCatalogue(lightLayout, "TXY", "Light"));
-    return formatLayout(query, lightLayout);
+    static const QByteArray layout = layoutOf("TXY", "Light");
+    return formatLayout(query, layout);
 }
 
 QString CIODataBase::formatPave(QSqlQuery &query)
 {
-    Q_ASSERT(matchesCatalogue(paveLayout, "TXY", "Pave"));
-    return formatLayout(query, paveLayout);
+    static const QByteArray layout = layoutOf("TXY", "Pave");
+    return formatLayout(query, layout);
 }
 
 QString CIODataBase::formatArcs(QSqlQuery &query)
 {
-    Q_ASSERT(matchesCatalogue(arcsLayout, "TXY", "Arcs"));
-    return formatLayout(query, arcsLayout);
+    static const QByteArray layout = layoutOf("TXY", "Arcs");
+    return formatLayout(query, layout);
 }
 
 // ---- Whole-table exports -----------------------------------------------------
 
 bool CIODataBase::exportAllNAV(QString connection, QString fileName)
 {
-    return exportWholeTable(
-        connection, fileName,
-        {"SELECT * FROM NAV;", "GEN;NAV;-;ukey;;", "GEN;NAV;+;", "SELECT COUNT(uKey) FROM NAV",
-         tr("%2 NAVAID ont été exportés dans %1"),
-         tr("exportNAV: Impossible d'ouvrir le fichier %1"), "CIODataBase::exportNAV"});
+    return exportWholeTable(connection, fileName, *TarselSchema::editorTable(TarselSchema::NAV),
+                            {tr("%2 NAVAID ont été exportés dans %1"),
+                             tr("exportNAV: Impossible d'ouvrir le fichier %1"),
+                             "CIODataBase::exportNAV"});
 }
 
 bool CIODataBase::exportAllWPT(QString connection, QString fileName)
 {
-    return exportWholeTable(
-        connection, fileName,
-        {"SELECT * FROM WPT;", "WPT;WPT;-;ukey;;", "WPT;WPT;+;", "SELECT COUNT(uKey) FROM WPT",
-         tr("%2 WAYPOINT ont été exportés dans %1"),
-         tr("exportWPT: Impossible d'ouvrir le fichier %1"), "CIODataBase::exportWPT"});
+    return exportWholeTable(connection, fileName, *TarselSchema::editorTable(TarselSchema::WPT),
+                            {tr("%2 WAYPOINT ont été exportés dans %1"),
+                             tr("exportWPT: Impossible d'ouvrir le fichier %1"),
+                             "CIODataBase::exportWPT"});
 }
 
 // ---- 3D model and scene exports ----------------------------------------------

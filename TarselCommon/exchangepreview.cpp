@@ -1,5 +1,6 @@
 #include "exchangepreview.h"
 
+#include "editortables.h"
 #include "exchangerun.h"
 
 #include "geo.h"
@@ -98,38 +99,13 @@ bool sameValue(const QVariant &old, const QString &text, Affinity affinity, bool
     return old.toString() == text;
 }
 
-// Coordinate columns (latitude, longitude) of the tables whose records carry
-// a position, and whether the table keeps a tile key of the first pair.
-struct Position
-{
-    const char *db;
-    const char *table;
-    const char *lat;
-    const char *lon;
-};
-const Position positions[] = {
-    {"GEN", "APT", "alat", "alon"}, {"GEN", "COM", "clat", "clon"},
-    {"GEN", "ILS", "ilat", "ilon"}, {"GEN", "NAV", "nlat", "nlon"},
-    {"WPT", "WPT", "wlat", "wlon"}, {"GEN", "RWY", "rhla", "rhlo"},
-    {"GEN", "RWY", "rlla", "rllo"},
-};
-
+// The editor's tables carry a position (and, but for runways, a tile key of
+// it); their rows in the catalogue give the columns.
 bool hasPosition(const QString &db, const QString &table)
 {
-    for (const Position &p : positions) {
-        if (db == QLatin1String(p.db) && table == QLatin1String(p.table))
-            return true;
-    }
-    return false;
+    const TarselSchema::EditorTable *editor = TarselSchema::editorTable(db, table);
+    return editor != nullptr && !editor->positions.isEmpty();
 }
-
-// Tables whose records belong to an airport, and the column naming it.
-struct AirportLink
-{
-    const char *table;
-    const char *column;
-};
-const AirportLink airportLinks[] = {{"RWY", "rapt"}, {"COM", "capt"}, {"ILS", "iapt"}};
 
 // The SQLite handle behind a Qt connection (the driver links the same
 // library), or nullptr.
@@ -613,13 +589,17 @@ void ExchangePreview::tableDelete(Table &t)
 
 bool ExchangePreview::airportKnown(const QString &key)
 {
-    Exchange::Line apt = Exchange::parseLine(QStringLiteral("GEN;APT;-;ukey;x"));
+    const TarselSchema::EditorTable *airports = TarselSchema::editorTable(TarselSchema::APT);
+    const QString keyColumn = airports->primaryKey.first();
+    Exchange::Line apt = Exchange::parseLine(
+        QStringList{airports->dbCode, airports->code, QStringLiteral("-"), keyColumn, "x"}.join(
+            QLatin1Char(';')));
     Table *t = tableFor(apt, 0);
     if (!t) {
         m_result.rejected.removeLast(); // the airport table is only consulted
         return true;
     }
-    const int pos = t->columnIndex(QStringLiteral("ukey"));
+    const int pos = t->columnIndex(keyColumn);
     if (pos < 0)
         return true;
     for (const Table::Constraint &c : t->constraints) {
@@ -655,12 +635,13 @@ void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, int line
     }
 
     // Positions and tile keys.
+    const TarselSchema::EditorTable *editor = TarselSchema::editorTable(line.dbCode, tableName);
+    if (editor == nullptr)
+        return;
     bool firstPair = true;
-    for (const Position &p : positions) {
-        if (line.dbCode != QLatin1String(p.db) || tableName != QLatin1String(p.table))
-            continue;
-        const int latPos = t.columnIndex(QLatin1String(p.lat));
-        const int lonPos = t.columnIndex(QLatin1String(p.lon));
+    for (const TarselSchema::PositionColumns &p : editor->positions) {
+        const int latPos = t.columnIndex(p.lat);
+        const int lonPos = t.columnIndex(p.lon);
         const bool checkTile = firstPair;
         firstPair = false;
         if (latPos < 0 || lonPos < 0)
@@ -673,15 +654,15 @@ void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, int line
             inRange = false;
             warn(lineNumber, tr("Ligne %1 : la latitude %2 (%3) est hors de ±90°.")
                                  .arg(lineNumber)
-                                 .arg(values.at(latPos), QLatin1String(p.lat)));
+                                 .arg(values.at(latPos), p.lat));
         }
         if (lonOk && (lon < 0 || lon > fullTurn)) {
             inRange = false;
             warn(lineNumber, tr("Ligne %1 : la longitude %2 (%3) est hors de 0 à 1296000 secondes.")
                                  .arg(lineNumber)
-                                 .arg(values.at(lonPos), QLatin1String(p.lon)));
+                                 .arg(values.at(lonPos), p.lon));
         }
-        const int tilePos = t.columnIndex(QStringLiteral("tile"));
+        const int tilePos = editor->tileKey.isEmpty() ? -1 : t.columnIndex(editor->tileKey);
         if (checkTile && inRange && tilePos >= 0) {
             double tile = 0;
             const int expected = Geo::TileGrid::standard().key(lat, lon);
@@ -695,18 +676,14 @@ void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, int line
     }
 
     // Records of an airport that exists nowhere.
-    if (line.dbCode != QLatin1String("GEN"))
+    if (!editor->searchesByAirport())
         return;
-    for (const AirportLink &link : airportLinks) {
-        if (tableName != QLatin1String(link.table))
-            continue;
-        const int pos = t.columnIndex(QLatin1String(link.column));
-        if (pos >= 0 && !airportKnown(values.at(pos)))
-            warn(lineNumber, tr("Ligne %1 : l'aéroport %2 n'existe ni dans la base de données ni "
-                                "plus haut dans le fichier.")
-                                 .arg(lineNumber)
-                                 .arg(values.at(pos)));
-    }
+    const int pos = t.columnIndex(editor->airportLink);
+    if (pos >= 0 && !airportKnown(values.at(pos)))
+        warn(lineNumber, tr("Ligne %1 : l'aéroport %2 n'existe ni dans la base de données ni "
+                            "plus haut dans le fichier.")
+                             .arg(lineNumber)
+                             .arg(values.at(pos)));
 }
 
 PreviewResult ExchangePreview::finish()

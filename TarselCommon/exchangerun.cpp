@@ -1,5 +1,6 @@
 #include "exchangerun.h"
 
+#include "editortables.h"
 #include "exchangeapplier.h"
 #include "sqlmgr.h"
 #include "tarselschema.h"
@@ -368,7 +369,11 @@ ExchangeRunPolicy ExchangeRunPolicy::exportList()
 {
     ExchangeRunPolicy policy;
     policy.stopAtUnusableLine = false;
-    policy.allowedCodes = QStringList{QStringLiteral("GEN"), QStringLiteral("WPT")};
+    // The databases of the editor's own tables.
+    for (const TarselSchema::EditorTable &table : TarselSchema::editorTables()) {
+        if (!policy.allowedCodes.contains(table.dbCode))
+            policy.allowedCodes << table.dbCode;
+    }
     policy.stopWhenTableDeleteRefused = false;
     policy.secondWptPass = true;
     return policy;

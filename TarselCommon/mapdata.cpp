@@ -1,9 +1,9 @@
 #include "mapdata.h"
 
 #include "cglobalvar.h"
+#include "editortables.h"
 #include "exchangepreview.h"
 #include "sqlnames.h"
-#include "tarselschema.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -49,12 +49,36 @@ QString text(const QVariant &value)
     return value.toString().trimmed();
 }
 
+// Where the parts of a record lie in the values read for the map (in the
+// order of EditorTable::mapColumns): the key at 0, then the labels, the
+// positions, the airport link and the details.
+struct MapSlots
+{
+    int labels = 1;
+    int positions = 0;
+    int airport = -1; // -1: no airport; 0: the key itself
+    int details = 0;
+};
+
+MapSlots mapSlots(const TarselSchema::EditorTable &t)
+{
+    MapSlots at;
+    at.positions = at.labels + t.labels.size();
+    at.details = at.positions + 2 * t.positions.size();
+    if (t.airportLink == t.mapKey)
+        at.airport = 0;
+    else if (!t.airportLink.isEmpty())
+        at.airport = at.details++;
+    return at;
+}
+
 } // namespace
 
 QString MapRecord::identity() const
 {
     QString id = QString::number(table) + QLatin1Char('|') + key;
-    if (table == TarselSchema::RWY)
+    const TarselSchema::EditorTable *t = TarselSchema::editorTable(table);
+    if (t != nullptr && t->mapKeyShared())
         id += QLatin1Char('|') + label;
     return id;
 }
@@ -209,70 +233,45 @@ bool MapTiles::tilesCovering(const CGlobalVar &grid, double south, double north,
 
 QStringList MapFields::columns(int table)
 {
-    switch (table) {
-    case TarselSchema::APT:
-        return {"ukey", "iden", "name", "alat", "alon"};
-    case TarselSchema::NAV:
-        return {"ukey", "iden", "name", "nlat", "nlon"};
-    case TarselSchema::WPT:
-        return {"ukey", "iden", "name", "wlat", "wlon"};
-    case TarselSchema::ILS:
-        return {"ikey", "iils", "name", "ilat", "ilon", "iapt", "irwy"};
-    case TarselSchema::RWY:
-        return {"rapt", "rhid", "rlid", "rhla", "rhlo", "rlla", "rllo", "rwid"};
-    case TarselSchema::COM:
-        return {"ckey", "cnam", "capt", "clat", "clon", "frq1", "frq2", "frq3", "frq4", "frq5"};
-    default:
-        return {};
-    }
+    const TarselSchema::EditorTable *t = TarselSchema::editorTable(table);
+    return t != nullptr ? t->mapColumns() : QStringList();
 }
 
 MapRecord MapFields::recordFromValues(int table, const QVector<QVariant> &v)
 {
     MapRecord r;
-    const int needed = columns(table).size();
-    if (needed == 0 || v.size() < needed)
+    const TarselSchema::EditorTable *t = TarselSchema::editorTable(table);
+    if (t == nullptr || v.size() < t->mapColumns().size())
         return r;
+    const MapSlots at = mapSlots(*t);
     r.table = table;
     auto lat = [&v](int i) { return MapGeo::latitudeDegrees(number(v.at(i))); };
     auto lon = [&v](int i) { return MapGeo::longitudeDegrees(number(v.at(i))); };
+    r.key = text(v.at(0));
+    r.label = text(v.at(at.labels));
+    r.lat = lat(at.positions);
+    r.lon = lon(at.positions + 1);
+    if (at.airport >= 0)
+        r.airport = text(v.at(at.airport));
+    if (t->positions.size() > 1) {
+        // Two ends, each with its identifier: the name joins them.
+        r.end2 = text(v.at(at.labels + 1));
+        r.lat2 = lat(at.positions + 2);
+        r.lon2 = lon(at.positions + 3);
+        r.name = r.label + QLatin1Char('/') + r.end2;
+    } else if (t->labels.size() > 1) {
+        r.name = text(v.at(at.labels + 1));
+    }
     switch (table) {
-    case TarselSchema::APT:
-    case TarselSchema::NAV:
-    case TarselSchema::WPT:
-    case TarselSchema::ILS:
-        // key, identifier, name, latitude, longitude (and for an ILS its
-        // airport and runway end)
-        r.key = text(v.at(0));
-        r.label = text(v.at(1));
-        r.name = text(v.at(2));
-        r.lat = lat(3);
-        r.lon = lon(4);
-        if (table == TarselSchema::ILS) {
-            r.airport = text(v.at(5));
-            r.end2 = text(v.at(6));
-        }
+    case TarselSchema::ILS: // the runway end it serves
+        r.end2 = text(v.at(at.details));
         break;
     case TarselSchema::RWY:
-        r.key = text(v.at(0));
-        r.airport = r.key;
-        r.label = text(v.at(1));
-        r.end2 = text(v.at(2));
-        r.lat = lat(3);
-        r.lon = lon(4);
-        r.lat2 = lat(5);
-        r.lon2 = lon(6);
-        r.widthFt = number(v.at(7));
-        r.name = r.label + QLatin1Char('/') + r.end2;
+        r.widthFt = number(v.at(at.details));
         break;
     case TarselSchema::COM: {
-        r.key = text(v.at(0));
-        r.label = text(v.at(1));
-        r.airport = text(v.at(2));
-        r.lat = lat(3);
-        r.lon = lon(4);
         QStringList frequencies;
-        for (int i = 5; i < 10; ++i) {
+        for (int i = at.details; i < v.size() && i < at.details + t->mapDetails.size(); ++i) {
             const double f = number(v.at(i));
             if (f > 0.0)
                 frequencies.append(QString::number(f, 'f', 3));
@@ -288,10 +287,11 @@ MapRecord MapFields::recordFromValues(int table, const QVector<QVariant> &v)
 
 bool MapFields::recordFromFieldTable(int table, const QStringList &fieldValues, MapRecord *record)
 {
-    const DescriptorList *list = TarselSchema::descriptorsForIndex(table);
-    const QStringList codes = columns(table);
-    if (list == nullptr || codes.isEmpty())
+    const TarselSchema::EditorTable *t = TarselSchema::editorTable(table);
+    if (t == nullptr)
         return false;
+    const DescriptorList *list = t->descriptors;
+    const QStringList codes = t->mapColumns();
     QVector<QVariant> values;
     values.reserve(codes.size());
     for (const QString &code : codes) {
@@ -316,6 +316,7 @@ struct PreviewLayout
     int table = -1;    // editor table index, -1: not a table of the map
     QStringList codes; // MapFields::columns(table)
     QVector<int> at;   // their positions in the values
+    MapSlots parts;    // where the parts of a record are in codes
     // The latitude and longitude codes of the position, then (runways) of
     // the low end.
     QVector<QPair<int, int>> ends; // indexes into codes
@@ -327,20 +328,18 @@ PreviewLayout previewLayout(const QString &name)
     const int dot = name.indexOf(QLatin1Char('.'));
     const TarselSchema::ExchangeTable *t =
         TarselSchema::findExchangeTable(name.left(dot), name.mid(dot + 1));
-    if (t == nullptr || t->descriptors == nullptr)
+    const TarselSchema::EditorTable *editor =
+        t != nullptr ? TarselSchema::editorTableOf(t->descriptors) : nullptr;
+    if (editor == nullptr)
         return layout;
-    for (int table = TarselSchema::APT; table <= TarselSchema::WPT; ++table) {
-        if (TarselSchema::descriptorsForIndex(table) == t->descriptors)
-            layout.table = table;
-    }
-    if (layout.table < 0)
-        return layout;
-    layout.codes = MapFields::columns(layout.table);
+    layout.table = editor->index;
+    layout.codes = editor->mapColumns();
     for (const QString &code : qAsConst(layout.codes))
-        layout.at << t->descriptors->indexOf(code);
-    layout.ends << qMakePair(3, 4);
-    if (layout.table == TarselSchema::RWY)
-        layout.ends << qMakePair(5, 6);
+        layout.at << editor->columnOf(code);
+    layout.parts = mapSlots(*editor);
+    for (int end = 0; end < editor->positions.size(); ++end)
+        layout.ends << qMakePair(layout.parts.positions + 2 * end,
+                                 layout.parts.positions + 2 * end + 1);
     return layout;
 }
 
@@ -370,12 +369,14 @@ bool readPosition(const PreviewLayout &layout, const QStringList &values, QPair<
 QString changeLabel(const PreviewLayout &layout, const QStringList &values, const QString &key,
                     int end)
 {
-    if (layout.table != TarselSchema::RWY)
+    if (layout.ends.size() < 2)
         return key;
-    const QString airport = valueAt(layout, values, 0) + QLatin1Char(' ');
+    const int labels = layout.parts.labels;
+    const QString airport = valueAt(layout, values, layout.parts.airport) + QLatin1Char(' ');
     if (end < 0)
-        return airport + valueAt(layout, values, 1) + QLatin1Char('/') + valueAt(layout, values, 2);
-    return airport + valueAt(layout, values, 1 + end);
+        return airport + valueAt(layout, values, labels) + QLatin1Char('/') +
+               valueAt(layout, values, labels + 1);
+    return airport + valueAt(layout, values, labels + end);
 }
 
 } // namespace
@@ -519,14 +520,23 @@ std::shared_ptr<MapIndex> MapIndexReader::read(const std::atomic_bool *cancel)
         QString code;
         QVector<int> tables;
     };
+    // Each table is read from the file of its database: the paths given are
+    // those of the airports' and of the waypoints' databases.
+    const QHash<QString, QString> paths = {
+        {TarselSchema::editorTable(TarselSchema::APT)->dbCode, m_genPath},
+        {TarselSchema::editorTable(TarselSchema::WPT)->dbCode, m_wptPath}};
     // Runways before ILS, so an ILS finds its runway; frequencies last.
-    const Source sources[] = {
-        {m_genPath,
-         QStringLiteral("GEN"),
-         {TarselSchema::APT, TarselSchema::RWY, TarselSchema::ILS, TarselSchema::NAV,
-          TarselSchema::COM}},
-        {m_wptPath, QStringLiteral("WPT"), {TarselSchema::WPT}},
-    };
+    const int order[] = {TarselSchema::APT, TarselSchema::RWY, TarselSchema::ILS,
+                         TarselSchema::NAV, TarselSchema::COM, TarselSchema::WPT};
+    QVector<Source> sources;
+    for (int table : order) {
+        const QString &code = TarselSchema::editorTable(table)->dbCode;
+        auto source = std::find_if(sources.begin(), sources.end(),
+                                   [&code](const Source &s) { return s.code == code; });
+        if (source == sources.end())
+            source = sources.insert(sources.end(), Source{paths.value(code), code, {}});
+        source->tables.append(table);
+    }
     for (const Source &source : sources) {
         if (source.path.isEmpty() || cancelled)
             continue;
@@ -559,14 +569,17 @@ std::shared_ptr<MapIndex> MapIndexReader::read(const std::atomic_bool *cancel)
 bool MapIndexReader::readTable(const QString &connection, int table, MapIndex *index,
                                const std::atomic_bool *cancel)
 {
-    const QStringList codes = MapFields::columns(table);
+    const TarselSchema::EditorTable *t = TarselSchema::editorTable(table);
+    if (t == nullptr)
+        return false;
+    const QStringList codes = t->mapColumns();
     QStringList quoted;
     for (const QString &code : codes)
         quoted.append(quoteIdentifier(code));
-    const bool hasTile = table != TarselSchema::RWY;
+    const bool hasTile = !t->tileKey.isEmpty();
     if (hasTile)
-        quoted.append(quoteIdentifier(QStringLiteral("tile")));
-    const QString tableName = QString::fromLatin1(TarselSchema::tableList[table]);
+        quoted.append(quoteIdentifier(t->tileKey));
+    const QString &tableName = t->code;
     if (cancel != nullptr && cancel->load())
         return false;
     QSqlQuery query(QSqlDatabase::database(connection, false));

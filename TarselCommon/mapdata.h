@@ -33,7 +33,7 @@ struct PreviewResult;
 struct MapRecord
 {
     int table = -1;   // editor table index (TarselSchema::TableIndex)
-    QString key;      // APT/NAV/WPT ukey, ILS ikey, COM ckey, RWY rapt
+    QString key;      // the value of the table's map key (EditorTable::mapKey)
     QString label;    // identifier drawn beside the symbol (RWY: high end id)
     QString name;     // long name (tooltip)
     QString airport;  // airport key of a runway, an ILS or a frequency

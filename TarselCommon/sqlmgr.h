@@ -15,6 +15,9 @@
 #include <QStringList>
 
 class QSqlQuery;
+namespace TarselSchema {
+struct KeyedTable;
+}
 
 class SqlMgr : public QObject
 {
@@ -84,9 +87,18 @@ public:
     // Keyed table searches and deletes (sqlmgr_queries.cpp)
     // -- declarations below this line belong to the table queries --
 
-    // Each search tries its columns in turn with the same text (exact: equal;
-    // otherwise LIKE text% or %text% per column) and returns true, with the
-    // query on the first row found, at the first column that matches.
+    // Tries the table's search columns in turn with the same text (exact:
+    // equal; otherwise LIKE text% or %text% per column) and returns true,
+    // with the query on the first row found, at the first column that
+    // matches; otherwise the query is left on the last statement tried.
+    static bool search(const TarselSchema::KeyedTable &table, const QString &text, bool exact,
+                       QSqlQuery &query);
+    // Deletes the rows whose delete key equals key; true when the statement ran.
+    static bool deleteRows(const TarselSchema::KeyedTable &table, const QString &key,
+                           QSqlQuery &query);
+
+    // The members below choose the table for the two above.
+
     bool searchAPT(QString text, bool exact, QSqlQuery &query);
     bool searchNAV(QString text, bool exact, QSqlQuery &query);
     bool searchWPT(QString text, bool exact, QSqlQuery &query);
@@ -106,8 +118,6 @@ public:
     bool searchSIDSTAR(QString text, bool exact, QSqlQuery &query);
     bool searchBDRY(QString text, bool exact, QSqlQuery &query);
 
-    // Each delete removes the rows whose key column equals key; true when the
-    // statement ran.
     bool deleteAPT(QString key, QSqlQuery &query);
     bool deleteNAV(QString key, QSqlQuery &query);
     bool deleteWPT(QString key, QSqlQuery &query);

@@ -19,7 +19,12 @@ struct FieldDescriptor
     char type;               // 'C' text, 'I' integer, 'D' double, 'F' float, 'B' blob
     int size;                // width for 'C', 0 otherwise
     const char *description; // English label shown to the user
-    int column;              // zero-based position, equal to the index in its list
+    int column = 0;          // zero-based position, equal to the index in its list
+                             // (the catalogue numbers its lists itself)
+    // The editor's label of a field of its six tables: a French source text
+    // translated in the context "FieldLabels" with the description as its
+    // disambiguation; nullptr for the other tables.
+    const char *label = nullptr;
 };
 
 // The fields of one table, in table order.
@@ -66,10 +71,11 @@ extern const DescriptorList pavementList; // Pave (5)
 constexpr int tableListCount = 10;
 extern const char *const tableList[tableListCount];
 
-// Descriptor list of an editor table index (0 to 5), or nullptr.
+// Descriptor list of an editor table index (0 to 5), or nullptr; the rest
+// of what is known of these six tables is in editortables.h.
 const DescriptorList *descriptorsForIndex(int tableIndex);
-// Position of the key field that delete lines use for an editor table index
-// (APT 1, COM 2, RWY 1, ILS 2, NAV 1, WPT 2), or -1.
+// Position of the key field that delete lines use for an editor table
+// index, or -1.
 int keyFieldPosition(int tableIndex);
 
 // ---- Exchange-file layout ------------------------------------------------

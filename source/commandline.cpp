@@ -5,6 +5,7 @@
 #include "cglobalvar.h"
 #include "ciodatabase.h"
 #include "databases.h"
+#include "editortables.h"
 #include "exchangepreview.h"
 #include "loghandler.h"
 #include "mainwindow.h"
@@ -444,7 +445,8 @@ int runExport(const Options &o)
     if (const int code = setUp(o, settings, false, true))
         return code;
     // The export's database; its connection is empty when it did not open.
-    const QString code = o.exportKind == QLatin1String("NAV") ? QStringLiteral("GEN") : o.exportKind;
+    const TarselSchema::EditorTable *table = TarselSchema::editorTable(o.exportKind);
+    const QString code = table != nullptr ? table->dbCode : o.exportKind;
     const QString connection = Databases::connections(settings).value(code);
     if (connection.isEmpty())
         return setupError(CommandLine::tr("La base de données %1 n'est pas ouverte.").arg(code));

@@ -2,6 +2,7 @@
 
 #include "cglobalvar.h"
 #include "dafif.h"
+#include "editortables.h"
 #include "geo.h"
 
 #include <QCoreApplication>
@@ -276,7 +277,8 @@ ConverterFrame::LineResult wend2Line(const QStringList &input, const CGlobalVar 
     const int tile = globalVar.GetTileKey(lat, lon);
     QStringList out;
     out.reserve(3 + wend2Fields + 1);
-    out << QStringLiteral("WPT") << QStringLiteral("WPT") << QStringLiteral("+")
+    const TarselSchema::EditorTable &waypoints = *TarselSchema::editorTable(TarselSchema::WPT);
+    out << waypoints.dbCode << waypoints.code << QStringLiteral("+")
         << QString::number(tile) << f[2]          // iden
         << QStringLiteral("%1%2").arg(f[2], f[4]) // ukey
         << f[3]                                   // name

@@ -1,6 +1,7 @@
 #include "dafif.h"
 
 #include "cglobalvar.h"
+#include "editortables.h"
 #include "geo.h"
 
 #include <QCoreApplication>
@@ -341,7 +342,7 @@ Result convertIls(const QStringList &fields, IlsState &state)
     const bool newAirport = airport != state.previousAirport;
     const int count = (newAirport ? 0 : state.counters.value(letter)) + 1;
     const Result r =
-        line({QStringLiteral("ILS"), QStringLiteral("0"), airport + letter + QString::number(count),
+        line({TarselSchema::editorTable(TarselSchema::ILS)->code, QStringLiteral("0"), airport + letter + QString::number(count),
               airport, fields.at(1), fields.at(18), fields.at(4), ilsType(letter),
               arcseconds(lat), eastArcseconds(lon), altitudeText(fields.at(10)),
               frequencyOrUnknown(fields.at(5)), fixed(readNumber(fields.at(7)), 2),
@@ -368,8 +369,8 @@ Result convertCom(const QStringList &fields)
         return refused;
     QStringList values;
     values.reserve(8 + comFrequencyCount);
-    values << QStringLiteral("COM") << QStringLiteral("0") << QStringLiteral("0") << fields.at(0)
-           << fields.at(2) << fields.at(1);
+    values << TarselSchema::editorTable(TarselSchema::COM)->code << QStringLiteral("0")
+           << QStringLiteral("0") << fields.at(0) << fields.at(2) << fields.at(1);
     for (int i = 0; i < comFrequencyCount; ++i)
         values << frequencyOrUnknown(fields.at(4 + i));
     values << QStringLiteral("0.0") << QStringLiteral("0.0");
@@ -385,7 +386,8 @@ Result convertKeyLine(const QStringList &fields)
     Result refused;
     if (emptyKey(fields.at(3) + fields.at(1), &refused))
         return refused;
-    return line({QStringLiteral("NAV"), QStringLiteral("0"), fields.at(3) + fields.at(1)});
+    return line({TarselSchema::editorTable(TarselSchema::NAV)->code, QStringLiteral("0"),
+                 fields.at(3) + fields.at(1)});
 }
 
 } // namespace Dafif

@@ -1,6 +1,7 @@
 #include "exportlist.h"
 
 #include "ciodatabase.h"
+#include "editortables.h"
 #include "exchangeline.h"
 #include "tarselschema.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 bool hasTable(int tableIndex)
 {
-    return TarselSchema::descriptorsForIndex(tableIndex) != nullptr;
+    return TarselSchema::editorTable(tableIndex) != nullptr;
 }
 
 // "GEN;APT" for a table index, empty without a table.
@@ -32,25 +33,20 @@ QString databaseAndTable(int tableIndex)
 
 QString tableCode(int tableIndex)
 {
-    if (!hasTable(tableIndex))
-        return QString();
-    return QString::fromLatin1(TarselSchema::tableList[tableIndex]);
+    const TarselSchema::EditorTable *table = TarselSchema::editorTable(tableIndex);
+    return table != nullptr ? table->code : QString();
 }
 
 QString databaseCode(int tableIndex)
 {
-    if (!hasTable(tableIndex))
-        return QString();
-    return tableIndex == TarselSchema::WPT ? QStringLiteral("WPT") : QStringLiteral("GEN");
+    const TarselSchema::EditorTable *table = TarselSchema::editorTable(tableIndex);
+    return table != nullptr ? table->dbCode : QString();
 }
 
 int tableIndexOfCode(const QString &code)
 {
-    for (int i = TarselSchema::APT; i <= TarselSchema::WPT; ++i) {
-        if (code == tableCode(i))
-            return i;
-    }
-    return -1;
+    const TarselSchema::EditorTable *table = TarselSchema::editorTable(code);
+    return table != nullptr ? table->index : -1;
 }
 
 QString fieldTablePrefix(int tableIndex)
@@ -76,16 +72,14 @@ QString deletePrefix(int tableIndex)
 
 QString keyCode(int tableIndex)
 {
-    const DescriptorList *list = TarselSchema::descriptorsForIndex(tableIndex);
-    const int pos = TarselSchema::keyFieldPosition(tableIndex);
-    if (!list || pos < 0 || pos >= list->count)
-        return QString();
-    return QString::fromLatin1((*list)[pos].code);
+    const TarselSchema::EditorTable *table = TarselSchema::editorTable(tableIndex);
+    return table != nullptr ? table->keyed.deleteKey : QString();
 }
 
 int keyColumn(int tableIndex)
 {
-    return hasTable(tableIndex) ? qMax(0, TarselSchema::keyFieldPosition(tableIndex)) : 0;
+    const TarselSchema::EditorTable *table = TarselSchema::editorTable(tableIndex);
+    return table != nullptr ? qMax(0, table->deleteKeyColumn()) : 0;
 }
 
 QString fieldTableLine(const QString &code, const QStringList &values)
@@ -177,9 +171,9 @@ bool loadLines(const QString &fileName, QStringList *lines, char keepSeparator)
 
 int tableIndexOfLine(const QString &line)
 {
-    for (int i = TarselSchema::APT; i <= TarselSchema::WPT; ++i) {
-        if (line.startsWith(tableCode(i)))
-            return i;
+    for (const TarselSchema::EditorTable &table : TarselSchema::editorTables()) {
+        if (line.startsWith(table.code))
+            return table.index;
     }
     return -1;
 }
@@ -239,7 +233,7 @@ FormLine formLine(const QString &line)
                                            "L'opération \"%1\" n'est ni \"+\" (remplacer) ni \"-\" "
                                            "(supprimer)."))
                     .arg(operation));
-        const int rows = TarselSchema::descriptorsForIndex(index)->count;
+        const int rows = TarselSchema::editorTable(index)->descriptors->count;
         QStringList values = exchange.fields.mid(3);
         // Lines made from result rows end with ";": their last field is empty.
         if (values.size() == rows + 1 && values.last().isEmpty())

@@ -19,9 +19,9 @@ class QSqlQueryModel;
 
 namespace ExportList {
 
-// "APT" ... "WPT" for the indexes 0 to 5, otherwise empty.
+// The table code of an editor table index (editortables.h), otherwise empty.
 QString tableCode(int tableIndex);
-// "GEN" for the indexes 0 to 4, "WPT" for 5, otherwise empty.
+// The database code of an editor table index, otherwise empty.
 QString databaseCode(int tableIndex);
 // Index of a table code, compared exactly ("APT" gives 0, "apt" gives -1).
 int tableIndexOfCode(const QString &code);
@@ -33,8 +33,8 @@ QString fieldTablePrefix(int tableIndex);
 QString resultRowPrefix(int tableIndex);
 // Prefix of a delete line: "GEN;APT;-".
 QString deletePrefix(int tableIndex);
-// Column name and position of the key that delete lines use: "ukey" and 1
-// for APT, "capt" and 2 for COM (an airport's key), and so on.
+// Column name and position of the key that delete lines use: the table's
+// delete key (for frequencies, runways and ILS their airport's key).
 QString keyCode(int tableIndex);
 int keyColumn(int tableIndex);
 

@@ -2,16 +2,19 @@
 #define FIELDLABELS_H
 
 // Labels of the record editor's fields in the interface's language. The
-// schema catalogue describes each field in English; the editor shows the
-// French label and, under the English translation, the catalogue's words.
+// schema catalogue gives each field of the editor's tables a French label
+// beside its English description; the editor shows the label, and under the
+// English translation the catalogue's words.
 
 #include <QString>
 
+struct FieldDescriptor;
+
 namespace FieldLabels {
 
-// The label of the field whose catalogue description is `description`,
-// translated; a description without a label is shown as it is.
-QString label(const char *description);
+// The field's label, translated; a field without a label shows its
+// description as it is.
+QString label(const FieldDescriptor &field);
 
 } // namespace FieldLabels
 

@@ -7,6 +7,8 @@
 #include "geo.h"
 #include "ceditglobalvar.h"
 #include "ciodatabase.h"
+#include "databases.h"
+#include "editortables.h"
 #include "exportlist.h"
 #include "fieldlabels.h"
 #include "recordeditor.h"
@@ -322,9 +324,15 @@ void MainWindow::on_btnUpdate_clicked()
 
 void MainWindow::searchInTable(bool exact)
 {
+    const TarselSchema::EditorTable *table = TarselSchema::editorTable(tableIndex);
+    const TarselSchema::EditorTable *airports = TarselSchema::editorTable(TarselSchema::APT);
+    auto connectionOf = [this](const TarselSchema::EditorTable *t) {
+        return QSqlDatabase::database(globalVar->*Databases::find(t->dbCode)->conn);
+    };
     // Without its database a search can only fail: said once, then nothing.
-    const bool wpt = tableIndex == TarselSchema::WPT;
-    if (!QSqlDatabase::database(wpt ? globalVar->connWPT : globalVar->connGEN, false).isOpen()) {
+    const TarselSchema::EditorTable *searched = table != nullptr ? table : airports;
+    if (!QSqlDatabase::database(globalVar->*Databases::find(searched->dbCode)->conn, false)
+             .isOpen()) {
         if (!noDatabaseSaid) {
             noDatabaseSaid = true;
             QMessageBox::information(
@@ -333,7 +341,7 @@ void MainWindow::searchInTable(bool exact)
                    "Le répertoire de Wend Tarsel (celui qui contient WendTarsel.exe) est "
                    "demandé au démarrage quand l'éditeur n'est pas installé deux niveaux "
                    "au-dessous de lui : relancez l'éditeur et choisissez-le.")
-                    .arg(wpt ? QStringLiteral("WPT") : QStringLiteral("GEN")));
+                    .arg(searched->dbCode));
         }
         return;
     }
@@ -342,50 +350,22 @@ void MainWindow::searchInTable(bool exact)
     resultModel = new QSqlQueryModel(this);
     searchText = ui->edSearch->text().toUpper();
 
-    SqlMgr *sql = globalVar->sqlMgr;
-    QSqlQuery query(QSqlDatabase::database(globalVar->connGEN));
-
     // Communication, runway and ILS searches also accept an airport's
     // identifier or name: when the table's own search finds nothing, the
     // airport found gives the key to search the table with. The airport is
     // looked up on a query of its own, so that a text matching nothing still
     // leaves an (empty) result with the table's own columns.
-    auto withAirportFallback = [&](bool (SqlMgr::*search)(QString, bool, QSqlQuery &)) {
-        if (!(sql->*search)(searchText, exact, query)) {
-            QSqlQuery airport(QSqlDatabase::database(globalVar->connGEN));
-            if (sql->searchAPT(searchText, exact, airport)) {
-                searchText = airport.value(1).toString();
-                (sql->*search)(searchText, exact, query);
+    if (table != nullptr) {
+        QSqlQuery query(connectionOf(table));
+        if (!SqlMgr::search(table->keyed, searchText, exact, query) &&
+            table->searchesByAirport()) {
+            QSqlQuery airport(connectionOf(airports));
+            if (SqlMgr::search(airports->keyed, searchText, exact, airport)) {
+                searchText = airport.value(airports->primaryKey.first()).toString();
+                SqlMgr::search(table->keyed, searchText, exact, query);
             }
         }
         resultModel->setQuery(query);
-    };
-
-    switch (tableIndex) {
-    case TarselSchema::APT:
-        sql->searchAPT(searchText, exact, query);
-        resultModel->setQuery(query);
-        break;
-    case TarselSchema::NAV:
-        sql->searchNAV(searchText, exact, query);
-        resultModel->setQuery(query);
-        break;
-    case TarselSchema::COM:
-        withAirportFallback(&SqlMgr::searchCOM);
-        break;
-    case TarselSchema::RWY:
-        withAirportFallback(&SqlMgr::searchRWY);
-        break;
-    case TarselSchema::ILS:
-        withAirportFallback(&SqlMgr::searchILS);
-        break;
-    case TarselSchema::WPT:
-        query = QSqlQuery(QSqlDatabase::database(globalVar->connWPT));
-        sql->searchWPT(searchText, exact, query);
-        resultModel->setQuery(query);
-        break;
-    default:
-        break;
     }
 
     // The view leaves the old selection model to its owner.
@@ -436,7 +416,7 @@ void MainWindow::fillFieldTable(const FieldDescriptor *descriptors, int count)
 
         // The label in the interface's language; the catalogue's own
         // description stays with it for the code that recognises fields.
-        auto *name = new QTableWidgetItem(FieldLabels::label(field.description));
+        auto *name = new QTableWidgetItem(FieldLabels::label(field));
         name->setData(Qt::UserRole, QString::fromLatin1(field.description));
         name->setFlags(Qt::NoItemFlags);
         table->setItem(row, 0, name);

@@ -8,7 +8,7 @@
 #include "applyflow.h"
 #include "ceditglobalvar.h"
 #include "exportlist.h"
-#include "tarselschema.h"
+#include "editortables.h"
 
 #include <QDate>
 #include <QFileDialog>
@@ -333,8 +333,14 @@ void MainWindow::on_btnExtractAirportToCSV_clicked()
                    "réécrit.\nNon : seules les lignes des enregistrements sont ajoutées."),
             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 
+    // The airport, then the tables whose records belong to an airport.
+    QVector<int> tables{TarselSchema::APT};
+    for (const TarselSchema::EditorTable &t : TarselSchema::editorTables()) {
+        if (t.searchesByAirport())
+            tables.append(t.index);
+    }
     QStringList lines;
-    for (int table : {TarselSchema::APT, TarselSchema::COM, TarselSchema::RWY, TarselSchema::ILS}) {
+    for (int table : qAsConst(tables)) {
         ui->cbTable->setCurrentIndex(table); // searches again when the table changes
         // Every row of the result, not only those the view has fetched so far.
         if (resultModel) {

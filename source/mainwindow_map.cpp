@@ -10,7 +10,7 @@
 #include "mapdata.h"
 #include "mapview.h"
 #include "previewdialog.h"
-#include "tarselschema.h"
+#include "editortables.h"
 
 #include <QDockWidget>
 #include <QLayout>
@@ -41,21 +41,17 @@ constexpr int previewLabelRoom = 80;
 // Column of a result row that holds the key the map knows a record by.
 int mapKeyColumn(int table)
 {
-    switch (table) {
-    case TarselSchema::APT:
-    case TarselSchema::NAV:
-    case TarselSchema::ILS:
-    case TarselSchema::RWY: // rapt; the runway end is checked as well
-        return 1;
-    case TarselSchema::WPT:
-        return 2;
-    default:
-        return -1;
-    }
+    const TarselSchema::EditorTable *t = TarselSchema::editorTable(table);
+    return t != nullptr ? t->mapKeyColumn() : -1;
 }
 
-// Column of a runway's high end identifier.
-constexpr int runwayHighEndColumn = 13;
+// Column of the label that tells apart the records sharing a map key (a
+// runway's high end identifier among its airport's runways), or -1.
+int sharedKeyLabelColumn(int table)
+{
+    const TarselSchema::EditorTable *t = TarselSchema::editorTable(table);
+    return t != nullptr && t->mapKeyShared() ? t->columnOf(t->labels.value(0)) : -1;
+}
 
 QString databasePath(const QString &connection)
 {
@@ -192,6 +188,7 @@ bool MainWindow::showRecordFromMap(const MapRecord &record)
     const int keyColumn = mapKeyColumn(record.table);
     if (keyColumn < 0)
         return false;
+    const int labelColumn = sharedKeyLabelColumn(record.table);
 
     ui->tabWidget->setCurrentWidget(ui->tabEdit);
     // The table is chosen quietly, so the search runs once, with the key.
@@ -215,8 +212,7 @@ bool MainWindow::showRecordFromMap(const MapRecord &record)
         const QSqlRecord found = resultModel->record(row);
         if (found.value(keyColumn).toString().trimmed() != record.key)
             continue;
-        if (record.table == TarselSchema::RWY &&
-            found.value(runwayHighEndColumn).toString().trimmed() != record.label)
+        if (labelColumn >= 0 && found.value(labelColumn).toString().trimmed() != record.label)
             continue;
         const QModelIndex index = resultModel->index(row, 0);
         ui->tableList->selectRow(row);

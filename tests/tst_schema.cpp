@@ -1,5 +1,13 @@
+#include "databases.h"
+#include "editortables.h"
+#include "geo.h"
+#include "sqlmgr.h"
 #include "tarselschema.h"
+#include "testinstall.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 using namespace TarselSchema;
@@ -22,6 +30,10 @@ private slots:
     void exchangeColumnsAndBlobFlags_data();
     void exchangeColumnsAndBlobFlags();
     void exchangeLookupIsCaseSensitive();
+    void editorRowsAgreeWithTheirFields();
+    void editorRowsSpotChecks_data();
+    void editorRowsSpotChecks();
+    void editorRowsReadTheDemoInstallation();
 };
 
 void TestSchema::listsHaveTheirLengthsAndPositions_data()
@@ -262,5 +274,175 @@ void TestSchema::exchangeLookupIsCaseSensitive()
     QVERIFY(findExchangeTable("OBJ", "Light") != findExchangeTable("TXY", "Light"));
 }
 
-QTEST_APPLESS_MAIN(TestSchema)
+// What the six rows name must be columns of their table, of the kind the
+// readers of each fact expect.
+void TestSchema::editorRowsAgreeWithTheirFields()
+{
+    const QVector<EditorTable> &rows = editorTables();
+    QCOMPARE(rows.size(), 6);
+    const EditorTable &airports = *editorTable(APT);
+    const FieldDescriptor &airportKey = (*airports.descriptors)[airports.columnOf(airports.primaryKey.first())];
+    for (int i = 0; i < rows.size(); ++i) {
+        const EditorTable &t = rows.at(i);
+        QCOMPARE(t.index, i);
+        QCOMPARE(editorTable(i), &t);
+        QCOMPARE(editorTable(t.code), &t);
+        QCOMPARE(editorTable(t.dbCode, t.code), &t);
+        QCOMPARE(editorTableOf(t.descriptors), &t);
+        QCOMPARE(t.keyed.table, t.code);
+        QVERIFY(Databases::find(t.dbCode) != nullptr);
+        const ExchangeTable *exchange = findExchangeTable(t.dbCode, t.code);
+        QVERIFY(exchange != nullptr);
+        QCOMPARE(exchange->descriptors, t.descriptors);
+        QCOMPARE(exchange->key, t.primaryKey);
+
+        auto field = [&t](const QString &column) -> const FieldDescriptor * {
+            const int pos = t.columnOf(column);
+            return pos >= 0 ? &(*t.descriptors)[pos] : nullptr;
+        };
+        auto isText = [&](const QString &column) {
+            const FieldDescriptor *f = field(column);
+            return f != nullptr && f->type == 'C';
+        };
+        const QString where = t.code + QLatin1Char(' ');
+        for (const QString &c : t.primaryKey)
+            QVERIFY2(isText(c), qPrintable(where + c));
+        QVERIFY(!t.keyed.search.isEmpty());
+        for (const SearchColumn &c : t.keyed.search)
+            QVERIFY2(isText(c.column), qPrintable(where + c.column));
+        QVERIFY2(isText(t.keyed.deleteKey), qPrintable(where + t.keyed.deleteKey));
+        QVERIFY2(isText(t.mapKey), qPrintable(where + t.mapKey));
+        for (const QString &c : t.labels)
+            QVERIFY2(isText(c), qPrintable(where + c));
+        for (const QString &c : t.mapColumns())
+            QVERIFY2(field(c) != nullptr, qPrintable(where + c));
+        if (!t.tileKey.isEmpty())
+            QCOMPARE(field(t.tileKey)->type, 'I');
+        // The record editor finds coordinates by their labels, the map and
+        // the preview by these columns: both name the same fields.
+        QVERIFY(!t.positions.isEmpty());
+        int latitudes = 0;
+        for (int f = 0; f < t.descriptors->count; ++f)
+            latitudes += QByteArray((*t.descriptors)[f].description) == "Latitude";
+        QCOMPARE(t.positions.size(), latitudes);
+        for (const PositionColumns &p : t.positions) {
+            QVERIFY2(field(p.lat) && QByteArray(field(p.lat)->description) == "Latitude",
+                     qPrintable(where + p.lat));
+            QVERIFY2(field(p.lon) && QByteArray(field(p.lon)->description) == "Longitude",
+                     qPrintable(where + p.lon));
+            QCOMPARE(t.columnOf(p.lon), t.columnOf(p.lat) + 1);
+        }
+        // A link to an airport holds an airport key, and the search falls
+        // back on the airport only for tables that have one.
+        if (t.searchesByAirport()) {
+            const FieldDescriptor *link = field(t.airportLink);
+            QVERIFY2(link != nullptr, qPrintable(where + t.airportLink));
+            QCOMPARE(link->type, airportKey.type);
+            QCOMPARE(link->size, airportKey.size);
+            QCOMPARE(QByteArray(link->description), QByteArray(airportKey.description));
+        }
+    }
+    QVERIFY(editorTable(-1) == nullptr);
+    QVERIFY(editorTable(6) == nullptr);
+    QVERIFY(editorTable(QStringLiteral("apt")) == nullptr);
+    QVERIFY(editorTable(QStringLiteral("GEN"), QStringLiteral("WPT")) == nullptr);
+    QVERIFY(editorTableOf(&lightList) == nullptr);
+}
+
+// A few facts written down here by hand, from the description of the
+// editor's searches and the simulator's databases.
+void TestSchema::editorRowsSpotChecks_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("dbCode");
+    QTest::addColumn<QString>("searchOrder"); // column:S or column:C
+    QTest::addColumn<QString>("airportLink");
+    QTest::addColumn<QString>("positions");
+    QTest::newRow("APT") << 0 << "GEN" << "ukey:S iden:S name:C" << "" << "alat alon";
+    QTest::newRow("COM") << 1 << "GEN" << "capt:S cnam:S ckey:C" << "capt" << "clat clon";
+    QTest::newRow("RWY") << 2 << "GEN" << "rapt:S" << "rapt" << "rhla rhlo rlla rllo";
+    QTest::newRow("ILS") << 3 << "GEN" << "iapt:S iils:S name:C ikey:C" << "iapt" << "ilat ilon";
+    QTest::newRow("NAV") << 4 << "GEN" << "ukey:S iden:S name:C" << "" << "nlat nlon";
+    QTest::newRow("WPT") << 5 << "WPT" << "ukey:S iden:S name:C" << "" << "wlat wlon";
+}
+
+void TestSchema::editorRowsSpotChecks()
+{
+    QFETCH(int, index);
+    QFETCH(QString, dbCode);
+    QFETCH(QString, searchOrder);
+    QFETCH(QString, airportLink);
+    QFETCH(QString, positions);
+    const EditorTable *t = editorTable(index);
+    QVERIFY(t);
+    QCOMPARE(t->code, QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(t->dbCode, dbCode);
+    QStringList order;
+    for (const SearchColumn &c : t->keyed.search)
+        order << c.column + (c.match == Match::Contains ? ":C" : ":S");
+    QCOMPARE(order.join(' '), searchOrder);
+    QCOMPARE(t->airportLink, airportLink);
+    QStringList pairs;
+    for (const PositionColumns &p : t->positions)
+        pairs << p.lat << p.lon;
+    QCOMPARE(pairs.join(' '), positions);
+}
+
+// The demo installation fills its sample by column names written in its own
+// code: every record found there through a row's columns must be where the
+// row says (a position on the globe, agreeing with its tile key; an airport
+// that exists), and every search column must find the records it holds.
+void TestSchema::editorRowsReadTheDemoInstallation()
+{
+    TestInstall install;
+    QVERIFY2(install.isValid(), qPrintable(install.error()));
+    CGlobalVar *settings = install.settings();
+    const EditorTable &airports = *editorTable(APT);
+    for (const EditorTable &t : editorTables()) {
+        const QSqlDatabase db = QSqlDatabase::database(settings->*Databases::find(t.dbCode)->conn);
+        QSqlQuery info(db);
+        QVERIFY(info.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(t.code)));
+        QStringList names;
+        while (info.next())
+            names << info.value(1).toString();
+        QCOMPARE(names.size(), t.descriptors->count);
+        for (const QString &c : t.mapColumns())
+            QCOMPARE(names.at(t.columnOf(c)), c);
+
+        QSqlQuery rows(db);
+        QVERIFY(SqlMgr().selectAll(t.code, rows));
+        int count = 0;
+        while (rows.next()) {
+            ++count;
+            const QSqlRecord r = rows.record();
+            for (int end = 0; end < t.positions.size(); ++end) {
+                const double lat = r.value(t.positions.at(end).lat).toDouble();
+                const double lon = r.value(t.positions.at(end).lon).toDouble();
+                QVERIFY(qAbs(lat) <= 90 * 3600.0 && lon >= 0 && lon <= 360 * 3600.0);
+                QVERIFY(lat != 0.0 || lon != 0.0);
+                if (end == 0 && !t.tileKey.isEmpty())
+                    QCOMPARE(r.value(t.tileKey).toInt(), Geo::TileGrid::standard().key(lat, lon));
+            }
+            if (t.searchesByAirport()) {
+                QSqlQuery airport(QSqlDatabase::database(settings->connGEN));
+                QVERIFY(SqlMgr::search(airports.keyed, r.value(t.airportLink).toString(), true,
+                                       airport));
+            }
+            if (count > 1)
+                continue;
+            for (const SearchColumn &c : t.keyed.search) {
+                // Exact: the value itself; otherwise a piece the match accepts.
+                const QString value = r.value(c.column).toString();
+                const QString piece = c.match == Match::Contains ? value.mid(1) : value.left(2);
+                QSqlQuery found(db);
+                QVERIFY(SqlMgr::search(t.keyed, value, true, found));
+                QSqlQuery near(db);
+                QVERIFY2(SqlMgr::search(t.keyed, piece, false, near), qPrintable(c.column));
+            }
+        }
+        QVERIFY2(count > 0, qPrintable(t.code));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSchema)
 #include "tst_schema.moc"
