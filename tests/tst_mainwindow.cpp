@@ -255,7 +255,8 @@ void TestMainWindow::startUpElsewhere()
     for (const SeenModal &seen : answerer.seen())
         titles << seen.className + QLatin1Char(' ') + seen.title;
     QStringList expected = {
-        QStringLiteral("QFileDialog Sélectionner le répertoire de Wend Tarsel")};
+        QStringLiteral("QFileDialog Sélectionner le répertoire de Wend Tarsel (le dossier qui "
+                       "contient WendTarsel.exe)")};
     if (!savedWorkDir) {
         const QString chooser = QStringLiteral("QFileDialog Sélectionner le répertoire de travail");
         const QString box = QStringLiteral("QMessageBox Répertoire de travail");
