@@ -5,7 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -14,6 +14,7 @@ DatabaseNotice::DatabaseNotice(QWidget *parent) : QFrame(parent)
     setObjectName(QStringLiteral("databaseNotice"));
     setFrameShape(QFrame::StyledPanel);
     setStyleSheet(QStringLiteral("#databaseNotice { background: #fff4d6; }"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum); // no taller than its text
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("lblDatabaseNotice"));
     m_text->setWordWrap(true);
@@ -22,10 +23,15 @@ DatabaseNotice::DatabaseNotice(QWidget *parent) : QFrame(parent)
     m_choose->setObjectName(QStringLiteral("btnChooseSimulator"));
     m_retry = new QPushButton(tr("Réessayer"), this);
     m_retry->setObjectName(QStringLiteral("btnRetryDatabases"));
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(m_text, 1);
-    layout->addWidget(m_retry);
-    layout->addWidget(m_choose);
+    // The text above, the buttons below on the right: the window's first
+    // tab is narrow.
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_retry);
+    buttons->addWidget(m_choose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_text);
+    layout->addLayout(buttons);
     connect(m_choose, &QPushButton::clicked, this, &DatabaseNotice::chooseRequested);
     connect(m_retry, &QPushButton::clicked, this, &DatabaseNotice::retryRequested);
     hide();

@@ -150,6 +150,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     if (globalVar->dirWork.path().isEmpty()) {
         qDebug() << "dirWork not found";
         globalVar->dirWork.setPath(askWorkDirectory());
+        // Kept at once: a run that does not end normally asks no more.
+        if (!globalVar->dirWork.path().isEmpty())
+            globalVar->saveSettings();
     }
     qDebug() << "dirWork" << globalVar->dirWork.path();
 

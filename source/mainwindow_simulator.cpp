@@ -45,6 +45,7 @@ void MainWindow::setupSimulatorActions()
 {
     databaseNotice = new DatabaseNotice(ui->centralWidget);
     ui->verticalLayout->insertWidget(0, databaseNotice);
+    ui->verticalLayout->setStretchFactor(ui->tabWidget, 1);
     connect(databaseNotice, &DatabaseNotice::chooseRequested, this,
             &MainWindow::chooseSimulatorDirectory);
     connect(databaseNotice, &DatabaseNotice::retryRequested, this, &MainWindow::retryDatabases);
