@@ -65,6 +65,7 @@ void CGlobalVar::initDBPath()
 bool CGlobalVar::initDB()
 {
     versionError = VersionError();
+    lockedFiles.clear();
     const QStringList filters{QStringLiteral("*.db")};
     for (const Databases::Info &info : Databases::all()) {
         if (info.hasTables)
@@ -86,18 +87,22 @@ bool CGlobalVar::initDB()
                 fileInfo.suffix() != QLatin1String("db"))
                 continue;
             // Every accepted file is opened; the last one that passes wins.
-            SqlMgr::DatabaseCheck check = sqlMgr->openDatabase(dir, name, info.userVersion);
+            const int wait = skipLockedFiles ? 0 : SqlMgr::busyTimeoutMs;
+            SqlMgr::DatabaseCheck check = sqlMgr->openDatabase(dir, name, info.userVersion, wait);
             while (check.state == SqlMgr::DatabaseCheck::Locked) {
                 const QString path = dir.absoluteFilePath(name);
                 qWarning().noquote() << "CGlobalVar::initDB" << path
                                      << "is locked by another program:" << check.error;
-                if (!UserPrompts::instance().retry(
+                if (skipLockedFiles ||
+                    !UserPrompts::instance().retry(
                         tr("Base de données verrouillée"),
                         tr("Le fichier %1 est verrouillé par un autre programme (le simulateur "
                            "est peut-être en train de l'écrire).\nRéessayer, ou continuer sans "
                            "cette base de données ?")
-                            .arg(QDir::toNativeSeparators(path))))
+                            .arg(QDir::toNativeSeparators(path)))) {
+                    lockedFiles << path;
                     break;
+                }
                 check = sqlMgr->openDatabase(dir, name, info.userVersion);
             }
             switch (check.state) {

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QString>
+#include <QStringList>
 
 class SqlMgr;
 
@@ -36,10 +37,15 @@ public:
     void initDBPath();
     // Finds, opens and version-checks the database files of each code and
     // records their connection names. A locked file is waited for, then the
-    // user may retry or go on without it; a file that does not open is said
-    // so and skipped. Returns false at the first file whose user version
-    // differs, with versionError set: the caller ends the program.
+    // user may retry or go on without it (or, with skipLockedFiles, it is
+    // passed over at once, neither waited for nor asked about); either way
+    // it is listed in lockedFiles. A file that does not open is said so and
+    // skipped. Connections already open are kept, so running it again opens
+    // the files skipped before. Returns false at the first file whose user
+    // version differs, with versionError set: the caller ends the program.
     bool initDB();
+    bool skipLockedFiles = false;
+    QStringList lockedFiles; // absolute paths of the files passed over as locked
 
     // The file that stopped initDB, with the version expected and found.
     struct VersionError

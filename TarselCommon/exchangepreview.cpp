@@ -322,12 +322,15 @@ bool ExchangePreview::addLine(const QString &text)
 
     if (line.kind == Line::OsmStart && m_source == ExchangeFile) {
         m_osm = true; // every further line is an identifier
+        m_reachedOpen = true; // the import opens the OSM database it names
         return true;
     }
     // The run's own check, so a refused line reads as the run reports it: the
     // line the import stops at as its box gives it, any other line with its
     // number, as listed at the end of the run.
     const ExchangeLineProblem problem = ExchangeRun::check(line, n, m_policy, m_connections);
+    if (problem.kind == ExchangeLineProblem::NotOpen)
+        m_reachedClosed = true;
     if (!problem.reason.isEmpty()) {
         const bool stops = m_policy.stopAtUnusableLine &&
                            (problem.kind == ExchangeLineProblem::UnknownDatabase ||
@@ -375,6 +378,7 @@ ExchangePreview::Table *ExchangePreview::tableFor(const Exchange::Line &line, in
             t->error = tr("la base de données %1 n'est pas ouverte").arg(line.dbCode);
         } else {
             t->db = QSqlDatabase::database(connection);
+            m_reachedOpen = true;
             if (!m_openConnections.contains(connection) && t->db.transaction())
                 m_openConnections << connection; // one snapshot, read faster
             QSqlQuery q(t->db);
@@ -748,6 +752,7 @@ PreviewResult ExchangePreview::finish()
              tr("Identifiants OSM à effacer de la table OSM_OBJ (non prévisualisés) : %1.")
                  .arg(idents));
     m_result.lineCount = m_lineNumber;
+    m_result.noDatabaseOpen = m_reachedClosed && !m_reachedOpen;
 
     // The read transactions end; nothing was written in them.
     m_tables.clear();

@@ -79,6 +79,9 @@ struct PreviewResult
     QVector<Message> warnings;
     int lineCount = 0;   // lines read
     int stoppedAt = 0;   // line at which the run would stop (0: none)
+    // The lines name databases, none of which is open: applying them would
+    // change nothing.
+    bool noDatabaseOpen = false;
 };
 
 class ExchangePreview
@@ -146,6 +149,9 @@ private:
     int m_lineNumber = 0;
     bool m_stopped = false;
     bool m_osm = false;
+    bool m_reachedOpen = false;   // a line names a database that is open
+    bool m_reachedClosed = false; // a line names a database that is not
+
     int m_osmIdents = 0;
 };
 

@@ -26,7 +26,8 @@ void applyPragmas(const QSqlDatabase &db)
 // Registers and opens a connection (or reopens one registered earlier),
 // running the pragmas on a first open. True when the connection is open;
 // *registered tells whether it was registered by this call.
-bool openConnection(const QString &name, const QString &path, bool *registered = nullptr)
+bool openConnection(const QString &name, const QString &path, bool *registered = nullptr,
+                    int waitMs = SqlMgr::busyTimeoutMs)
 {
     if (registered)
         *registered = false;
@@ -48,7 +49,7 @@ bool openConnection(const QString &name, const QString &path, bool *registered =
         *registered = true;
     db.setDatabaseName(QStringLiteral("%1/%2").arg(path, name));
     // A file the simulator is writing is waited for a moment, not failed at once.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SqlMgr::busyTimeoutMs));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(waitMs));
 
     if (!db.open()) {
         qDebug() << "Database not found" << name << path;
@@ -115,6 +116,14 @@ void SqlMgr::reopenConnections(const QStringList &names)
     }
 }
 
+void SqlMgr::removeAllConnections()
+{
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
 void SqlMgr::addDB(const QString &name, const QString &path)
 {
     bool registered = false;
@@ -124,10 +133,11 @@ void SqlMgr::addDB(const QString &name, const QString &path)
     }
 }
 
-SqlMgr::DatabaseCheck SqlMgr::openDatabase(const QDir &dir, const QString &name, int version)
+SqlMgr::DatabaseCheck SqlMgr::openDatabase(const QDir &dir, const QString &name, int version,
+                                           int waitMs)
 {
     DatabaseCheck check;
-    if (!openConnection(name, dir.path(), &check.registered)) {
+    if (!openConnection(name, dir.path(), &check.registered, waitMs)) {
         check.state = DatabaseCheck::OpenFailed;
         check.error = QSqlDatabase::database(name, false).lastError().text();
         return check;
@@ -143,6 +153,13 @@ SqlMgr::DatabaseCheck SqlMgr::openDatabase(const QDir &dir, const QString &name,
             check.found = query.value(0).toInt();
             if (check.found != version)
                 check.state = DatabaseCheck::WrongVersion;
+        }
+        if (check.state == DatabaseCheck::Ok && check.registered && waitMs != busyTimeoutMs) {
+            // Probed without waiting: the statements to come wait as usual,
+            // now and after a reopen.
+            const QString usual = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
+            db.setConnectOptions(usual);
+            query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs));
         }
     }
     // Every handle on the connection is released above, so it can go.

@@ -51,9 +51,12 @@ public:
     void addDB(const QString &name, const QString &path);
 
     // Registers and opens `dir`/`name` and reads its user version, showing
-    // nothing. A connection whose version differs or that is locked is
-    // removed again; one that failed to open stays registered (closed).
-    DatabaseCheck openDatabase(const QDir &dir, const QString &name, int version);
+    // nothing, waiting at most waitMs for a lock held by another program. A
+    // connection whose version differs or that is locked is removed again;
+    // one that failed to open stays registered (closed). An open connection
+    // keeps the usual busy timeout, whatever waitMs was.
+    DatabaseCheck openDatabase(const QDir &dir, const QString &name, int version,
+                               int waitMs = busyTimeoutMs);
 
     // Registers `dir`/`name` and compares its SQLite user version with
     // `version`: true when equal, false when it cannot be read. A different
@@ -77,6 +80,9 @@ public:
     static QStringList closeAllConnections();
     // Opens the named connections again, with their pragmas.
     static void reopenConnections(const QStringList &names);
+    // Closes and unregisters every connection of this process, so that the
+    // same names can be opened on other files (another simulator).
+    static void removeAllConnections();
 
     // The "Ouverture de la base de données impossible." box for `name`.
     static void reportOpenFailure(const QString &name);

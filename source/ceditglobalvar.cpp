@@ -1,23 +1,13 @@
 #include "ceditglobalvar.h"
 
 #include "backupstore.h"
+#include "editorsettings.h"
+#include "loghandler.h"
 
 #include <QDebug>
 #include <QSettings>
 
-namespace {
-const char *const SettingsFile = "editor.ini";
-const char *const WorkDirKey = "dir/dirWork";
-const char *const CountryKey = "import/country";
-const char *const WindowPosKey = "window/pos";
-// "window/tab0" ... "window/tab2"
-QString tabSizeKey(int tab)
-{
-    return QStringLiteral("window/tab%1").arg(tab);
-}
-const char *const PreviewKey = "options/preview";
-const char *const BackupKeepKey = "backup/keep";
-} // namespace
+using namespace EditorSettings;
 
 CEditGlobalVar *CEditGlobalVar::instance = nullptr;
 
@@ -46,7 +36,7 @@ CEditGlobalVar::~CEditGlobalVar()
 
 void CEditGlobalVar::saveSettings()
 {
-    QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
+    QSettings settings(fileName(), QSettings::IniFormat);
     // An empty work directory is never saved: the next start asks again.
     if (!dirWork.path().isEmpty())
         settings.setValue(QLatin1String(WorkDirKey), dirWork.path());
@@ -63,7 +53,7 @@ void CEditGlobalVar::saveSettings()
 void CEditGlobalVar::loadSettings()
 {
     dirWork.setPath(savedWorkDirectory());
-    const QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
+    const QSettings settings(fileName(), QSettings::IniFormat);
     lastCountry = settings.value(QLatin1String(CountryKey)).toString().trimmed();
     const QVariant pos = settings.value(QLatin1String(WindowPosKey));
     hasWindowPos = pos.canConvert<QPoint>() && pos.isValid();
@@ -76,26 +66,33 @@ void CEditGlobalVar::loadSettings()
 
 QString CEditGlobalVar::savedWorkDirectory()
 {
-    const QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
-    return settings.value(QLatin1String(WorkDirKey), QString()).toString();
+    return EditorSettings::savedWorkDirectory();
 }
 
 bool CEditGlobalVar::previewEnabled()
 {
-    const QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
+    const QSettings settings(fileName(), QSettings::IniFormat);
     return settings.value(QLatin1String(PreviewKey), true).toBool();
 }
 
 void CEditGlobalVar::setPreviewEnabled(bool enabled)
 {
-    QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
+    QSettings settings(fileName(), QSettings::IniFormat);
     settings.setValue(QLatin1String(PreviewKey), enabled);
 }
 
 int CEditGlobalVar::backupKeepCount()
 {
-    const QSettings settings(QLatin1String(SettingsFile), QSettings::IniFormat);
+    const QSettings settings(fileName(), QSettings::IniFormat);
     bool ok = false;
     const int count = settings.value(QLatin1String(BackupKeepKey)).toInt(&ok);
     return ok && count > 0 ? count : BackupStore::DefaultKeepCount;
+}
+
+EditorSettings::Locations CEditGlobalVar::useLocationsFor(const QString &startDir)
+{
+    const EditorSettings::Locations where = EditorSettings::locationsFor(startDir);
+    EditorSettings::setFileName(where.settings);
+    setDebugLogFileName(where.debugLog);
+    return where;
 }

@@ -1,12 +1,13 @@
 #ifndef CEDITGLOBALVAR_H
 #define CEDITGLOBALVAR_H
 
-// The editor's settings singleton: CGlobalVar plus what "editor.ini" (current
-// directory) keeps between runs: the work directory ("dir/dirWork"), the last
-// country of the raw import ("import/country"), the window's geometry
-// ("window/...") and the editor's options (preview, backups kept).
+// The editor's settings singleton: CGlobalVar plus what "editor.ini" keeps
+// between runs: the work directory, the last country of the raw import, the
+// window's geometry and the editor's options (preview, backups kept). Where
+// the file is, and every key in it: editorsettings.h.
 
 #include "cglobalvar.h"
+#include "editorsettings.h"
 
 #include <QPoint>
 #include <QSize>
@@ -41,6 +42,11 @@ public:
     QPoint windowPos;
     bool hasWindowPos = false;
     QVector<QSize> tabSizes = QVector<QSize>(3);
+    // Makes the settings file and the debug log those of a program started
+    // in startDir (editorsettings.h); returns where they are. The program
+    // calls it once at start-up, before anything reads settings or logs.
+    static EditorSettings::Locations useLocationsFor(const QString &startDir);
+
     // The work directory kept in "editor.ini", read without an instance
     // (the command line reads it and writes no settings).
     static QString savedWorkDirectory();

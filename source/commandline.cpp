@@ -5,6 +5,7 @@
 #include "cglobalvar.h"
 #include "ciodatabase.h"
 #include "databases.h"
+#include "editorsettings.h"
 #include "editortables.h"
 #include "exchangepreview.h"
 #include "loghandler.h"
@@ -202,15 +203,19 @@ int unreadable(const QString &path, const QString &why)
 // The simulator and work directories, found as the window finds them.
 bool findDirectories(const Options &o, CGlobalVar &settings, QString *error)
 {
-    // The window's place: two levels below the simulator's directory.
-    settings.dirTarsel.setPath(o.simDir.isEmpty() ? QStringLiteral("../../") : o.simDir);
+    // The window's place (two levels below the simulator's directory), else
+    // the simulator the window was last given.
+    QString simDir = o.simDir;
+    if (simDir.isEmpty())
+        simDir = EditorSettings::knownSimulatorDirectory();
+    settings.dirTarsel.setPath(simDir.isEmpty() ? QStringLiteral("../../") : simDir);
     if (!settings.dirTarsel.exists(QStringLiteral("WendTarsel.exe"))) {
         *error = CommandLine::tr("Le répertoire de Wend Tarsel n'a pas été trouvé : %1 ne contient "
                                  "pas WendTarsel.exe. Indiquez-le avec --sim DIR.")
                      .arg(QDir::toNativeSeparators(settings.dirTarsel.absolutePath()));
         return false;
     }
-    settings.dirWork.setPath(o.workDir.isEmpty() ? CEditGlobalVar::savedWorkDirectory()
+    settings.dirWork.setPath(o.workDir.isEmpty() ? EditorSettings::savedWorkDirectory()
                                                  : o.workDir);
     qDebug() << "dirTarsel" << settings.dirTarsel.path();
     qDebug() << "dirWork" << settings.dirWork.path();

@@ -1,6 +1,8 @@
 #include "loghandler.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdlib>
@@ -35,6 +37,13 @@ std::mutex &logMutex()
     return *m;
 }
 
+// Set once at start-up, before any other thread logs.
+QString &logFileName()
+{
+    static QString *name = new QString(QStringLiteral("editor_debug.log"));
+    return *name;
+}
+
 int openLogFile()
 {
     return TARSEL_OPEN(QFile::encodeName(debugLogFileName()).constData(), TARSEL_APPEND_FLAGS,
@@ -63,7 +72,12 @@ void writeAll(int fd, const QByteArray &bytes)
 
 QString debugLogFileName()
 {
-    return QStringLiteral("editor_debug.log");
+    return logFileName();
+}
+
+void setDebugLogFileName(const QString &path)
+{
+    logFileName() = path;
 }
 
 QString formatLogRecord(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -97,6 +111,7 @@ bool startDebugLog()
     // Outside the lock: nothing here may log into a lock already held. A
     // record logged meanwhile by another thread opens the new file itself.
     QFile::remove(debugLogFileName());
+    QDir().mkpath(QFileInfo(debugLogFileName()).absolutePath()); // a per-user folder
     const int fd = openLogFile();
     std::lock_guard<std::mutex> lock(logMutex());
     if (logFd >= 0)

@@ -7,8 +7,10 @@
 #include <QString>
 #include <QtGlobal>
 
-// The log file name, relative to the current directory.
+// The log file: "editor_debug.log" in the current directory unless the
+// program names another place at start-up, before any thread logs.
 QString debugLogFileName();
+void setDebugLogFileName(const QString &path);
 
 // One record: "[debug   ] (function : line) - message". The function
 // signature is empty and the line 0 when the context carries none.

@@ -1,4 +1,5 @@
 #include "boxprompts.h"
+#include "ceditglobalvar.h"
 #include "commandline.h"
 #include "loghandler.h"
 #include "mainwindow.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -54,6 +56,7 @@ int qMain(int argc, char *argv[])
 {
     if (CommandLine::wanted(argc, argv)) {
         QCoreApplication app(argc, argv);
+        CEditGlobalVar::useLocationsFor(QDir::currentPath());
         // The command line chooses where its messages go (commandline.h).
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         QTranslator translator;
@@ -63,6 +66,8 @@ int qMain(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    // Beside the program inside a simulator installation, per user otherwise.
+    CEditGlobalVar::useLocationsFor(QDir::currentPath());
     qInstallMessageHandler(tarselMessageHandler);
     startDebugLog(); // deletes the log of the previous run
 

@@ -2,15 +2,18 @@
 #include "ui_mainwindow.h"
 
 #include "applyflow.h"
+#include "backupstore.h"
 #include "boxprompts.h"
 #include "cdialoglatlon.h"
 #include "geo.h"
 #include "ceditglobalvar.h"
 #include "ciodatabase.h"
 #include "databases.h"
+#include "editorsettings.h"
 #include "editortables.h"
 #include "exportlist.h"
 #include "fieldlabels.h"
+#include "loghandler.h"
 #include "recordeditor.h"
 #include "sqlmgr.h"
 #include "tarselschema.h"
@@ -19,7 +22,9 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -71,6 +76,17 @@ private:
     static void update(QMenu *menu) { menu->menuAction()->setVisible(!menu->actions().isEmpty()); }
 };
 
+// Where the start-up choosers open: the root of the system drive on Windows,
+// the home directory elsewhere.
+QString chooserStart()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("c:/");
+#else
+    return QDir::homePath();
+#endif
+}
+
 // Asks for the work directory until one is chosen; empty only when the user
 // gives up.
 QString askWorkDirectory()
@@ -84,7 +100,7 @@ QString askWorkDirectory()
         QMessageBox::Ok);
     for (;;) {
         const QString dir = QFileDialog::getExistingDirectory(
-            nullptr, MainWindow::tr("Sélectionner le répertoire de travail"), QStringLiteral("c:/"),
+            nullptr, MainWindow::tr("Sélectionner le répertoire de travail"), chooserStart(),
             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
         if (!dir.isEmpty())
             return dir;
@@ -116,15 +132,19 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     globalVar = CEditGlobalVar::getInstance();
 
-    // The editor normally lives two levels below the simulator's directory.
+    // The editor normally lives two levels below the simulator's directory;
+    // installed elsewhere, it remembers the directory the user chose once.
     // The path is logged as it was set: QDir drops the trailing slash.
     QString tarselPath = QStringLiteral("../../");
     globalVar->dirTarsel.setPath(tarselPath);
     if (!globalVar->dirTarsel.exists(QStringLiteral("WendTarsel.exe"))) {
         qDebug() << "dirTarsel not found";
-        tarselPath = QFileDialog::getExistingDirectory(
-            nullptr, tr("Sélectionner le répertoire de Wend Tarsel"), QStringLiteral("c:/"),
-            QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+        tarselPath = EditorSettings::knownSimulatorDirectory();
+        if (tarselPath.isEmpty()) {
+            tarselPath = askSimulatorDirectory(nullptr, chooserStart());
+            if (!tarselPath.isEmpty())
+                EditorSettings::rememberSimulatorDirectory(tarselPath);
+        }
         globalVar->dirTarsel.setPath(tarselPath);
     }
     qDebug() << "dirTarsel" << tarselPath;
@@ -132,9 +152,15 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     if (globalVar->dirWork.path().isEmpty()) {
         qDebug() << "dirWork not found";
         globalVar->dirWork.setPath(askWorkDirectory());
+        // Kept at once: a run that does not end normally asks no more.
+        if (!globalVar->dirWork.path().isEmpty())
+            globalVar->saveSettings();
     }
     qDebug() << "dirWork" << globalVar->dirWork.path();
 
+    // A file locked by another program is passed over at once: the window
+    // opens and says so, and offers to try again.
+    globalVar->skipLockedFiles = true;
     if (!globalVar->init()) {
         BoxPrompts::endOnVersionError(*globalVar);
         close();
@@ -195,6 +221,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     setupMap();
     setupApplyFlow();
+    setupSimulatorActions();
 }
 
 MainWindow::~MainWindow()
@@ -302,12 +329,22 @@ void MainWindow::on_actionUserGuide_triggered()
 
 void MainWindow::on_actionAbout_triggered()
 {
-    QMessageBox::about(this, tr("A propos de Tarsel Editor"),
-                       tr("Tarsel Editor\n"
-                          "Éditeur des bases de données de Wend Tarsel, "
-                          "réalisé par les contributeurs du projet Tarsel Editor\n"
-                          "version %1")
-                           .arg(QLatin1String(version)));
+    auto native = [](const QString &path) {
+        return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    };
+    const QString backups = globalVar->dirWork.path().isEmpty()
+                                ? tr("(pas de répertoire de travail)")
+                                : native(BackupStore(globalVar->dirWork.path()).root());
+    QMessageBox::about(
+        this, tr("A propos de Tarsel Editor"),
+        tr("Tarsel Editor\n"
+           "Éditeur des bases de données de Wend Tarsel, "
+           "réalisé par les contributeurs du projet Tarsel Editor\n"
+           "version %1")
+                .arg(QLatin1String(version)) +
+            QStringLiteral("\n\n") +
+            tr("Réglages : %1\nJournal : %2\nSauvegardes : %3")
+                .arg(native(EditorSettings::fileName()), native(debugLogFileName()), backups));
 }
 
 void MainWindow::on_actionAboutQt_triggered()
@@ -338,9 +375,9 @@ void MainWindow::searchInTable(bool exact)
             QMessageBox::information(
                 this, tr("Tarsel Editor"),
                 tr("La base de données %1 n'est pas ouverte : la recherche est impossible.\n"
-                   "Le répertoire de Wend Tarsel (celui qui contient WendTarsel.exe) est "
-                   "demandé au démarrage quand l'éditeur n'est pas installé deux niveaux "
-                   "au-dessous de lui : relancez l'éditeur et choisissez-le.")
+                   "Choisissez le répertoire de Wend Tarsel (celui qui contient "
+                   "WendTarsel.exe) par « Choisir le répertoire de Wend Tarsel… » dans le "
+                   "menu Fichier.")
                     .arg(searched->dbCode));
         }
         return;

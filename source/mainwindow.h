@@ -11,7 +11,8 @@
 //    editor;
 //  - mainwindow_exportlist.cpp: the export list workbench;
 //  - mainwindow_converters.cpp: raw list import and Wend2 conversion;
-//  - mainwindow_dafif.cpp: the DAFIF converters.
+//  - mainwindow_dafif.cpp: the DAFIF converters;
+//  - mainwindow_simulator.cpp: the simulator directory and its databases.
 
 #include "converterframe.h"
 
@@ -23,6 +24,7 @@
 
 class ApplyFlow;
 class CEditGlobalVar;
+class DatabaseNotice;
 class MapView;
 struct MapRecord;
 class PreviewDialog;
@@ -194,6 +196,30 @@ private:
     QString importCountry();
 
     // ------------------------------------------------------------------
+    // The simulator directory and its databases (mainwindow_simulator.cpp)
+    // ------------------------------------------------------------------
+public slots:
+    // "Choisir le répertoire de Wend Tarsel…": asks for the directory, then
+    // opens its databases in place of those open now.
+    void chooseSimulatorDirectory();
+    // Opens the databases passed over at start-up because they were locked.
+    void retryDatabases();
+
+public:
+    // Asks for the simulator directory until one holding WendTarsel.exe is
+    // chosen, or the user gives up (empty). start: where the chooser opens.
+    static QString askSimulatorDirectory(QWidget *parent, const QString &start);
+
+private:
+    // The notice above the tabs and the File menu's action.
+    void setupSimulatorActions();
+    // Lets go of every reader, opens the databases again (elsewhere: after
+    // closing every connection, for another simulator directory) and
+    // refreshes the search, the map and the country list.
+    void reopenDatabases(bool elsewhere);
+    DatabaseNotice *databaseNotice = nullptr;
+
+    // ------------------------------------------------------------------
     // Data map dock (mainwindow_map.cpp)
     // ------------------------------------------------------------------
 public:
@@ -211,6 +237,8 @@ public:
 
 private:
     void setupMap();
+    // Gives the map the files of the GEN and WPT databases now open.
+    void setMapDatabases();
     // Shows the field table's record on the map; centre moves the view onto it.
     void syncMapRecord(bool centre);
 };

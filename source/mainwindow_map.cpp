@@ -6,6 +6,7 @@
 #include "ui_mainwindow.h"
 
 #include "ceditglobalvar.h"
+#include "editorsettings.h"
 #include "exportlist.h"
 #include "mapdata.h"
 #include "mapview.h"
@@ -24,9 +25,6 @@
 
 namespace {
 
-// The editor's settings file and the group of the map dock in it.
-const char *const settingsFile = "editor.ini";
-const char *const dockGroup = "mapDock";
 // Width the window grows by for the map docked beside the tabs, and the
 // dock's note of how much it did.
 constexpr int mapDockWidth = 520;
@@ -62,6 +60,11 @@ QString databasePath(const QString &connection)
 
 } // namespace
 
+void MainWindow::setMapDatabases()
+{
+    mapView->setDatabases(databasePath(globalVar->connGEN), databasePath(globalVar->connWPT));
+}
+
 void MainWindow::setupMap()
 {
     auto *dock = new QDockWidget(tr("Carte"), this);
@@ -69,7 +72,7 @@ void MainWindow::setupMap()
     mapView = new MapView(dock);
     mapView->setObjectName(QStringLiteral("mapView"));
     mapView->setGrid(globalVar);
-    mapView->setDatabases(databasePath(globalVar->connGEN), databasePath(globalVar->connWPT));
+    setMapDatabases();
     dock->setWidget(mapView);
 
     QAction *toggle = dock->toggleViewAction();
@@ -84,19 +87,22 @@ void MainWindow::setupMap()
     viewMenu->addAction(toggle);
 
     // Where the dock was left, and whether it was shown (hidden the first time).
-    QSettings ini(QLatin1String(settingsFile), QSettings::IniFormat);
-    ini.beginGroup(QLatin1String(dockGroup));
-    auto area = static_cast<Qt::DockWidgetArea>(
-        ini.value(QStringLiteral("area"), static_cast<int>(Qt::RightDockWidgetArea)).toInt());
+    QSettings ini(EditorSettings::fileName(), QSettings::IniFormat);
+    ini.beginGroup(QLatin1String(EditorSettings::MapDockGroup));
+    auto area =
+        static_cast<Qt::DockWidgetArea>(ini.value(QLatin1String(EditorSettings::MapDockAreaKey),
+                                                  static_cast<int>(Qt::RightDockWidgetArea))
+                                            .toInt());
     if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea &&
         area != Qt::TopDockWidgetArea && area != Qt::BottomDockWidgetArea)
         area = Qt::RightDockWidgetArea;
     addDockWidget(area, dock);
-    if (ini.value(QStringLiteral("floating"), false).toBool()) {
+    if (ini.value(QLatin1String(EditorSettings::MapDockFloatingKey), false).toBool()) {
         dock->setFloating(true);
-        dock->restoreGeometry(ini.value(QStringLiteral("geometry")).toByteArray());
+        dock->restoreGeometry(
+            ini.value(QLatin1String(EditorSettings::MapDockGeometryKey)).toByteArray());
     }
-    dock->setVisible(ini.value(QStringLiteral("visible"), false).toBool());
+    dock->setVisible(ini.value(QLatin1String(EditorSettings::MapDockVisibleKey), false).toBool());
     ini.endGroup();
 
     // Saved when the user changes it; a window being closed or destroyed
@@ -104,12 +110,13 @@ void MainWindow::setupMap()
     auto save = [this, dock] {
         if (!isVisible())
             return;
-        QSettings out(QLatin1String(settingsFile), QSettings::IniFormat);
-        out.beginGroup(QLatin1String(dockGroup));
-        out.setValue(QStringLiteral("visible"), !dock->isHidden());
-        out.setValue(QStringLiteral("area"), static_cast<int>(dockWidgetArea(dock)));
-        out.setValue(QStringLiteral("floating"), dock->isFloating());
-        out.setValue(QStringLiteral("geometry"), dock->saveGeometry());
+        QSettings out(EditorSettings::fileName(), QSettings::IniFormat);
+        out.beginGroup(QLatin1String(EditorSettings::MapDockGroup));
+        out.setValue(QLatin1String(EditorSettings::MapDockVisibleKey), !dock->isHidden());
+        out.setValue(QLatin1String(EditorSettings::MapDockAreaKey),
+                     static_cast<int>(dockWidgetArea(dock)));
+        out.setValue(QLatin1String(EditorSettings::MapDockFloatingKey), dock->isFloating());
+        out.setValue(QLatin1String(EditorSettings::MapDockGeometryKey), dock->saveGeometry());
     };
     connect(dock, &QDockWidget::visibilityChanged, this, save);
     connect(dock, &QDockWidget::dockLocationChanged, this, save);

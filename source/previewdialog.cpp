@@ -114,8 +114,20 @@ PreviewDialog::PreviewDialog(const PreviewResult &result, const QString &what, Q
 
     m_buttons = new QDialogButtonBox(this);
     m_buttons->setObjectName(QStringLiteral("buttonBox"));
-    QPushButton *apply = m_buttons->addButton(tr("Appliquer"), QDialogButtonBox::AcceptRole);
-    apply->setObjectName(QStringLiteral("btnApply"));
+    // Nothing to apply to when no database the lines name is open.
+    if (!result.noDatabaseOpen) {
+        QPushButton *apply = m_buttons->addButton(tr("Appliquer"), QDialogButtonBox::AcceptRole);
+        apply->setObjectName(QStringLiteral("btnApply"));
+    }
+    auto *noDatabase = new QLabel(
+        tr("Aucune base de données de ce fichier n'est ouverte : il ne peut pas être appliqué. "
+           "Choisissez le répertoire de Wend Tarsel (menu Fichier), ou fermez le programme qui "
+           "verrouille ses bases, puis recommencez."),
+        this);
+    noDatabase->setObjectName(QStringLiteral("lblNoDatabase"));
+    noDatabase->setWordWrap(true);
+    noDatabase->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    noDatabase->setVisible(result.noDatabaseOpen);
     QPushButton *cancel = m_buttons->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     cancel->setDefault(true); // nothing is written by pressing Enter
@@ -133,6 +145,7 @@ PreviewDialog::PreviewDialog(const PreviewResult &result, const QString &what, Q
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_summary);
     layout->addWidget(m_emptied);
+    layout->addWidget(noDatabase);
     layout->addWidget(m_tabs, 1);
     layout->addWidget(m_buttons);
 }

@@ -14,7 +14,11 @@ set(expected
     bin/TarselEditor
     share/tarseleditor/translations/tarseleditor_en.qm
     share/applications/tarseleditor.desktop
-    share/icons/hicolor/scalable/apps/tarseleditor.svg)
+    share/icons/hicolor/scalable/apps/tarseleditor.svg
+    share/man/man1/TarselEditor.1
+    share/man/fr/man1/TarselEditor.1
+    share/bash-completion/completions/TarselEditor
+    share/metainfo/org.tarseleditor.TarselEditor.metainfo.xml)
 foreach(size 16 32 48 64 128 256)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/tarseleditor.png)
 endforeach()
@@ -26,22 +30,80 @@ endforeach()
 
 # The menu entry starts the installed program and names the installed icon.
 file(READ "${root}/share/applications/tarseleditor.desktop" desktop)
-foreach(line "Exec=TarselEditor" "Icon=tarseleditor" "Type=Application")
+foreach(line "Exec=TarselEditor" "Icon=tarseleditor" "Type=Application" "Name[fr]="
+             "Comment[fr]=")
   string(FIND "${desktop}" "${line}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "tarseleditor.desktop lacks ${line}")
   endif()
 endforeach()
 
+# The software centres' description is valid (when the validator is there).
+find_program(APPSTREAMCLI appstreamcli)
+if(APPSTREAMCLI)
+  execute_process(COMMAND ${APPSTREAMCLI} validate --no-net
+                          "${root}/share/metainfo/org.tarseleditor.TarselEditor.metainfo.xml"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "appstreamcli validate: ${out}")
+  endif()
+endif()
+
+# Started as the desktop menu starts it: from a scratch home directory, with
+# the per-user directories inside it. --version writes no file anywhere.
+set(home "${WORK_DIR}/home")
+file(MAKE_DIRECTORY "${home}")
+set(ENV{HOME} "${home}")
+set(ENV{XDG_CONFIG_HOME} "${home}/.config")
+set(ENV{XDG_DATA_HOME} "${home}/.local/share")
+set(ENV{XDG_STATE_HOME} "${home}/.local/state")
+set(ENV{XDG_CACHE_HOME} "${home}/.cache")
 execute_process(COMMAND "${root}/bin/TarselEditor" --version
+                WORKING_DIRECTORY "${home}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err
                 TIMEOUT 60)
 if(NOT result EQUAL 0 OR NOT out MATCHES "^Tarsel Editor [0-9]+\\.[0-9]+")
   message(FATAL_ERROR "installed program --version: ${result} '${out}' '${err}'")
 endif()
+file(GLOB_RECURSE written LIST_DIRECTORIES true "${home}/*")
+if(written)
+  message(FATAL_ERROR "--version wrote into the home directory: ${written}")
+endif()
 execute_process(COMMAND "${root}/bin/TarselEditor" --help
                 RESULT_VARIABLE result OUTPUT_VARIABLE out TIMEOUT 60)
 if(NOT result EQUAL 0 OR NOT out MATCHES "--version")
   message(FATAL_ERROR "installed program --help: ${result} '${out}'")
+endif()
+# The manual page is the program's help: every option of --help is in it,
+# and so is it in the bash completion.
+file(READ "${root}/share/man/man1/TarselEditor.1" man)
+file(READ "${root}/share/bash-completion/completions/TarselEditor" completion)
+string(REGEX MATCHALL "--[a-z][a-z-]*" options "${out}")
+list(REMOVE_DUPLICATES options)
+foreach(option IN LISTS options)
+  string(REPLACE "-" "\\-" roff "${option}")
+  string(FIND "${man}" "${roff}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the manual page lacks ${option}")
+  endif()
+  string(FIND "${completion}" "${option}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the bash completion lacks ${option}")
+  endif()
+endforeach()
+foreach(section ".TH TARSELEDITOR 1" ".SH NAME" ".SH FILES")
+  string(FIND "${man}" "${section}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the manual page lacks ${section}")
+  endif()
+endforeach()
+find_program(BASH bash)
+if(BASH)
+  execute_process(COMMAND ${BASH} "${CMAKE_CURRENT_LIST_DIR}/completion_check.sh"
+                          "${root}/share/bash-completion/completions/TarselEditor"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE cout ERROR_VARIABLE cout)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "bash completion: ${cout}")
+  endif()
 endif()
 message(STATUS "installed and started: ${out}")

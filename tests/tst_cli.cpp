@@ -4,6 +4,7 @@
 // for byte, and the exit codes say what happened.
 
 #include "backupstore.h"
+#include "editorsettings.h"
 #include "testinstall.h"
 
 #include <QtTest>
@@ -248,8 +249,9 @@ void TestCli::previewPredictsTheApplyAndWritesNothing()
     QCOMPARE(counts.value("emptied").toInt(), 0);
     QVERIFY2(apply.out.contains("WPT.WPT"), qPrintable(apply.out));
 
-    // The apply's records are the window's, in the debug log.
-    QFile log(QDir(m_runDir->path()).filePath("editor_debug.log"));
+    // The apply's records are the window's, in the debug log (started away
+    // from a simulator: in the per-user state directory).
+    QFile log(EditorSettings::locationsFor(m_runDir->path()).debugLog);
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(log.readAll().contains("REPLACE INTO \\\"WPT\\\""));
 

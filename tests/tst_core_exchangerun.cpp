@@ -359,13 +359,16 @@ void TestCoreExchangeRun::vetoWritesNothing()
 void TestCoreExchangeRun::lockedDatabaseAtStart_data()
 {
     QTest::addColumn<bool>("retry");
-    QTest::newRow("go on without it") << false;
-    QTest::newRow("retry after the lock is gone") << true;
+    QTest::addColumn<bool>("skip");
+    QTest::newRow("go on without it") << false << false;
+    QTest::newRow("retry after the lock is gone") << true << false;
+    QTest::newRow("passed over at once") << false << true;
 }
 
 void TestCoreExchangeRun::lockedDatabaseAtStart()
 {
     QFETCH(bool, retry);
+    QFETCH(bool, skip);
     m_settings = nullptr;
     TestInstall::closeAllConnections();
 
@@ -385,12 +388,23 @@ void TestCoreExchangeRun::lockedDatabaseAtStart()
     LogCapture log;
     CGlobalVar settings;
     settings.dirTarsel.setPath(m_install->simDir());
+    settings.skipLockedFiles = skip;
     QVERIFY(settings.init());
     QSqlDatabase::database(lockName, false).close();
     QSqlDatabase::removeDatabase(lockName);
 
     QCOMPARE(settings.connWPT.isEmpty(), !retry);
     QVERIFY(!settings.connGEN.isEmpty());
+    QCOMPARE(settings.lockedFiles,
+             retry ? QStringList() : QStringList{QFileInfo(file("WPT")).absoluteFilePath()});
+    if (skip) {
+        // Neither waited for nor asked about; opened by the next run once free.
+        QCOMPARE(prompts.seen.size(), 0);
+        QVERIFY(settings.initDB());
+        QVERIFY(!settings.connWPT.isEmpty());
+        QVERIFY(settings.lockedFiles.isEmpty());
+        return;
+    }
     QCOMPARE(prompts.seen.size(), 1);
     QVERIFY2(prompts.seen.at(0).contains(QDir::toNativeSeparators(file("WPT"))),
              qPrintable(prompts.seen.at(0)));

@@ -255,7 +255,8 @@ void TestMainWindow::startUpElsewhere()
     for (const SeenModal &seen : answerer.seen())
         titles << seen.className + QLatin1Char(' ') + seen.title;
     QStringList expected = {
-        QStringLiteral("QFileDialog Sélectionner le répertoire de Wend Tarsel")};
+        QStringLiteral("QFileDialog Sélectionner le répertoire de Wend Tarsel (le dossier qui "
+                       "contient WendTarsel.exe)")};
     if (!savedWorkDir) {
         const QString chooser = QStringLiteral("QFileDialog Sélectionner le répertoire de travail");
         const QString box = QStringLiteral("QMessageBox Répertoire de travail");
@@ -427,9 +428,14 @@ void TestMainWindow::aboutBox()
     const SeenModal &about = answerer.seen().first();
     QCOMPARE(about.title, QStringLiteral("A propos de Tarsel Editor"));
     const QStringList lines = about.text.split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 7);
     QCOMPARE(lines.first(), QStringLiteral("Tarsel Editor"));
-    QCOMPARE(lines.last(), QStringLiteral("version 0.12"));
+    QCOMPARE(lines.at(2), QStringLiteral("version 0.12"));
+    // Where the running editor keeps its files: beside it, here.
+    const QDir start(f.startDir());
+    QCOMPARE(lines.at(4), "Réglages : " + start.absoluteFilePath("editor.ini"));
+    QCOMPARE(lines.at(5), "Journal : " + start.absoluteFilePath("editor_debug.log"));
+    QCOMPARE(lines.at(6), "Sauvegardes : " + QDir(f.install().workDir()).absoluteFilePath("backups"));
 }
 
 void TestMainWindow::updateImportsChosenFile()

@@ -649,6 +649,32 @@ Exit codes: 0 success; 1 usage or set-up error;
     </message>
 </context>
 <context>
+    <name>DatabaseNotice</name>
+    <message>
+        <source>Choisir le répertoire de Wend Tarsel…</source>
+        <translation>Choose the Wend Tarsel directory…</translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation>Retry</translation>
+    </message>
+    <message numerus="yes">
+        <source>Base de données verrouillée par un autre programme, non ouverte : %1. Fermez le programme qui l&apos;utilise (le simulateur), puis cliquez « Réessayer ».</source>
+        <translation>
+            <numerusform>Database locked by another program, not open: %1. Close the program that uses it (the simulator), then click “Retry”.</numerusform>
+            <numerusform>Databases locked by another program, not open: %1. Close the program that uses them (the simulator), then click “Retry”.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Aucune base de données n&apos;est ouverte : le répertoire de Wend Tarsel n&apos;a pas été choisi. Choisissez le dossier qui contient WendTarsel.exe.</source>
+        <translation>No database is open: the Wend Tarsel directory has not been chosen. Choose the folder that holds WendTarsel.exe.</translation>
+    </message>
+    <message>
+        <source>Aucune base de données n&apos;est ouverte : aucune n&apos;a été trouvée pour le répertoire de Wend Tarsel %1. Choisissez le dossier qui contient WendTarsel.exe.</source>
+        <translation>No database is open: none was found for the Wend Tarsel directory %1. Choose the folder that holds WendTarsel.exe.</translation>
+    </message>
+</context>
+<context>
     <name>ExchangeApplier</name>
     <message>
         <source>Ligne %1 : ligne incomplète ou inconnue, ignorée.</source>
@@ -1778,10 +1804,6 @@ Exit codes: 0 success; 1 usage or set-up error;
         <translation>About Qt</translation>
     </message>
     <message>
-        <source>Sélectionner le répertoire de Wend Tarsel</source>
-        <translation>Select the Wend Tarsel directory</translation>
-    </message>
-    <message>
         <source>Sélectionner le répertoire de travail</source>
         <translation>Select the working directory</translation>
     </message>
@@ -1834,12 +1856,6 @@ version %1</source>
         <translation>Tarsel Editor
 Editor of the Wend Tarsel databases, made by the contributors of the Tarsel Editor project
 version %1</translation>
-    </message>
-    <message>
-        <source>La base de données %1 n&apos;est pas ouverte : la recherche est impossible.
-Le répertoire de Wend Tarsel (celui qui contient WendTarsel.exe) est demandé au démarrage quand l&apos;éditeur n&apos;est pas installé deux niveaux au-dessous de lui : relancez l&apos;éditeur et choisissez-le.</source>
-        <translation>The %1 database is not open: searching is not possible.
-The Wend Tarsel directory (the one holding WendTarsel.exe) is asked for at start-up when the editor is not installed two levels below it: start the editor again and choose it.</translation>
     </message>
     <message>
         <source>Cet import lit les points WPT (High, Low, Both, Terminal) dans les trois types de coordonnées, et les navaids NAV dans le type 443630.1N - 0030944.7E seulement, leurs champs séparés par des tabulations. Les listes COM et ILS ne sont pas converties.</source>
@@ -2050,6 +2066,42 @@ No: only the lines of the records are added.</translation>
         <source>Aperçu avant chaque mise à jour</source>
         <translation>Preview before each update</translation>
     </message>
+    <message>
+        <source>(pas de répertoire de travail)</source>
+        <translation>(no work directory)</translation>
+    </message>
+    <message>
+        <source>Réglages : %1
+Journal : %2
+Sauvegardes : %3</source>
+        <translation>Settings: %1
+Log: %2
+Backups: %3</translation>
+    </message>
+    <message>
+        <source>La base de données %1 n&apos;est pas ouverte : la recherche est impossible.
+Choisissez le répertoire de Wend Tarsel (celui qui contient WendTarsel.exe) par « Choisir le répertoire de Wend Tarsel… » dans le menu Fichier.</source>
+        <translation>The %1 database is not open: searching is not possible.
+Choose the Wend Tarsel directory (the one holding WendTarsel.exe) with “Choose the Wend Tarsel directory…” in the File menu.</translation>
+    </message>
+    <message>
+        <source>Sélectionner le répertoire de Wend Tarsel (le dossier qui contient WendTarsel.exe)</source>
+        <translation>Select the Wend Tarsel directory (the folder that holds WendTarsel.exe)</translation>
+    </message>
+    <message>
+        <source>Répertoire de Wend Tarsel</source>
+        <translation>Wend Tarsel directory</translation>
+    </message>
+    <message>
+        <source>Le dossier %1 ne contient pas WendTarsel.exe.
+Choisissez le dossier où Wend Tarsel est installé.</source>
+        <translation>The folder %1 does not hold WendTarsel.exe.
+Choose the folder where Wend Tarsel is installed.</translation>
+    </message>
+    <message>
+        <source>Choisir le répertoire de Wend Tarsel…</source>
+        <translation>Choose the Wend Tarsel directory…</translation>
+    </message>
 </context>
 <context>
     <name>MapView</name>
@@ -2158,6 +2210,10 @@ No: only the lines of the records are added.</translation>
     <message>
         <source>Voir sur la carte</source>
         <translation>Show on map</translation>
+    </message>
+    <message>
+        <source>Aucune base de données de ce fichier n&apos;est ouverte : il ne peut pas être appliqué. Choisissez le répertoire de Wend Tarsel (menu Fichier), ou fermez le programme qui verrouille ses bases, puis recommencez.</source>
+        <translation>No database of this file is open: it cannot be applied. Choose the Wend Tarsel directory (File menu), or close the program that locks its databases, then try again.</translation>
     </message>
 </context>
 <context>
