@@ -199,10 +199,11 @@ QString eastArcsec(double degrees)
     return Geo::formatArcsec(Geo::wrappedLongitude(degrees * Geo::secondsPerDegree));
 }
 
+// Tile key of a position, from the coordinates as they are written, so that
+// a reader of the line finds the same key.
 int tileOf(double lat, double lon)
 {
-    return Geo::TileGrid::standard().key(lat * Geo::secondsPerDegree,
-                                         Geo::wrappedLongitude(lon * Geo::secondsPerDegree));
+    return Geo::TileGrid::standard().key(arcsec(lat).toDouble(), eastArcsec(lon).toDouble());
 }
 
 bool validPosition(double lat, double lon)
@@ -1200,6 +1201,12 @@ bool Conversion::convertAirports()
                     r.width = -1;
                 }
             }
+            const QString bad = unwritable(r.ends[0].id + r.ends[1].id);
+            if (ok && !bad.isEmpty()) {
+                refuse(reader, bad);
+                r.width = -1;
+                ok = false;
+            }
             if (ok)
                 p.runways << r;
             else if (r.width >= 0)
@@ -1218,7 +1225,11 @@ bool Conversion::convertAirports()
             f.type = newer ? code - 1000 : code;
             f.value = fixed(raw / (newer ? 1000.0 : 100.0), 3);
             f.name = row.rest(2);
-            p.frequencies << f;
+            const QString bad = unwritable(f.name);
+            if (!bad.isEmpty())
+                refuse(reader, bad);
+            else
+                p.frequencies << f;
         }
     }
     emitAirport();
@@ -1309,7 +1320,9 @@ bool Conversion::convertNavaids()
                 ++m_summary.outside;
                 continue;
             }
-            const double angle = n.code == 6 ? std::floor(n.param / 100000.0) / 100.0 : 0.0;
+            // A glide slope's angle, in hundredths of a degree, is written before
+            // the thousands of its bearing: 300085.388 is 3.00 degrees.
+            const double angle = n.code == 6 ? std::floor(n.param / 1000.0) / 100.0 : 0.0;
             const QStringList ils = {tile,
                                      n.airport + letter + QString::number(count),
                                      n.airport,

@@ -54,8 +54,8 @@ public:
     // Field i as text (UTF-8, or Latin-1 for the older files' bytes that are
     // not UTF-8).
     QString text(int i) const;
-    // The text from field i to the end of the line, blanks inside kept; empty
-    // when the row has no field i.
+    // The text from field i to the end of the line, blanks inside kept (a
+    // tab becomes a blank); empty when the row has no field i.
     QString rest(int i) const;
     // Field i read as a number; false for anything else.
     bool number(int i, double *value) const;
