@@ -3,14 +3,25 @@
 // skipped rows, the area filter and the full refresh, and the command line
 // (convert, apply, preview again: nothing left to change).
 
+#include "applyflow.h"
+#include "modalanswerer.h"
 #include "navdata.h"
+#include "navdatadialog.h"
 #include "testinstall.h"
+#include "windowfixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -259,6 +270,7 @@ private slots:
     void keysDoNotDependOnTheArea();
     void cancelLeavesNoFile();
     void commandLineConvertsAppliesAndFindsNothingLeft();
+    void windowConvertsThenPreviewsAndApplies();
 
 private:
     NavData::Summary convert(const NavData::Sources &s, const QString &out,
@@ -766,5 +778,58 @@ void TestNavData::commandLineConvertsAppliesAndFindsNothingLeft()
              1);
 }
 
-QTEST_GUILESS_MAIN(TestNavData)
+// The Import tab's button: the dialog's choices, the conversion on the
+// worker, then the preview and the apply of the written file.
+void TestNavData::windowConvertsThenPreviewsAndApplies()
+{
+    WindowFixture f;
+    QVERIFY(f.valid());
+    MainWindow *w = f.start();
+    const QString data = m_dir.filePath(QStringLiteral("window"));
+    writeSet(data, false, true);
+
+    ModalAnswerer answerer;
+    QString refusedChoice;
+    answerer.answer([&](QWidget *dialog) {
+        auto *d = qobject_cast<NavDataDialog *>(dialog);
+        QVERIFY(d);
+        // Without a path the dialog says so and stays open.
+        d->accept();
+        refusedChoice = d->findChild<QLabel *>("lblNavDataError")->text();
+        d->setPaths({data});
+        d->findChild<QLineEdit *>("edNavDataRegions")->setText("LF");
+        d->findChild<QRadioButton *>("rbNavDataRegions")->setChecked(true);
+        d->accept();
+    });
+    bool previewed = false;
+    answerer.answer([&](QWidget *dialog) {
+        previewed = QString(dialog->metaObject()->className()) == QLatin1String("PreviewDialog");
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    answerer.press(QMessageBox::Ok); // the end of the apply
+    QSignalSpy idle(w->findChild<ApplyFlow *>(), &ApplyFlow::idle);
+    f.find<QPushButton>("btnNavData")->click();
+    QVERIFY(idle.wait(120000));
+    QVERIFY(!refusedChoice.isEmpty());
+    QVERIFY(previewed);
+    QCOMPARE(answerer.unexpected(), 0);
+    QVERIFY(QFile::exists(QDir(f.install().workDir()).filePath("navdata.CSV")));
+
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "navdataCheck");
+    db.setDatabaseName(f.install().dbFile("GEN"));
+    QVERIFY(db.open());
+    {
+        QSqlQuery q(db);
+        QVERIFY(q.exec("SELECT name, atyp FROM APT WHERE ukey = 'LFPX'") && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Heliport"));
+        QCOMPARE(q.value(1).toInt(), 3);
+        QVERIFY(q.exec("SELECT ntyp FROM NAV WHERE ukey = 'FR2RSY0'") && q.next());
+        QCOMPARE(q.value(0).toInt(), 5);
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("navdataCheck");
+}
+
+QTEST_MAIN(TestNavData)
 #include "tst_navdata.moc"
