@@ -401,28 +401,44 @@ public:
         int best = -1;
         double bestDistance = 0.0;
         int foundRing = -1;
-        for (int r = 0; r <= 180; ++r) {
+        // Squared distance on a plane tangent at the place: enough to rank
+        // airports a few degrees away, and cheap.
+        const double shrink = std::cos(lat * degree);
+        auto visit = [&](int i, int j) {
+            if (i < 0 || i >= 180)
+                return;
+            const auto it = m_cells.constFind(cell(i, (j % 360 + 360) % 360));
+            if (it == m_cells.constEnd())
+                return;
+            for (int index : it.value()) {
+                const AirportInfo &a = m_airports->at(index);
+                double dLon = std::fabs(a.lon - lon);
+                if (dLon > 180.0)
+                    dLon = 360.0 - dLon;
+                dLon *= shrink;
+                const double dLat = a.lat - lat;
+                const double d = dLat * dLat + dLon * dLon;
+                if (best < 0 || d < bestDistance || (d == bestDistance && index < best)) {
+                    best = index;
+                    bestDistance = d;
+                }
+            }
+        };
+        // Rings of cells around the place's own, up to the one after the
+        // first that holds an airport.
+        visit(ci, cj);
+        if (best >= 0)
+            foundRing = 0;
+        for (int r = 1; r <= 180; ++r) {
             if (foundRing >= 0 && r > foundRing + 1)
                 break;
-            for (int di = -r; di <= r; ++di) {
-                const int i = ci + di;
-                if (i < 0 || i >= 180)
-                    continue;
-                for (int dj = -r; dj <= r; ++dj) {
-                    if (std::abs(di) != r && std::abs(dj) != r)
-                        continue;
-                    const auto it = m_cells.constFind(cell(i, ((cj + dj) % 360 + 360) % 360));
-                    if (it == m_cells.constEnd())
-                        continue;
-                    for (int index : it.value()) {
-                        const AirportInfo &a = m_airports->at(index);
-                        const double d = distanceNm(lat, lon, a.lat, a.lon);
-                        if (best < 0 || d < bestDistance || (d == bestDistance && index < best)) {
-                            best = index;
-                            bestDistance = d;
-                        }
-                    }
-                }
+            for (int d = -r; d <= r; ++d) {
+                visit(ci - r, cj + d);
+                visit(ci + r, cj + d);
+            }
+            for (int d = -r + 1; d <= r - 1; ++d) {
+                visit(ci + d, cj - r);
+                visit(ci + d, cj + r);
             }
             if (best >= 0 && foundRing < 0)
                 foundRing = r;
@@ -692,7 +708,34 @@ private:
     // Reading.
     bool openFile(Kind kind, LineReader *reader, int *version);
     bool tick(const LineReader &reader);
-    void endPass(const LineReader &reader) { m_done += reader.size(); }
+    // The end of a reading: false, with the error, when the file could not be
+    // read to its end.
+    bool endPass(const LineReader &reader)
+    {
+        if (!reader.error().isEmpty()) {
+            m_error = Texts::tr("%1 : %2").arg(m_fileLabel, reader.error());
+            return false;
+        }
+        m_done += reader.size();
+        m_linesDone += reader.lineNumber();
+        return true;
+    }
+    // Keeps a navaid or fix for the airways.
+    void keepPoint(const QString &ident, double lat, double lon, const QString &region,
+                   const QString &country, const QString &key, int ntyp, char kind)
+    {
+        if (!m_keepPoints)
+            return;
+        Point p;
+        p.lat = lat;
+        p.lon = lon;
+        p.region = region;
+        p.country = country;
+        p.key = key;
+        p.ntyp = ntyp;
+        p.kind = kind;
+        m_points[ident] << p;
+    }
     void refuse(const LineReader &reader, const QString &why);
     void skip() { ++m_summary.skipped; }
 
@@ -714,8 +757,9 @@ private:
     Summary m_summary;
     Writer m_writer;
     QString m_fileLabel;
-    qint64 m_done = 0;
-    qint64 m_total = 0;
+    qint64 m_done = 0;      // bytes of the passes done
+    qint64 m_total = 0;     // bytes of all the passes
+    qint64 m_linesDone = 0; // lines of the passes done
     bool m_cancelled = false;
     QString m_error;
 
@@ -753,7 +797,14 @@ bool Conversion::tick(const LineReader &reader)
     if (reader.lineNumber() % progressEvery != 0)
         return true;
     if (m_observer) {
-        m_observer->progress(m_done + reader.position(), m_total);
+        // Lines read, and the lines all the passes will read as the bytes
+        // read so far let foresee.
+        const qint64 lines = m_linesDone + reader.lineNumber();
+        const qint64 bytes = m_done + reader.position();
+        const qint64 expected =
+            bytes > 0 ? std::max(lines, qint64(double(lines) * double(m_total) / double(bytes)))
+                      : lines;
+        m_observer->progress(lines, expected);
         if (m_observer->isCancelled()) {
             m_cancelled = true;
             return false;
@@ -876,11 +927,8 @@ bool Conversion::scanAirports()
         }
     }
     finish();
-    if (!reader.error().isEmpty()) {
-        m_error = Texts::tr("%1 : %2").arg(m_fileLabel, reader.error());
+    if (!endPass(reader))
         return false;
-    }
-    endPass(reader);
     m_nearest.build(m_airports);
     // An airport without a region of its own takes the nearest one's.
     for (AirportInfo &a : m_airports) {
@@ -925,12 +973,7 @@ bool Conversion::scanNavaids()
             t = t || tacan;
         }
     }
-    if (!reader.error().isEmpty()) {
-        m_error = Texts::tr("%1 : %2").arg(m_fileLabel, reader.error());
-        return false;
-    }
-    endPass(reader);
-    return true;
+    return endPass(reader);
 }
 
 void Conversion::writeDeletes()
@@ -1233,12 +1276,7 @@ bool Conversion::convertAirports()
         }
     }
     emitAirport();
-    if (!reader.error().isEmpty()) {
-        m_error = Texts::tr("%1 : %2").arg(m_fileLabel, reader.error());
-        return false;
-    }
-    endPass(reader);
-    return true;
+    return endPass(reader);
 }
 
 bool Conversion::convertNavaids()
@@ -1371,17 +1409,7 @@ bool Conversion::convertNavaids()
         }
         const QString base = country + QString::number(type.dafif) + n.ident;
         const QString key = base + QString::number(navRepeats[base]++);
-        if (m_keepPoints) {
-            Point pt;
-            pt.lat = n.lat;
-            pt.lon = n.lon;
-            pt.region = region;
-            pt.country = country;
-            pt.key = key;
-            pt.ntyp = type.ntyp;
-            pt.kind = type.kind;
-            m_points[n.ident] << pt;
-        }
+        keepPoint(n.ident, n.lat, n.lon, region, country, key, type.ntyp, type.kind);
         if (!inside) {
             ++m_summary.outside;
             continue;
@@ -1408,12 +1436,7 @@ bool Conversion::convertNavaids()
         if (!m_writer.replace("GEN", "NAV", nav, &why))
             refuse(reader, why);
     }
-    if (!reader.error().isEmpty()) {
-        m_error = Texts::tr("%1 : %2").arg(m_fileLabel, reader.error());
-        return false;
-    }
-    endPass(reader);
-    return true;
+    return endPass(reader);
 }
 
 bool Conversion::convertFixes()
@@ -1452,15 +1475,7 @@ bool Conversion::convertFixes()
         const QString base = ident + country;
         const int n = repeats[base]++;
         const QString key = n == 0 ? base : base + QString::number(n);
-        if (m_keepPoints) {
-            Point pt;
-            pt.lat = lat;
-            pt.lon = lon;
-            pt.region = region;
-            pt.country = country;
-            pt.key = key;
-            m_points[ident] << pt;
-        }
+        keepPoint(ident, lat, lon, region, country, key, 0, 'F');
         if (!m_filter.contains(region, country, lat, lon)) {
             ++m_summary.outside;
             continue;
@@ -1489,12 +1504,7 @@ bool Conversion::convertFixes()
         if (!m_writer.replace("WPT", "WPT", wpt, &why))
             refuse(reader, why);
     }
-    if (!reader.error().isEmpty()) {
-        m_error = Texts::tr("%1 : %2").arg(m_fileLabel, reader.error());
-        return false;
-    }
-    endPass(reader);
-    return true;
+    return endPass(reader);
 }
 
 bool Conversion::convertAirways()
@@ -1614,12 +1624,7 @@ bool Conversion::convertAirways()
             }
         }
     }
-    if (!reader.error().isEmpty()) {
-        m_error = Texts::tr("%1 : %2").arg(m_fileLabel, reader.error());
-        return false;
-    }
-    endPass(reader);
-    return true;
+    return endPass(reader);
 }
 
 Summary Conversion::run(const QString &outFile)
@@ -1667,7 +1672,7 @@ Summary Conversion::run(const QString &outFile)
     if (!ok && !m_cancelled)
         m_summary.error = m_error;
     if (m_observer && ok)
-        m_observer->progress(m_total, m_total);
+        m_observer->progress(m_linesDone, m_linesDone);
     qDebug() << "navdata conversion" << (ok ? "done" : m_cancelled ? "cancelled" : "failed")
              << m_summary.written << "refused" << m_summary.refused << m_summary.error;
     return m_summary;

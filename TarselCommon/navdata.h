@@ -95,7 +95,8 @@ class Observer
 {
 public:
     virtual ~Observer();
-    // Bytes read of the files, over all the passes.
+    // Lines read, over all the readings of the files, and the lines they
+    // will read in all, foreseen from the bytes read so far (exact at the end).
     virtual void progress(qint64 done, qint64 total);
     virtual bool isCancelled() const;
     // A row that cannot be converted: its file, its line number, why.

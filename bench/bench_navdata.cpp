@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -92,7 +93,7 @@ void writeWorld(const QString &dir)
 {
     const int airports = 35000, navaids = 20000, fixes = 120000, segments = 80000;
     auto lat = [](int i, int n) { return -60.0 + 130.0 * (i % n) / n + (i % 7) * 0.01; };
-    auto lon = [](int i, int n) { return -180.0 + 360.0 * ((i * 7919) % n) / n; };
+    auto lon = [](int i, int n) { return -179.0 + 358.0 * ((i * 7919) % n) / n; };
     auto ident = [](const char *prefix, int i) { return prefix + QByteArray::number(i, 36).toUpper(); };
     {
         Out apt(dir + "/apt.dat");
@@ -101,11 +102,11 @@ void writeWorld(const QString &dir)
             const double a = lat(i, airports), o = lon(i, airports);
             apt << "1 " << QByteArray::number(i % 3000) << " 1 0 " << ident("Z", i)
                 << " Synthetic airport " << QByteArray::number(i) << "\n";
-            apt << "100 45.00 1 0 0.25 1 3 1 09 " << num(a) << ' ' << num(o)
-                << " 0 0 3 0 0 0 27 " << num(a) << ' ' << num(o + 0.03) << " 0 0 3 0 0 0\n";
+            apt << "100 45.00 1 0 0.25 1 3 1 09 " << num(a) << " " << num(o)
+                << " 0 0 3 0 0 0 27 " << num(a) << " " << num(o + 0.03) << " 0 0 3 0 0 0\n";
             apt << "54 11875 TOWER\n53 12180 GROUND\n50 12712 ATIS\n";
             for (int k = 0; k < 30; ++k)
-                apt << "111 " << num(a + k * 1e-4) << ' ' << num(o + k * 1e-4) << "\n";
+                apt << "111 " << num(a + k * 1e-4) << " " << num(o + k * 1e-4) << "\n";
         }
         apt << "99\n";
     }
@@ -114,11 +115,11 @@ void writeWorld(const QString &dir)
         nav << "I\n810 Version - synthetic world\n\n";
         for (int i = 0; i < navaids; ++i) {
             const double a = lat(i, navaids) + 0.2, o = lon(i, navaids);
-            nav << (i % 2 ? "3 " : "2 ") << num(a) << ' ' << num(o) << " 100 "
+            nav << (i % 2 ? "3 " : "2 ") << num(a) << " " << num(o) << " 100 "
                 << (i % 2 ? "11300" : "350") << " 100 0.0 " << ident("N", i) << " NAVAID "
                 << (i % 2 ? "VOR-DME\n" : "NDB\n");
             if (i % 2)
-                nav << "12 " << num(a) << ' ' << num(o) << " 100 11300 100 0.0 " << ident("N", i)
+                nav << "12 " << num(a) << " " << num(o) << " 100 11300 100 0.0 " << ident("N", i)
                     << " NAVAID VOR-DME\n";
         }
         nav << "99\n";
@@ -127,7 +128,7 @@ void writeWorld(const QString &dir)
         Out fix(dir + "/fix.dat");
         fix << "I\n600 Version - synthetic world\n\n";
         for (int i = 0; i < fixes; ++i)
-            fix << num(lat(i, fixes) + 0.1) << ' ' << num(lon(i, fixes)) << ' ' << ident("F", i)
+            fix << num(lat(i, fixes) + 0.1) << " " << num(lon(i, fixes)) << " " << ident("F", i)
                 << "\n";
         fix << "99\n";
     }
@@ -136,19 +137,23 @@ void writeWorld(const QString &dir)
         awy << "I\n640 Version - synthetic world\n\n";
         for (int i = 0; i < segments; ++i) {
             const int a = i % fixes, b = (i + 1) % fixes;
-            awy << ident("F", a) << ' ' << num(lat(a, fixes) + 0.1) << ' ' << num(lon(a, fixes))
-                << ' ' << ident("F", b) << ' ' << num(lat(b, fixes) + 0.1) << ' '
+            awy << ident("F", a) << " " << num(lat(a, fixes) + 0.1) << " " << num(lon(a, fixes))
+                << " " << ident("F", b) << " " << num(lat(b, fixes) + 0.1) << " "
                 << num(lon(b, fixes)) << " 1 050 460 " << ident("A", i % 2000) << "\n";
         }
         awy << "99\n";
     }
 }
 
+// The debug records of the conversion and of the apply: dropped.
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    qInstallMessageHandler(quiet);
     QuietPrompts prompts;
     UserPrompts::install(&prompts);
     QTemporaryDir work;
@@ -172,8 +177,10 @@ int main(int argc, char *argv[])
     const QString exchange = work.filePath(QStringLiteral("navdata.CSV"));
     QElapsedTimer timer;
     timer.start();
+    std::clock_t cpu = std::clock();
     const NavData::Summary s = NavData::convert(options, exchange);
     const double convertSeconds = timer.nsecsElapsed() / 1e9;
+    const double convertCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
     const double peakAfter = peakMegabytes();
     if (!s.ok) {
         std::fprintf(stderr, "%s\n", qPrintable(s.error));
@@ -189,6 +196,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     double applySeconds = 0;
+    double applyCpu = 0;
     {
         CGlobalVar settings;
         settings.dirTarsel.setPath(sim);
@@ -198,14 +206,19 @@ int main(int argc, char *argv[])
         f.open(QIODevice::ReadOnly);
         CIODataBase io;
         timer.start();
+        cpu = std::clock();
         io.importDB(f, &settings);
         applySeconds = timer.nsecsElapsed() / 1e9;
+        applyCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
     }
     TestInstall::closeAllConnections();
 
-    std::printf("conversion        %8.1f s\n", convertSeconds);
-    std::printf("apply of output   %8.1f s\n", applySeconds);
-    std::printf("ratio conversion/apply  %.2f (goal: 1 or less)\n", convertSeconds / applySeconds);
+    // Wall time, and the processor time of the process, which a busy
+    // machine disturbs less.
+    std::printf("conversion        %8.1f s (processor %.1f s)\n", convertSeconds, convertCpu);
+    std::printf("apply of output   %8.1f s (processor %.1f s)\n", applySeconds, applyCpu);
+    std::printf("ratio conversion/apply  %.2f, processor %.2f (goal: 1 or less)\n",
+                convertSeconds / applySeconds, convertCpu / applyCpu);
     std::printf("peak memory       %8.0f MB at the end of the conversion (%.0f MB before it; "
                 "goal: under 300)\n",
                 peakAfter, peakBefore);
