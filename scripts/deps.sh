@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(cmake g++ make qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite
           qttools5-dev-tools qttools5-dev qttranslations5-l10n xvfb xauth x11-apps
           imagemagick sqlite3 libsqlite3-dev libssl-dev
-          dpkg-dev binutils)
+          dpkg-dev binutils zlib1g-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

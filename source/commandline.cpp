@@ -10,6 +10,7 @@
 #include "exchangepreview.h"
 #include "loghandler.h"
 #include "mainwindow.h"
+#include "navdatacommand.h"
 #include "runbackup.h"
 #include "sqlmgr.h"
 #include "userprompts.h"
@@ -99,7 +100,8 @@ struct Options
         Apply,
         ListBackups,
         Restore,
-        Export
+        Export,
+        Convert
     };
     Command command = None;
     QString simDir;
@@ -110,6 +112,7 @@ struct Options
     QString exportName; // M3D model or OBJ scene
     bool json = false;
     bool yes = false;
+    NavDataCommand::Arguments convert; // --convert navdata
     QString error; // a usage error
 };
 
@@ -173,6 +176,17 @@ Options parse(const QStringList &args)
                 o.error = CommandLine::tr("--export attend NAV, WPT, M3D ou OBJ, pas %1.")
                               .arg(o.exportKind);
             }
+        } else if (a == QLatin1String("--convert")) {
+            setCommand(Options::Convert, a);
+            QString kind;
+            if (!value(kind))
+                break;
+            if (kind != QLatin1String("navdata")) {
+                o.error = CommandLine::tr("--convert attend navdata, pas %1.").arg(kind);
+                break;
+            }
+            ++i;
+            NavDataCommand::parse(args, &i, &o.convert, &o.error);
         } else {
             o.error = CommandLine::tr("Argument inconnu : %1").arg(a);
         }
@@ -504,7 +518,8 @@ QString CommandLine::helpText()
               "              fichier existant, restauration)\n"
               "\n"
               "Codes de sortie : 0 réussite ; 1 erreur d'usage ou de mise en place ;\n"
-              "2 des lignes ont été refusées ou ont échoué ; 3 une question demandait --yes.\n");
+              "2 des lignes ont été refusées ou ont échoué ; 3 une question demandait --yes.\n") +
+           NavDataCommand::helpText();
 }
 
 int CommandLine::run(const QStringList &arguments)
@@ -516,7 +531,7 @@ int CommandLine::run(const QStringList &arguments)
     // Only the commands that write keep the debug log; the others write
     // nothing anywhere.
     const bool writes = o.command == Options::Apply || o.command == Options::Restore ||
-                        o.command == Options::Export;
+                        o.command == Options::Export || o.command == Options::Convert;
     if (writes) {
         qInstallMessageHandler(tarselMessageHandler);
         startDebugLog(); // deletes the log of the previous run, as the window does
@@ -552,6 +567,9 @@ int CommandLine::run(const QStringList &arguments)
         break;
     case Options::Export:
         code = runExport(o);
+        break;
+    case Options::Convert:
+        code = NavDataCommand::run(o.convert, out(), err());
         break;
     case Options::None:
         break;

@@ -222,6 +222,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     setupMap();
     setupApplyFlow();
     setupSimulatorActions();
+    setupNavData();
 }
 
 MainWindow::~MainWindow()

@@ -188,6 +188,13 @@ private:
     void refreshData();
     ApplyFlow *applyFlow = nullptr;
 
+    // X-Plane / FlightGear navdata (mainwindow_navdata.cpp): the Import
+    // tab's button, and its conversion into navDataFile() followed by the
+    // apply flow on that file.
+    void setupNavData();
+    void convertNavData();
+    QString navDataFile() const;
+
     // The search has said that its database is not open (said once).
     bool noDatabaseSaid = false;
     // The country of the raw import: the box's text, or asked (offering the

@@ -465,6 +465,10 @@ Exit codes: 0 success; 1 usage or set-up error;
 2 some lines were rejected or failed; 3 a question needed --yes.
 </translation>
     </message>
+    <message>
+        <source>--convert attend navdata, pas %1.</source>
+        <translation>--convert expects navdata, not %1.</translation>
+    </message>
 </context>
 <context>
     <name>ConverterFrame</name>
@@ -2101,6 +2105,32 @@ Choose the folder where Wend Tarsel is installed.</translation>
     <message>
         <source>Choisir le répertoire de Wend Tarsel…</source>
         <translation>Choose the Wend Tarsel directory…</translation>
+        <source>%1, ligne %2 : %3</source>
+        <translation>%1, line %2: %3</translation>
+    </message>
+    <message>
+        <source>Données X-Plane / FlightGear…</source>
+        <translation>X-Plane / FlightGear data…</translation>
+    </message>
+    <message>
+        <source>Convertit apt.dat, nav.dat, fix.dat et awy.dat en fichier d&apos;échange, puis en montre l&apos;aperçu avant de l&apos;appliquer</source>
+        <translation>Converts apt.dat, nav.dat, fix.dat and awy.dat into an exchange file, then shows its preview before applying it</translation>
+    </message>
+    <message>
+        <source>Conversion annulée.</source>
+        <translation>Conversion cancelled.</translation>
+    </message>
+    <message>
+        <source>La conversion n&apos;a pas abouti : %1</source>
+        <translation>The conversion did not complete: %1</translation>
+    </message>
+    <message>
+        <source>Fichier écrit : %1
+
+%2</source>
+        <translation>File written: %1
+
+%2</translation>
     </message>
 </context>
 <context>
@@ -2108,6 +2138,313 @@ Choose the folder where Wend Tarsel is installed.</translation>
     <message>
         <source>Lecture des données...</source>
         <translation>Reading the data...</translation>
+    </message>
+</context>
+<context>
+    <name>NavData</name>
+    <message>
+        <source>deux fichiers du même genre : %1 et %2</source>
+        <translation>two files of the same kind: %1 and %2</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est ni apt.dat, ni nav.dat, ni fix.dat, ni awy.dat (ni earth_nav.dat, earth_fix.dat, earth_awy.dat, .gz ou non)</source>
+        <translation>%1 is neither apt.dat, nav.dat, fix.dat nor awy.dat (nor earth_nav.dat, earth_fix.dat, earth_awy.dat, .gz or not)</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;existe pas</source>
+        <translation>%1 does not exist</translation>
+    </message>
+    <message>
+        <source>aucun fichier apt.dat, nav.dat, fix.dat ni awy.dat trouvé</source>
+        <translation>no apt.dat, nav.dat, fix.dat or awy.dat file found</translation>
+    </message>
+    <message>
+        <source>code « %1 » : une ou deux lettres ou chiffres attendus</source>
+        <translation>code “%1”: one or two letters or digits expected</translation>
+    </message>
+    <message>
+        <source>zone « %1 » : sud,ouest,nord,est en degrés décimaux attendus (par exemple 42,-5,51.5,8.5)</source>
+        <translation>area “%1”: south,west,north,east in decimal degrees expected (for example 42,-5,51.5,8.5)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 : %n enregistrement(s)</source>
+        <translation>
+            <numerusform>%1: %n record</numerusform>
+            <numerusform>%1: %n records</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ligne(s) de suppression</source>
+        <translation>
+            <numerusform>%n delete line</numerusform>
+            <numerusform>%n delete lines</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ligne(s) refusée(s)</source>
+        <translation>
+            <numerusform>%n row refused</numerusform>
+            <numerusform>%n rows refused</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ligne(s) ignorée(s) (codes inconnus ou non convertis)</source>
+        <translation>
+            <numerusform>%n row skipped (unknown or unconverted codes)</numerusform>
+            <numerusform>%n rows skipped (unknown or unconverted codes)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n DME réuni(s) à leur VOR ou NDB</source>
+        <translation>
+            <numerusform>%n DME joined to its VOR or NDB</numerusform>
+            <numerusform>%n DMEs joined to their VOR or NDB</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n enregistrement(s) hors de la zone</source>
+        <translation>
+            <numerusform>%n record outside the area</numerusform>
+            <numerusform>%n records outside the area</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>« %1 » contient un « ; »</source>
+        <translation>“%1” contains a “;”</translation>
+    </message>
+    <message>
+        <source>« %1 » contient un caractère de contrôle</source>
+        <translation>“%1” contains a control character</translation>
+    </message>
+    <message>
+        <source>Remplacement : les régions deviennent les pays entiers %1.</source>
+        <translation>Replacement: the regions become the whole countries %1.</translation>
+    </message>
+    <message>
+        <source>Remplacement : la zone s&apos;étend aux tuiles qu&apos;elle touche.</source>
+        <translation>Replacement: the area grows to the tiles it touches.</translation>
+    </message>
+    <message>
+        <source>ligne tronquée : %1 champ(s)</source>
+        <translation>truncated row: %1 field(s)</translation>
+    </message>
+    <message>
+        <source>nombre illisible « %1 »</source>
+        <translation>unreadable number “%1”</translation>
+    </message>
+    <message>
+        <source>position %1, %2 hors limites</source>
+        <translation>position %1, %2 out of range</translation>
+    </message>
+    <message>
+        <source>élément d&apos;ILS sans aéroport</source>
+        <translation>ILS component without an airport</translation>
+    </message>
+    <message>
+        <source>le fichier %1 ne peut pas être écrit : %2</source>
+        <translation>the file %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>%1 : %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 : version %2 non prise en charge</source>
+        <translation>%1: version %2 is not supported</translation>
+    </message>
+    <message>
+        <source>aéroport %1 sans position (ni piste, ni hélistation, ni point de référence)</source>
+        <translation>airport %1 has no position (no runway, no helipad, no reference point)</translation>
+    </message>
+    <message>
+        <source>aéroport sans identifiant</source>
+        <translation>airport without an identifier</translation>
+    </message>
+    <message>
+        <source>en-tête d&apos;aéroport tronqué ou illisible</source>
+        <translation>airport header truncated or unreadable</translation>
+    </message>
+    <message>
+        <source>ligne hors d&apos;un aéroport</source>
+        <translation>row outside an airport</translation>
+    </message>
+    <message>
+        <source>piste tronquée ou illisible (%1 champ(s))</source>
+        <translation>runway truncated or unreadable (%1 field(s))</translation>
+    </message>
+    <message>
+        <source>fréquence illisible « %1 »</source>
+        <translation>unreadable frequency “%1”</translation>
+    </message>
+    <message>
+        <source>balise sans identifiant</source>
+        <translation>navaid without an identifier</translation>
+    </message>
+    <message>
+        <source>position %1, %2 illisible ou hors limites</source>
+        <translation>position %1, %2 unreadable or out of range</translation>
+    </message>
+    <message>
+        <source>point %1 (%2) absent des points et balises convertis</source>
+        <translation>point %1 (%2) is not among the converted fixes and navaids</translation>
+    </message>
+    <message>
+        <source>point sans identifiant</source>
+        <translation>point without an identifier</translation>
+    </message>
+    <message>
+        <source>niveau ou altitudes illisibles</source>
+        <translation>level or altitudes unreadable</translation>
+    </message>
+    <message>
+        <source>aucun fichier à convertir</source>
+        <translation>no file to convert</translation>
+    </message>
+    <message>
+        <source>un remplacement se fait par régions ou pays, ou par zone géographique, pas les deux à la fois</source>
+        <translation>a replacement works by regions or countries, or by a geographic area, not both at once</translation>
+    </message>
+    <message>
+        <source>le fichier %1 n&apos;existe pas ou ne peut pas être lu</source>
+        <translation>the file %1 does not exist or cannot be read</translation>
+    </message>
+    <message>
+        <source>le fichier %1 ne s&apos;ouvre pas</source>
+        <translation>the file %1 does not open</translation>
+    </message>
+    <message>
+        <source>lecture impossible après la ligne %1 : %2</source>
+        <translation>cannot read beyond line %1: %2</translation>
+    </message>
+    <message>
+        <source>pas de ligne de version au début du fichier (ligne %1)</source>
+        <translation>no version line at the start of the file (line %1)</translation>
+    </message>
+</context>
+<context>
+    <name>NavDataCommand</name>
+    <message>
+        <source>%1, ligne %2 : %3</source>
+        <translation>%1, line %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 attend une valeur.</source>
+        <translation>%1 expects a value.</translation>
+    </message>
+    <message>
+        <source>--convert navdata attend des fichiers ou un répertoire.</source>
+        <translation>--convert navdata expects files or a directory.</translation>
+    </message>
+    <message>
+        <source>--convert navdata attend --out FICHIER.</source>
+        <translation>--convert navdata expects --out FILE.</translation>
+    </message>
+    <message>
+        <source>Lu : %1</source>
+        <translation>Read: %1</translation>
+    </message>
+    <message>
+        <source>Écrit : %1</source>
+        <translation>Written: %1</translation>
+    </message>
+    <message>
+        <source>
+Conversion des données X-Plane / FlightGear :
+  TarselEditor --convert navdata CHEMIN... --out FICHIER [--regions LF,EB]
+               [--countries FR] [--bbox S,O,N,E] [--replace]
+      CHEMIN : apt.dat, nav.dat (earth_nav.dat), fix.dat (earth_fix.dat),
+      awy.dat (earth_awy.dat), .gz ou non, ou un répertoire qui les contient.
+      --regions : codes de région OACI ; --countries : codes de pays ;
+      --bbox : zone en degrés décimaux ; --replace : supprime d&apos;abord ce que
+      la zone contenait (les tables entières pour le monde).
+      Le fichier écrit s&apos;applique avec --preview puis --apply.
+</source>
+        <translation>
+Conversion of X-Plane / FlightGear data:
+  TarselEditor --convert navdata PATH... --out FILE [--regions LF,EB]
+               [--countries FR] [--bbox S,W,N,E] [--replace]
+      PATH: apt.dat, nav.dat (earth_nav.dat), fix.dat (earth_fix.dat),
+      awy.dat (earth_awy.dat), .gz or not, or a directory that holds them.
+      --regions: ICAO region codes; --countries: country codes;
+      --bbox: area in decimal degrees; --replace: first deletes what the
+      area held (the whole tables for the world).
+      The written file is applied with --preview, then --apply.
+</translation>
+    </message>
+</context>
+<context>
+    <name>NavDataDialog</name>
+    <message>
+        <source>Données X-Plane / FlightGear</source>
+        <translation>X-Plane / FlightGear data</translation>
+    </message>
+    <message>
+        <source>Fichiers apt.dat, nav.dat, fix.dat et awy.dat (ou earth_nav.dat, earth_fix.dat, earth_awy.dat), compressés (.gz) ou non, ou le répertoire qui les contient :</source>
+        <translation>apt.dat, nav.dat, fix.dat and awy.dat files (or earth_nav.dat, earth_fix.dat, earth_awy.dat), compressed (.gz) or not, or the directory that holds them:</translation>
+    </message>
+    <message>
+        <source>Fichiers…</source>
+        <translation>Files…</translation>
+    </message>
+    <message>
+        <source>Répertoire…</source>
+        <translation>Directory…</translation>
+    </message>
+    <message>
+        <source>Vider la liste</source>
+        <translation>Clear the list</translation>
+    </message>
+    <message>
+        <source>Le monde entier</source>
+        <translation>The whole world</translation>
+    </message>
+    <message>
+        <source>Régions OACI :</source>
+        <translation>ICAO regions:</translation>
+    </message>
+    <message>
+        <source>par exemple LF,EB</source>
+        <translation>for example LF,EB</translation>
+    </message>
+    <message>
+        <source>Pays :</source>
+        <translation>Countries:</translation>
+    </message>
+    <message>
+        <source>par exemple FR,BE</source>
+        <translation>for example FR,BE</translation>
+    </message>
+    <message>
+        <source>Zone (sud, ouest, nord, est en degrés) :</source>
+        <translation>Area (south, west, north, east in degrees):</translation>
+    </message>
+    <message>
+        <source>Zone affichée sur la carte</source>
+        <translation>Area shown on the map</translation>
+    </message>
+    <message>
+        <source>Remplacer : supprimer d&apos;abord ce que la zone contenait (les tables entières pour le monde entier)</source>
+        <translation>Replace: first delete what the area held (the whole tables for the whole world)</translation>
+    </message>
+    <message>
+        <source>Convertir</source>
+        <translation>Convert</translation>
+    </message>
+    <message>
+        <source>Fichiers X-Plane / FlightGear</source>
+        <translation>X-Plane / FlightGear files</translation>
+    </message>
+    <message>
+        <source>Données de navigation (*.dat *.dat.gz);;Tous (*)</source>
+        <translation>Navigation data (*.dat *.dat.gz);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Répertoire des données X-Plane / FlightGear</source>
+        <translation>X-Plane / FlightGear data directory</translation>
+    </message>
+    <message>
+        <source>Choisissez les fichiers ou le répertoire des données.</source>
+        <translation>Choose the data files or directory.</translation>
     </message>
 </context>
 <context>

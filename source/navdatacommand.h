@@ -1,0 +1,40 @@
+#ifndef NAVDATACOMMAND_H
+#define NAVDATACOMMAND_H
+
+// The command line's conversion of the X-Plane / FlightGear navdata files:
+//   TarselEditor --convert navdata PATH... --out FILE.CSV
+//                [--regions LF,EB] [--countries FR] [--bbox S,W,N,E] [--replace]
+
+#include <QCoreApplication>
+#include <QStringList>
+
+class QTextStream;
+
+class NavDataCommand
+{
+    Q_DECLARE_TR_FUNCTIONS(NavDataCommand)
+public:
+    struct Arguments
+    {
+        QStringList paths;
+        QString out;
+        QString regions;
+        QString countries;
+        QString box;
+        bool replace = false;
+    };
+
+    // Reads the arguments that follow "--convert navdata" from position *i
+    // on; *i is left on the last one read. False, with the reason, for an
+    // argument this command does not know.
+    static bool parse(const QStringList &args, int *i, Arguments *a, QString *error);
+
+    // Converts; the counts go to out, the refused rows and errors to err.
+    // Returns the command line's exit code (0, 1 usage or setup, 2 rows refused).
+    static int run(const Arguments &a, QTextStream &out, QTextStream &err);
+
+    // The command's part of TarselEditor --help.
+    static QString helpText();
+};
+
+#endif // NAVDATACOMMAND_H
