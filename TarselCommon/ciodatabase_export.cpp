@@ -176,7 +176,7 @@ struct TableExport
     const char *deleteLine;
     const char *recordPrefix;
     const char *countQuery;
-    QString successText;     // %1 file name, %2 row count
+    const char *successText; // untranslated, %1 file name, %n row count
     QString openFailureText; // %1 file name
     const char *logTag;
 };
@@ -213,7 +213,8 @@ bool exportWholeTable(const QString &connection, const QString &fileName, const 
     if (count.exec(QLatin1String(spec.countQuery)) && count.first())
         exported = count.value(0).toInt();
     UserPrompts::instance().message(UserPrompts::Information, CIODataBase::tr("Exportation"),
-                                    spec.successText.arg(fileName, QString::number(exported)));
+                                    CIODataBase::tr(spec.successText, nullptr, int(exported))
+                                        .arg(fileName));
     return true;
 }
 
@@ -302,7 +303,7 @@ bool CIODataBase::exportAllNAV(QString connection, QString fileName)
     return exportWholeTable(
         connection, fileName,
         {"SELECT * FROM NAV;", "GEN;NAV;-;ukey;;", "GEN;NAV;+;", "SELECT COUNT(uKey) FROM NAV",
-         tr("%2 NAVAID ont été exportés dans %1"),
+         QT_TR_N_NOOP("%n NAVAID ont été exportés dans %1"),
          tr("exportNAV: Impossible d'ouvrir le fichier %1"), "CIODataBase::exportNAV"});
 }
 
@@ -311,7 +312,7 @@ bool CIODataBase::exportAllWPT(QString connection, QString fileName)
     return exportWholeTable(
         connection, fileName,
         {"SELECT * FROM WPT;", "WPT;WPT;-;ukey;;", "WPT;WPT;+;", "SELECT COUNT(uKey) FROM WPT",
-         tr("%2 WAYPOINT ont été exportés dans %1"),
+         QT_TR_N_NOOP("%n WAYPOINT ont été exportés dans %1"),
          tr("exportWPT: Impossible d'ouvrir le fichier %1"), "CIODataBase::exportWPT"});
 }
 
