@@ -187,7 +187,7 @@ bool finishWriting(QTextStream &out, QFile &file, const char *logTag)
 
 struct TableExport
 {
-    QString successText;     // %1 file name, %2 row count
+    const char *successText; // untranslated, %1 file name, %n row count
     QString openFailureText; // %1 file name
     const char *logTag;
 };
@@ -232,7 +232,8 @@ bool exportWholeTable(const QString &connection, const QString &fileName,
         count.first())
         exported = count.value(0).toInt();
     UserPrompts::instance().message(UserPrompts::Information, CIODataBase::tr("Exportation"),
-                                    spec.successText.arg(fileName, QString::number(exported)));
+                                    CIODataBase::tr(spec.successText, nullptr, int(exported))
+                                        .arg(fileName));
     return true;
 }
 
@@ -317,7 +318,7 @@ QString CIODataBase::formatArcs(QSqlQuery &query)
 bool CIODataBase::exportAllNAV(QString connection, QString fileName)
 {
     return exportWholeTable(connection, fileName, *TarselSchema::editorTable(TarselSchema::NAV),
-                            {tr("%2 NAVAID ont été exportés dans %1"),
+                            {QT_TR_N_NOOP("%n NAVAID ont été exportés dans %1"),
                              tr("exportNAV: Impossible d'ouvrir le fichier %1"),
                              "CIODataBase::exportNAV"});
 }
@@ -325,7 +326,7 @@ bool CIODataBase::exportAllNAV(QString connection, QString fileName)
 bool CIODataBase::exportAllWPT(QString connection, QString fileName)
 {
     return exportWholeTable(connection, fileName, *TarselSchema::editorTable(TarselSchema::WPT),
-                            {tr("%2 WAYPOINT ont été exportés dans %1"),
+                            {QT_TR_N_NOOP("%n WAYPOINT ont été exportés dans %1"),
                              tr("exportWPT: Impossible d'ouvrir le fichier %1"),
                              "CIODataBase::exportWPT"});
 }

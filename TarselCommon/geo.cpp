@@ -220,8 +220,9 @@ bool tokenize(const QString &text, QVector<Token> *tokens, QString *error)
 }
 
 // Reads one coordinate of the axis from tokens[*pos...], leaving *pos after it.
+// *precision: how finely it is written, 1 degrees, 2 minutes, 3 seconds.
 bool readCoordinate(const QVector<Token> &tokens, int *pos, Axis axis, double *arcsec,
-                    QString *error)
+                    int *precision, QString *error)
 {
     const bool latitude = axis == Axis::Latitude;
     const QString letters = latitude ? QStringLiteral("NS") : QStringLiteral("EW");
@@ -305,6 +306,7 @@ bool readCoordinate(const QVector<Token> &tokens, int *pos, Axis axis, double *a
     }
     const bool negative = hemisphere == QLatin1String("S") || hemisphere == QLatin1String("W");
     *arcsec = negative ? -magnitude : magnitude;
+    *precision = numbers.size();
     *pos = i;
     return true;
 }
@@ -541,8 +543,26 @@ Position readPosition(const QString &text)
     if (!tokenize(text, &tokens, &p.error))
         return p;
     int pos = 0;
-    if (!readCoordinate(tokens, &pos, Axis::Latitude, &p.latitude, &p.error) ||
-        !readCoordinate(tokens, &pos, Axis::Longitude, &p.longitude, &p.error)) {
+    int latParts = 0, lonParts = 0;
+    if (!readCoordinate(tokens, &pos, Axis::Latitude, &p.latitude, &latParts, &p.error) ||
+        !readCoordinate(tokens, &pos, Axis::Longitude, &p.longitude, &lonParts, &p.error)) {
+        p.latitude = p.longitude = 0.0;
+        return p;
+    }
+    // A line whose latitude goes down to the second and whose longitude
+    // stops at the degree (or the reverse) has far more likely been cut than
+    // been meant so: both are written to the same precision.
+    if (latParts != lonParts) {
+        const char *const names[] = {
+            QT_TRANSLATE_NOOP("Coordinates", "aux degrés"),
+            QT_TRANSLATE_NOOP("Coordinates", "aux minutes"),
+            QT_TRANSLATE_NOOP("Coordinates", "aux secondes"),
+        };
+        p.error = QCoreApplication::translate(
+                      "Coordinates", "la latitude est écrite %1 et la longitude %2 : les deux "
+                                     "doivent l'être à la même précision (ligne coupée ?)")
+                      .arg(QCoreApplication::translate("Coordinates", names[latParts - 1]),
+                           QCoreApplication::translate("Coordinates", names[lonParts - 1]));
         p.latitude = p.longitude = 0.0;
         return p;
     }

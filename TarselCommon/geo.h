@@ -152,8 +152,9 @@ struct Position
 //   "443630.1N 0030944.7E" (packed DDMMSS.s and DDDMMSS.s).
 // Degrees, minutes and seconds are separated by blanks or followed by their
 // marks (º ° for degrees, ’ ' ′ for minutes, ” " ″ for seconds); minutes and
-// seconds may be left out; only the last number may have decimals (with a
-// point). Blanks and "-" separate. Anything else is refused with a reason:
+// seconds may be left out, alike in both coordinates (a latitude written to
+// the second beside a longitude that stops at the degree is a cut line, and
+// refused); only the last number may have decimals (with a point). Blanks and "-" separate. Anything else is refused with a reason:
 // an unknown hemisphere letter, a letter of the wrong axis, a token that is
 // not a number, minutes or seconds of 60 or more, a latitude beyond 90
 // degrees, a longitude beyond 180 degrees, text left over.

@@ -363,6 +363,7 @@ void ApplyFlow::startPreview()
 void ApplyFlow::previewDone(bool cancelled)
 {
     disconnect(m_finished);
+    m_panel->end(); // nothing runs while the preview waits
     if (cancelled) {
         endFlow(); // nothing written
         return;
@@ -423,7 +424,11 @@ void ApplyFlow::startApply()
                     context.progress(done, total);
                 };
                 executor.cancelRequested = [&] { return context.isCancelled(); };
+                const qint64 asked = context.questionMs();
                 outcome->summary = executor.executeList(item->lines);
+                // The time taken is the run's, not the user's answering.
+                outcome->summary.elapsedMs = qMax<qint64>(
+                    0, outcome->summary.elapsedMs - (context.questionMs() - asked));
                 outcome->errors = executor.problems();
             } else {
                 QFile file(item->filePath);
@@ -434,8 +439,11 @@ void ApplyFlow::startApply()
                     // An OSM list opens its database on this thread: the
                     // window opens its own once the run is over.
                     const QStringList before = QSqlDatabase::connectionNames();
+                    const qint64 asked = context.questionMs();
                     outcome->summary =
                         ExchangeRun(connections.names(), policy, observer).run(lines);
+                    outcome->summary.elapsedMs = qMax<qint64>(
+                        0, outcome->summary.elapsedMs - (context.questionMs() - asked));
                     const QString osm = outcome->summary.osmConnection;
                     if (!osm.isEmpty() && !before.contains(osm) && QSqlDatabase::contains(osm)) {
                         QSqlDatabase::removeDatabase(osm);
@@ -454,6 +462,7 @@ void ApplyFlow::startApply()
 void ApplyFlow::applyDone(bool)
 {
     disconnect(m_finished);
+    m_panel->end(); // nothing runs behind the summary box
     m_prompts->uninstall();
     const std::shared_ptr<Item> item = m_current;
     const std::shared_ptr<Outcome> outcome = m_outcome;

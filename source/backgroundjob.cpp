@@ -1,5 +1,6 @@
 #include "backgroundjob.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QPointer>
@@ -16,6 +17,11 @@ void JobContext::progress(qint64 done, qint64 total)
 bool JobContext::isCancelled() const
 {
     return m_runner->m_cancelled.load();
+}
+
+qint64 JobContext::questionMs() const
+{
+    return m_runner->questionMs();
 }
 
 int JobContext::ask(const std::function<int()> &question, int fallback)
@@ -38,9 +44,14 @@ int JobContext::ask(const std::function<int()> &question, int fallback)
         runner,
         [runner, answer, question] {
             const QPointer<BackgroundRunner> alive(runner);
+            QElapsedTimer asking;
+            asking.start();
+            emit runner->questionAsked(true);
             const int value = question(); // may run a nested event loop
             if (!alive)
                 return;
+            runner->m_questionMs += asking.elapsed();
+            emit runner->questionAsked(false);
             QMutexLocker answered(&runner->m_questionMutex);
             answer->value = value;
             answer->ready = true;
@@ -79,6 +90,7 @@ bool BackgroundRunner::start(Job job)
     m_cancelled = false;
     m_done = 0;
     m_total = 0;
+    m_questionMs = 0;
     m_publishedDone = m_publishedTotal = -1;
     m_thread = QThread::create([this, job] {
         JobContext context(this);

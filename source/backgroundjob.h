@@ -32,6 +32,8 @@ public:
     // which the job asks them. Returns `fallback` without asking when the
     // runner is being destroyed.
     int ask(const std::function<int()> &question, int fallback);
+    // Time the questions asked so far have waited for an answer, ms.
+    qint64 questionMs() const;
 
 private:
     friend class BackgroundRunner;
@@ -61,8 +63,14 @@ public:
 
     qint64 done() const { return m_done.load(); }
     qint64 total() const { return m_total.load(); }
-    // Time since the job started, in milliseconds.
-    qint64 elapsedMs() const { return m_clock.isValid() ? m_clock.elapsed() : 0; }
+    // Time since the job started, in milliseconds, without the time its
+    // questions waited for the user's answer.
+    qint64 elapsedMs() const
+    {
+        return m_clock.isValid() ? qMax<qint64>(0, m_clock.elapsed() - m_questionMs) : 0;
+    }
+    // Time the job's questions have waited for an answer, in milliseconds.
+    qint64 questionMs() const { return m_questionMs.load(); }
 
 signals:
     void started();
@@ -70,6 +78,9 @@ signals:
     void progressChanged(qint64 done, qint64 total);
     // The job has returned; `cancelled` when Cancel was asked for meanwhile.
     void finished(bool cancelled);
+    // A question of the job is shown (true) or has been answered (false):
+    // the job cannot stop meanwhile.
+    void questionAsked(bool waiting);
 
 public:
     static const int progressInterval = 50;
@@ -85,6 +96,7 @@ private:
     std::atomic<qint64> m_done{0};
     std::atomic<qint64> m_total{0};
     std::atomic<bool> m_cancelled{false};
+    std::atomic<qint64> m_questionMs{0};
     qint64 m_publishedDone = -1;
     qint64 m_publishedTotal = -1;
 

@@ -61,18 +61,28 @@ void CDialogLatLon::setLatLon(double latitude, double longitude)
     setField(ui->edLon_2, formatDegrees(signedLongitude(lon) / secondsPerDegree));
     showLonDms();
 
-    // A value that is not a number cannot be handed back: it has to be
-    // replaced first.
-    const QString notNumber = tr("valeur non numérique");
-    if (!std::isfinite(lat)) {
-        markField(ui->edLat, true, notNumber);
-        markField(ui->edLat_2, true, notNumber);
-    }
-    if (!std::isfinite(lon)) {
-        markField(ui->edLon, true, notNumber);
-        markField(ui->edLon_2, true, notNumber);
-    }
+    // A stored value that is not a number or out of range cannot be handed
+    // back: it has to be replaced first.
+    m_told = false;
     updateOk();
+}
+
+bool CDialogLatLon::checkValue(Axis axis)
+{
+    const bool latitude = axis == Axis::Latitude;
+    const double value = latitude ? lat : lon;
+    // Longitudes are kept as eastern values (0 to 1296000) or signed.
+    if (latitude ? inRange(axis, value) : (inRange(axis, value, true) || inRange(axis, value)))
+        return true;
+    const QString why =
+        !std::isfinite(value)
+            ? tr("valeur non numérique")
+            : (latitude ? tr("Latitude au-delà de 90° (%1 secondes d'arc) : à corriger")
+                        : tr("Longitude au-delà de 180° (%1 secondes d'arc) : à corriger"))
+                  .arg(value, 0, 'f', 2);
+    markField(latitude ? ui->edLat : ui->edLon, true, why);
+    markField(latitude ? ui->edLat_2 : ui->edLon_2, true, why);
+    return false;
 }
 
 void CDialogLatLon::setField(QLineEdit *field, const QString &text)
@@ -94,11 +104,18 @@ void CDialogLatLon::markField(QLineEdit *field, bool invalid, const QString &why
 
 void CDialogLatLon::updateOk()
 {
-    bool ok = true;
+    const bool values = checkValue(Axis::Latitude) & checkValue(Axis::Longitude);
+    bool ok = values;
     for (const QLineEdit *field : {ui->edLat, ui->edLat_2, ui->edLon, ui->edLon_2})
         ok = ok && !field->property("invalid").toBool();
     if (QPushButton *button = ui->buttonBox->button(QDialogButtonBox::Ok))
         button->setEnabled(ok);
+    if (values && (!m_told || lat != m_toldLat || lon != m_toldLon)) {
+        m_told = true;
+        m_toldLat = lat;
+        m_toldLon = lon;
+        emit coordinatesChanged(lat, lon);
+    }
 }
 
 void CDialogLatLon::accept()
@@ -197,18 +214,22 @@ void CDialogLatLon::on_sbLonSec_valueChanged(double sec)
 
 // A hemisphere switch mirrors the value the dialog holds; text in a field
 // that could not be read is not taken.
+// A value out of range stays as it is (and marked): mirrored, a wrong
+// longitude would silently turn into a readable one.
 void CDialogLatLon::on_cbEW_currentIndexChanged(int)
 {
     if (!ui->cbEW->hasFocus())
         return;
-    applyLon(lon);
+    if (checkValue(Axis::Longitude))
+        applyLon(lon);
 }
 
 void CDialogLatLon::on_cbNS_currentIndexChanged(int)
 {
     if (!ui->cbNS->hasFocus())
         return;
-    applyLat(lat);
+    if (checkValue(Axis::Latitude))
+        applyLat(lat);
 }
 
 // Typing in a text field: a readable value within range becomes the value

@@ -12,6 +12,10 @@
 // values. Text that cannot be read, or a latitude beyond 90 degrees or a
 // longitude beyond 180 degrees, marks its field (property "invalid", red) and
 // disables OK until it is corrected; such text never reaches `lat` or `lon`.
+// A value loaded with setLatLon, or made by the spin boxes, is checked the
+// same way: while `lat` or `lon` is not a number or out of range, its fields
+// are marked with the reason and OK stays disabled. coordinatesChanged tells
+// every new readable pair while the dialog is open (a map can follow it).
 // The conversions live in geo.h.
 
 #include <QDialog>
@@ -55,6 +59,10 @@ private slots:
     void on_edLon_textEdited(const QString &text);
     void on_edLon_2_textEdited(const QString &text);
 
+signals:
+    // The pair now held, each time it changes to one within range.
+    void coordinatesChanged(double lat, double lon);
+
 public slots:
     // Refuses to close while a field holds text that cannot be taken.
     void accept() override;
@@ -70,6 +78,9 @@ private:
     void setField(QLineEdit *field, const QString &text);
     void markField(QLineEdit *field, bool invalid, const QString &why = QString());
     void updateOk();
+    // Marks both text fields of an axis when its value is not a number or
+    // out of range; true when the value is fine.
+    bool checkValue(Geo::Axis axis);
     // Text typed in a field: the arcseconds it gives, or false (field marked).
     bool readTyped(QLineEdit *field, const QString &text, bool degrees, Geo::Axis axis,
                    double *arcsec);
@@ -77,6 +88,8 @@ private:
     void longitudeTyped(QLineEdit *field, const QString &text, bool degrees);
 
     Ui::CDialogLatLon *ui;
+    double m_toldLat = 0.0, m_toldLon = 0.0; // the pair coordinatesChanged told last
+    bool m_told = false;
 };
 
 #endif // CDIALOGLATLON_H

@@ -51,20 +51,20 @@ public:
 
     void message(Icon, const QString &title, const QString &text) override
     {
-        err() << title << " : " << text << Qt::endl;
+        err() << CommandLine::tr("%1 : %2").arg(title, text) << Qt::endl;
     }
     bool confirm(const QString &title, const QString &text) override { return answer(title, text); }
     bool ask(const QString &title, const QString &text) override { return answer(title, text); }
     bool retry(const QString &title, const QString &text) override
     {
         // Retrying needs someone to free the file: go on without it.
-        err() << title << " : " << text << Qt::endl;
+        err() << CommandLine::tr("%1 : %2").arg(title, text) << Qt::endl;
         return false;
     }
     QStringList openFileNames(const QString &, const QString &) override { return {}; }
     void fatal(const QString &title, const QString &text, const QString &record) override
     {
-        err() << title << " : " << text << Qt::endl;
+        err() << CommandLine::tr("%1 : %2").arg(title, text) << Qt::endl;
         qCritical().noquote() << record;
         std::exit(CommandLine::SetupError);
     }
@@ -72,7 +72,7 @@ public:
 private:
     bool answer(const QString &title, const QString &text)
     {
-        err() << title << " : " << text << Qt::endl;
+        err() << CommandLine::tr("%1 : %2").arg(title, text) << Qt::endl;
         if (m_yes) {
             err() << CommandLine::tr("-> oui (--yes)") << Qt::endl;
             return true;

@@ -3,8 +3,10 @@
 #include "backgroundjob.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -33,23 +35,85 @@ int barUnits(qint64 value, qint64 total)
 
 } // namespace
 
+QStringList ProgressStatusLabel::shownLines() const
+{
+    return linesFor(contentsRect().width());
+}
+
+QStringList ProgressStatusLabel::linesFor(int width) const
+{
+    const QFontMetrics metrics(font());
+    const QString whole = text();
+    if (metrics.horizontalAdvance(whole) <= width)
+        return {whole};
+    // Two lines, broken after the last separator that lets the first fit;
+    // the second is cut with "…" if it still does not fit.
+    static const QString separator = QStringLiteral(" - ");
+    int cut = whole.lastIndexOf(separator);
+    while (cut > 0 && metrics.horizontalAdvance(whole.left(cut)) > width)
+        cut = whole.lastIndexOf(separator, cut - 1);
+    if (cut <= 0)
+        return {metrics.elidedText(whole, Qt::ElideRight, width)};
+    return {whole.left(cut),
+            metrics.elidedText(whole.mid(cut + separator.size()), Qt::ElideRight, width)};
+}
+
+QSize ProgressStatusLabel::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    const int lines = int(linesFor(contentsRect().width()).size());
+    return QSize(metrics.horizontalAdvance(text()) + 4, lines * metrics.lineSpacing() + 2);
+}
+
+QSize ProgressStatusLabel::minimumSizeHint() const
+{
+    return QSize(fontMetrics().horizontalAdvance(QStringLiteral("…")) + 4, sizeHint().height());
+}
+
+void ProgressStatusLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    const int lines = int(shownLines().size());
+    if (lines != m_lines) {
+        m_lines = lines;
+        updateGeometry();
+    }
+}
+
+void ProgressStatusLabel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(palette().color(foregroundRole()));
+    const QFontMetrics metrics(font());
+    QRect line = contentsRect();
+    line.setHeight(metrics.lineSpacing());
+    for (const QString &text : shownLines()) {
+        p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, text);
+        line.translate(0, metrics.lineSpacing());
+    }
+}
+
 JobProgressPanel::JobProgressPanel(QWidget *parent)
-    : QWidget(parent), m_bar(new QProgressBar(this)), m_status(new QLabel(this)),
+    : QWidget(parent), m_bar(new QProgressBar(this)), m_status(new ProgressStatusLabel(this)),
       m_cancel(new QPushButton(tr("Annuler"), this))
 {
     m_bar->setObjectName(QStringLiteral("progressJob"));
     m_status->setObjectName(QStringLiteral("lblJobStatus"));
     m_cancel->setObjectName(QStringLiteral("btnJobCancel"));
-    auto *layout = new QHBoxLayout(this);
+    // Two rows: the bar with Cancel, and below them the lines done, the
+    // rate and the time left, with the panel's whole width (on two lines
+    // when one is too short). On a window too narrow even for that the text
+    // is cut (whole in its tool tip); Cancel always stays in view.
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_bar->setMinimumWidth(120);
-    // The status gives way when the window is narrow, so that Cancel always
-    // stays in view; its whole text is also in its tool tip.
+    layout->setSpacing(1);
+    auto *row = new QHBoxLayout;
+    m_bar->setMinimumWidth(48);
+    row->addWidget(m_bar, 1);
+    row->addWidget(m_cancel);
+    layout->addLayout(row);
     m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_status->setMinimumWidth(0);
-    layout->addWidget(m_bar, 1);
     layout->addWidget(m_status);
-    layout->addWidget(m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, &JobProgressPanel::cancel);
     hide();
 }
@@ -84,6 +148,11 @@ void JobProgressPanel::follow(BackgroundRunner *runner, const QList<QWidget *> &
     showProgress(runner->done(), runner->total());
     connect(runner, &BackgroundRunner::progressChanged, this, &JobProgressPanel::showProgress);
     connect(runner, &BackgroundRunner::finished, this, &JobProgressPanel::end);
+    // A job waiting for an answer cannot stop before it has it.
+    connect(runner, &BackgroundRunner::questionAsked, this, [this](bool waiting) {
+        if (m_runner)
+            m_cancel->setEnabled(!waiting && !m_runner->isCancelled());
+    });
     show();
 }
 

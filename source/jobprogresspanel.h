@@ -7,15 +7,36 @@
 // itself stays usable, can be moved and repaints); they are enabled again,
 // and the panel hidden, when the job ends.
 
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 class BackgroundRunner;
-class QLabel;
 class QLocale;
 class QProgressBar;
 class QPushButton;
+
+// The panel's status text: one line while the width allows, else two
+// (broken at a " - "), the last one cut with "…" only when even that does
+// not fit.
+class ProgressStatusLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    // The lines as they are drawn at the label's width.
+    QStringList shownLines() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QStringList linesFor(int width) const;
+    int m_lines = 1;
+};
 
 class JobProgressPanel : public QWidget
 {
@@ -32,13 +53,17 @@ public:
     // the time left once some lines are done and some time has passed.
     static QString statusText(qint64 done, qint64 total, qint64 elapsedMs, const QLocale &locale);
 
+    // Hides the panel and gives the widgets back now that the job's work is
+    // over (the job's end does the same): nothing runs while a dialog or a
+    // box that follows the job waits for the user.
+    void end();
+
 private:
     void showProgress(qint64 done, qint64 total);
     void cancel();
-    void end();
 
     QProgressBar *m_bar;
-    QLabel *m_status;
+    ProgressStatusLabel *m_status;
     QPushButton *m_cancel;
     QPointer<BackgroundRunner> m_runner;
     QList<QPointer<QWidget>> m_disabled;

@@ -16,6 +16,7 @@
 #include "loghandler.h"
 #include "recordeditor.h"
 #include "sqlmgr.h"
+#include "sqlnames.h"
 #include "tarselschema.h"
 
 #include <QCloseEvent>
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -32,6 +34,7 @@
 #include <QMessageBox>
 #include <QShortcut>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -87,16 +90,49 @@ QString chooserStart()
 #endif
 }
 
-// Asks for the work directory until one is chosen; empty only when the user
-// gives up.
-QString askWorkDirectory()
+// Size of the database files an update may write (and so back up), found
+// through the simulator's configuration file.
+qint64 databaseFilesSize(const QDir &dirTarsel)
 {
+    CGlobalVar probe;
+    probe.dirTarsel = dirTarsel;
+    probe.initDBPath();
+    qint64 total = 0;
+    for (const Databases::Info &info : Databases::all()) {
+        if (!info.hasTables)
+            continue;
+        const QFileInfoList files =
+            (probe.*info.dir).entryInfoList({QStringLiteral("*.db")}, QDir::Files);
+        for (const QFileInfo &file : files)
+            total += file.size();
+    }
+    return total;
+}
+
+// Asks for the work directory until one is chosen; empty only when the user
+// gives up. The box says that the backups are kept there, and how much room
+// they may take.
+QString askWorkDirectory(const QDir &dirTarsel)
+{
+    const int keep = CEditGlobalVar::backupKeepCount();
+    const qint64 size = databaseFilesSize(dirTarsel);
+    QString backups =
+        MainWindow::tr("Les copies de sauvegarde prises avant chaque mise à jour y sont aussi "
+                       "gardées (dossier « backups », les %n plus récentes) : chacune copie les "
+                       "bases de données que la mise à jour modifie.",
+                       nullptr, keep);
+    if (size > 0)
+        backups += QLatin1Char(' ') +
+                   MainWindow::tr("Vos bases occupent %1 : prévoyez jusqu'à %2 d'espace libre.")
+                       .arg(QLocale().formattedDataSize(size),
+                            QLocale().formattedDataSize(size * keep));
     QMessageBox::information(
         nullptr, MainWindow::tr("Répertoire de travail"),
         MainWindow::tr("Choisissez le répertoire de travail de Tarsel Editor.\nC'est là que "
                        "l'éditeur propose d'enregistrer les listes d'export et qu'il cherche "
                        "d'abord les fichiers à charger ou à importer. Un dossier vide de vos "
-                       "documents convient."),
+                       "documents convient.") +
+            QStringLiteral("\n\n") + backups,
         QMessageBox::Ok);
     for (;;) {
         const QString dir = QFileDialog::getExistingDirectory(
@@ -151,7 +187,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     if (globalVar->dirWork.path().isEmpty()) {
         qDebug() << "dirWork not found";
-        globalVar->dirWork.setPath(askWorkDirectory());
+        globalVar->dirWork.setPath(askWorkDirectory(globalVar->dirTarsel));
         // Kept at once: a run that does not end normally asks no more.
         if (!globalVar->dirWork.path().isEmpty())
             globalVar->saveSettings();
@@ -317,14 +353,27 @@ void MainWindow::on_actionUserGuide_triggered()
     QMessageBox::information(
         this, tr("Guide d'utilisation"),
         tr("<p><b>Mises à jour</b> : applique aux bases de données des fichiers d'échange "
-           "(*.CSV) reçus d'autres utilisateurs. Ces modifications sont irréversibles.</p>"
+           "(*.CSV) reçus d'autres utilisateurs.</p>"
+           "<p><b>Aperçu</b> : avant d'écrire, l'éditeur montre ce que le fichier ou la liste "
+           "changerait (enregistrements ajoutés, modifiés, supprimés, lignes refusées) ; rien "
+           "n'est écrit avant que vous l'acceptiez. « Voir sur la carte » montre ces "
+           "changements sur la carte.</p>"
+           "<p><b>Sauvegardes</b> : avant chaque mise à jour et chaque « CSV Exécute », les "
+           "bases de données modifiées sont copiées dans le dossier backups du répertoire de "
+           "travail. « Restaurer… » (onglet Mises à jour, menu Fichier) remet une de ces "
+           "copies en place, telle que les bases étaient avant.</p>"
            "<p><b>Modifications</b> : choisissez une table, tapez une clé, un identifiant ou un "
            "nom (Ctrl+F), double-cliquez un résultat pour le voir champ par champ, modifiez-le "
            "puis ajoutez-le à la liste d'export. La liste s'enregistre (Ctrl+S), se charge "
            "(Ctrl+O) et s'exécute sur les bases GEN et WPT.</p>"
+           "<p><b>Carte</b> (Affichage > Carte, Ctrl+M) : les enregistrements autour de celui "
+           "que vous modifiez ; un clic sur un symbole le charge, la molette zoome.</p>"
            "<p><b>Import</b> : collez une liste de points, choisissez leur type et l'écriture "
            "de leurs coordonnées, indiquez le pays puis cliquez « Ajouter » : les lignes "
            "produites vont dans la liste d'export.</p>"
+           "<p><b>Ligne de commande</b> : TarselEditor --help liste les commandes qui "
+           "prévisualisent, appliquent, sauvegardent, restaurent et exportent sans ouvrir la "
+           "fenêtre.</p>"
            "<p>Rien n'est écrit dans les bases avant « CSV Exécute » ou « Mise à jour ».</p>"));
 }
 
@@ -337,7 +386,7 @@ void MainWindow::on_actionAbout_triggered()
                                 ? tr("(pas de répertoire de travail)")
                                 : native(BackupStore(globalVar->dirWork.path()).root());
     QMessageBox::about(
-        this, tr("A propos de Tarsel Editor"),
+        this, tr("À propos de Tarsel Editor"),
         tr("Tarsel Editor\n"
            "Éditeur des bases de données de Wend Tarsel, "
            "réalisé par les contributeurs du projet Tarsel Editor\n"
@@ -485,7 +534,24 @@ void MainWindow::on_btnNewRec_clicked()
     if (const DescriptorList *list = TarselSchema::descriptorsForIndex(tableIndex))
         fillFieldTable(list->fields, list->count);
     ui->lblBaseName->setText(ExportList::tableCode(tableIndex));
+    ui->lblBaseName->setToolTip(QString());
+    fieldRecordTable = -1;
+    ui->btnCSVAdd->setEnabled(true);
 }
+
+namespace {
+
+// The exchange table of an editor table index, or nullptr.
+const TarselSchema::ExchangeTable *editorExchangeTable(int table)
+{
+    const QString code = ExportList::tableCode(table);
+    if (code.isEmpty())
+        return nullptr;
+    return TarselSchema::findExchangeTable(
+        table == TarselSchema::WPT ? QStringLiteral("WPT") : QStringLiteral("GEN"), code);
+}
+
+} // namespace
 
 void MainWindow::on_tableList_doubleClicked(const QModelIndex &index)
 {
@@ -497,28 +563,103 @@ void MainWindow::on_tableList_doubleClicked(const QModelIndex &index)
     values.reserve(record.count());
     for (int i = 0; i < record.count(); ++i)
         values.append(record.value(i).toString());
-    showRecordValues(values);
+    showRecordValues(values, tableIndex);
+
+    // Remembered by its primary key, to be read again after a change.
+    if (const TarselSchema::ExchangeTable *table = editorExchangeTable(tableIndex)) {
+        QStringList key;
+        for (const QString &column : table->key) {
+            if (record.indexOf(column) < 0)
+                return;
+            key.append(record.value(column).toString());
+        }
+        if (!key.isEmpty()) {
+            fieldRecordTable = tableIndex;
+            fieldRecordKey = key;
+        }
+    }
 }
 
-void MainWindow::showRecordValues(const QStringList &values)
+void MainWindow::rereadFieldRecord()
 {
-    if (const DescriptorList *list = TarselSchema::descriptorsForIndex(tableIndex))
-        fillFieldTable(list->fields, list->count);
+    const TarselSchema::ExchangeTable *table = editorExchangeTable(fieldRecordTable);
+    if (table == nullptr)
+        return;
+    const bool wpt = fieldRecordTable == TarselSchema::WPT;
+    QSqlQuery query(QSqlDatabase::database(wpt ? globalVar->connWPT : globalVar->connGEN, false));
+    QStringList conditions;
+    for (const QString &column : table->key)
+        conditions.append(quoteIdentifier(column) + QStringLiteral(" = ?"));
+    query.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2")
+                      .arg(quoteIdentifier(table->table),
+                           conditions.join(QStringLiteral(" AND "))));
+    for (const QString &value : qAsConst(fieldRecordKey))
+        query.addBindValue(value);
+    if (!query.exec()) {
+        qWarning() << "Field table: the record could not be read again:"
+                   << query.lastError().text();
+        return;
+    }
+    if (query.next()) {
+        const QSqlRecord record = query.record();
+        QStringList values;
+        values.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            values.append(record.value(i).toString());
+        const int shown = fieldRecordTable;
+        const QStringList key = fieldRecordKey;
+        showRecordValues(values, shown);
+        fieldRecordTable = shown;
+        fieldRecordKey = key;
+        return;
+    }
 
-    QTableWidget *table = ui->tableEdit;
+    // Gone: the values shown are those of a record that no longer exists,
+    // and adding them would write it back.
+    const QString code = ExportList::tableCode(fieldRecordTable);
+    const QString key = fieldRecordKey.join(QLatin1Char(' '));
+    fieldRecordTable = -1;
+    fieldRecordKey.clear();
+    QTableWidget *fields = ui->tableEdit;
+    for (int row = 0; row < fields->rowCount(); ++row) {
+        if (QTableWidgetItem *item = fields->item(row, 3)) {
+            item->setForeground(QBrush(Qt::gray));
+            item->setFlags(Qt::NoItemFlags);
+        }
+    }
+    ui->lblBaseName->setText(tr("%1 %2 : n'existe plus").arg(code, key));
+    ui->lblBaseName->setToolTip(
+        tr("L'enregistrement %1 %2 n'existe plus dans la base de données. Chargez un "
+           "enregistrement (ou « Nouveau ») pour l'ajouter à la liste d'export.")
+            .arg(code, key));
+    ui->btnCSVAdd->setEnabled(false);
+    if (mapView != nullptr)
+        syncMapRecord(false);
+}
+
+void MainWindow::showRecordValues(const QStringList &values, int table)
+{
+    if (const DescriptorList *list = TarselSchema::descriptorsForIndex(table))
+        fillFieldTable(list->fields, list->count);
+    fieldRecordTable = -1;
+    fieldRecordKey.clear();
+    ui->btnCSVAdd->setEnabled(true);
+    ui->lblBaseName->setToolTip(QString());
+
+    QTableWidget *grid = ui->tableEdit;
     // A record wider than the field table (a database with extra columns)
     // shows only the fields the table has rows for.
-    const int fields = qMin(values.size(), table->rowCount());
+    const int fields = qMin(values.size(), grid->rowCount());
     for (int i = 0; i < fields; ++i) {
         auto *value = new QTableWidgetItem(values.at(i));
         if (i == 0)
             value->setFlags(Qt::NoItemFlags);
         else
             value->setForeground(QBrush(Qt::blue));
-        table->setItem(i, 3, value);
+        grid->setItem(i, 3, value);
     }
 
-    ui->lblBaseName->setText(ExportList::tableCode(tableIndex));
+    ui->lblBaseName->setText(ExportList::tableCode(table));
 }
 
 void MainWindow::on_tableEdit_cellClicked(int row, int column)
@@ -555,8 +696,18 @@ void MainWindow::on_tableEdit_cellClicked(int row, int column)
     CDialogLatLon dialog;
     dialog.setLatLon(RecordEditor::cellNumber(cellText(latRow)),
                      RecordEditor::cellNumber(cellText(lonRow)));
-    if (dialog.exec() != QDialog::Accepted)
+    // The map's symbol follows every readable value while the dialog is
+    // open; Cancel puts it back where the field table has it.
+    connect(&dialog, &CDialogLatLon::coordinatesChanged, this, [&](double lat, double lon) {
+        QStringList values = fieldTableValues();
+        values[latRow] = Geo::formatArcsec(lat);
+        values[lonRow] = Geo::formatArcsec(lon);
+        showFieldValuesOnMap(values, false);
+    });
+    if (dialog.exec() != QDialog::Accepted) {
+        syncMapRecord(false);
         return;
+    }
 
     // Written back with the two decimals the dialog shows, so accepting it
     // unchanged keeps the values (six significant digits would round a

@@ -156,9 +156,19 @@ private:
     // the first selected row (empty without one).
     QStringList selectedResultLines() const;
     QString selectedDeleteLine() const;
-    // Shows a record's values in the field table of tableIndex's table, as
-    // a double-clicked result row: row 0 read-only, the others in blue.
-    void showRecordValues(const QStringList &values);
+    // Shows a record's values in the field table of a table (an editor table
+    // index), as a double-clicked result row: row 0 read-only, the others in
+    // blue.
+    void showRecordValues(const QStringList &values, int table);
+    // The stored record the field table shows: its table and its primary
+    // key, to read it again after an apply, an execute or a restore (table
+    // -1: a new record, or a line of the export list).
+    int fieldRecordTable = -1;
+    QStringList fieldRecordKey;
+    // Reads that record again into the field table; when it no longer
+    // exists the table says so and "CSV Ajout/Mise à jour" waits for a
+    // record to be loaded.
+    void rereadFieldRecord();
     // True when the list is empty or the user agrees to empty it.
     bool askToDiscardExportList(const QString &title);
     QStringList savedExportLines; // the list as last saved or loaded
@@ -248,6 +258,11 @@ private:
     void setMapDatabases();
     // Shows the field table's record on the map; centre moves the view onto it.
     void syncMapRecord(bool centre);
+    // The value column of the field table, row by row.
+    QStringList fieldTableValues() const;
+    // Shows the record these field values make on the map (the table the
+    // field table names), before anything is written.
+    void showFieldValuesOnMap(const QStringList &values, bool centre);
 };
 
 #endif // MAINWINDOW_H

@@ -90,6 +90,8 @@ void MainWindow::refreshData()
                            QSqlDatabase::database(globalVar->connGEN, false));
     if (resultModel)
         searchInTable(false);
+    // The record of the field table as it is stored now.
+    rereadFieldRecord();
     // The map reads the databases again (if it was reading them at all).
     if (mapView && mapView->isLoaded())
         mapView->reload();

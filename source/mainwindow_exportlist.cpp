@@ -183,7 +183,7 @@ void MainWindow::on_CSVText_doubleClicked(const QModelIndex &index)
     ui->cbTable->setCurrentIndex(form.table); // runs the search when the table changes
 
     if (form.kind == ExportList::FormLine::Record) {
-        showRecordValues(form.values);
+        showRecordValues(form.values, form.table);
         return;
     }
 
@@ -197,6 +197,8 @@ void MainWindow::on_CSVText_doubleClicked(const QModelIndex &index)
             ui->tableEdit->setItem(row, valueColumn, new QTableWidgetItem(form.values.at(row)));
     }
     ui->lblBaseName->setText(ExportList::tableCode(form.table));
+    fieldRecordTable = -1;
+    ui->btnCSVAdd->setEnabled(true);
 }
 
 void MainWindow::on_btnClearLines_clicked()
@@ -232,14 +234,22 @@ void MainWindow::on_btnCleanBoth_clicked()
     ui->tableEdit->clear();
     exportModel->setStringList(QStringList());
     ui->lblBaseName->setText(tr("Base non définie"));
+    ui->lblBaseName->setToolTip(QString());
+    fieldRecordTable = -1;
 }
 
 void MainWindow::on_btnCSVSave_clicked()
 {
     const QString proposed =
         ExportList::proposedSaveName(globalVar->dirWork.path(), QDate::currentDate());
-    const QString fileName = QFileDialog::getSaveFileName(
-        this, tr("Enregistrer les données CSV sous"), proposed, exportFileFilter());
+    // A name typed without an extension gets the ".CSV" of the filter, so
+    // that "CSV Charge" finds the file again (the dialog asks before it
+    // replaces the file of that whole name).
+    QFileDialog dialog(this, tr("Enregistrer les données CSV sous"), proposed, exportFileFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("CSV"));
+    const QString fileName =
+        dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     // A cancelled dialog or a file that cannot be written ends here, silently.
     const QStringList lines = exportModel->stringList();
     if (ExportList::saveLines(fileName, lines))
@@ -270,8 +280,9 @@ void MainWindow::on_btnCSVExecute_clicked()
 {
     const QMessageBox::StandardButton answer = QMessageBox::warning(
         this, tr("Tarsel Editor"),
-        tr("Attention vous allez modifier les bases de données.\nCes modifications sont "
-           "irréversibles.\nVoulez-vous continuer ?"),
+        tr("Attention vous allez modifier les bases de données.\nUne copie de sauvegarde "
+           "des bases modifiées est prise avant la première écriture : « Restaurer… » (menu "
+           "Fichier) les remet telles qu'elles étaient.\nVoulez-vous continuer ?"),
         QMessageBox::Ok | QMessageBox::Cancel);
     if (answer != QMessageBox::Ok)
         return;

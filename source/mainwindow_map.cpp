@@ -176,13 +176,23 @@ void MainWindow::setupMap()
 
 void MainWindow::syncMapRecord(bool centre)
 {
-    const int table = ExportList::tableIndexOfCode(ui->lblBaseName->text());
+    showFieldValuesOnMap(fieldTableValues(), centre);
+}
+
+QStringList MainWindow::fieldTableValues() const
+{
     QStringList values;
     const QTableWidget *fields = ui->tableEdit;
     for (int row = 0; row < fields->rowCount(); ++row) {
         const QTableWidgetItem *item = fields->item(row, 3);
         values.append(item != nullptr ? item->text() : QString());
     }
+    return values;
+}
+
+void MainWindow::showFieldValuesOnMap(const QStringList &values, bool centre)
+{
+    const int table = ExportList::tableIndexOfCode(ui->lblBaseName->text());
     MapRecord record;
     if (MapFields::recordFromFieldTable(table, values, &record))
         mapView->setCurrentRecord(record, centre);

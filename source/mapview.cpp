@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLocale>
+#include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -44,8 +46,11 @@ constexpr int maxSymbols = 3000;
 constexpr int maxLabelled = 1500;
 // Changes of a preview in view beyond which they are drawn without labels.
 constexpr int maxChangeLabels = 500;
-// How far from a symbol a click or a tooltip still finds it.
-constexpr double hitRadius = 8.0;
+// Side of the squares in which more changes than that are gathered, pixels.
+constexpr double changeCell = 56.0;
+// How far beyond a symbol's edge a click or a tooltip still finds it, when
+// nothing is drawn under the cursor.
+constexpr double hitSlack = 4.0;
 // Length of the localizer course drawn beyond the threshold, metres (10 NM).
 constexpr double courseLength = 18520.0;
 constexpr double feetToMetres = 0.3048;
@@ -85,6 +90,21 @@ int labelPriority(int table)
     }
 }
 
+// Half the size of a table's symbol, in pixels (the white outline included).
+double symbolRadius(int table)
+{
+    switch (table) {
+    case TarselSchema::APT:
+        return 5.5;
+    case TarselSchema::NAV:
+        return 6.5;
+    case TarselSchema::WPT:
+        return 5.5;
+    default:
+        return 3.5;
+    }
+}
+
 void drawSymbol(QPainter &p, int table, const QPointF &at)
 {
     p.setPen(QPen(Qt::white, 1));
@@ -109,6 +129,21 @@ void drawSymbol(QPainter &p, int table, const QPointF &at)
         p.drawEllipse(at, 3.0, 3.0);
         break;
     }
+}
+
+// Text with a light outline, readable over symbols and strips.
+void drawHaloText(QPainter &p, const QPointF &at, const QString &text, const QColor &colour)
+{
+    QPainterPath path;
+    path.addText(at, p.font(), text);
+    p.save();
+    p.setPen(QPen(QColor(255, 255, 255, 230), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPath(path);
+    p.restore();
 }
 
 // The four corners of a runway strip between two screen points.
@@ -325,6 +360,7 @@ MapView::Stats MapView::paintMap(QPainter &p, bool decimate)
     double south, north, west, east;
     m_view.bounds(&south, &north, &west, &east);
     QVector<int> tiles;
+    bool currentDrawn = false;
     const bool detail =
         m_index != nullptr && m_grid != nullptr &&
         MapTiles::tilesCovering(*m_grid, south, north, west, east, maxDetailTiles, &tiles);
@@ -382,7 +418,7 @@ MapView::Stats MapView::paintMap(QPainter &p, bool decimate)
                     p.setPen(current ? QPen(highlightColour, 2) : Qt::NoPen);
                     p.setBrush(runwayColour);
                     p.drawPolygon(strip(a, b, half));
-                    m_hits.append({a, b, *r});
+                    m_hits.append({a, b, half, *r});
                 } else if (r->table == TarselSchema::ILS) {
                     double tLat, tLon;
                     if (m_index->runwayEnd(r->airport, r->end2, &tLat, &tLon)) {
@@ -433,7 +469,7 @@ MapView::Stats MapView::paintMap(QPainter &p, bool decimate)
                     p.drawEllipse(at, 10.0, 10.0);
                 }
                 drawSymbol(p, r->table, at);
-                m_hits.append({at, at, *r});
+                m_hits.append({at, at, symbolRadius(r->table), *r});
                 ++stats.records;
                 if (labels)
                     candidates.append(
@@ -444,32 +480,45 @@ MapView::Stats MapView::paintMap(QPainter &p, bool decimate)
                 [](const Label &a, const Label &b) { return a.priority < b.priority; });
             LabelPlacer placer(size());
             const QFontMetricsF metrics(font());
-            p.setPen(Qt::black);
+            // The edited record's labels take their place first and are
+            // drawn last, over every other symbol and label.
+            QVector<const Label *> onTop;
             for (const Label &l : qAsConst(candidates)) {
                 if (l.text.isEmpty())
                     continue;
                 const QRectF box(l.at.x(), l.at.y() - metrics.ascent(),
                                  metrics.horizontalAdvance(l.text), metrics.height());
                 if (!decimate || placer.place(box)) {
-                    p.setPen(l.priority == 0 ? highlightColour : QColor(Qt::black));
-                    p.drawText(l.at, l.text);
                     ++stats.labels;
+                    if (l.priority == 0) {
+                        onTop.append(&l);
+                        continue;
+                    }
+                    p.setPen(Qt::black);
+                    p.drawText(l.at, l.text);
                 }
             }
+            for (const Label *l : qAsConst(onTop))
+                drawHaloText(p, l->at, l->text, highlightColour);
+            currentDrawn = m_current.isValid();
         }
     }
 
-    // The record being edited, whatever the mode: a dot and a ring.
-    if (m_current.isValid() && (!detail || m_index == nullptr)) {
+    drawChanges(p);
+
+    // The record being edited, whatever the mode: a dot and a ring, over
+    // the dots and the changes.
+    if (m_current.isValid() && !currentDrawn) {
         const QPointF at = m_view.toScreen(m_current.lat, m_current.lon);
         p.setPen(QPen(highlightColour, 3));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(at, 10.0, 10.0);
         drawSymbol(p, m_current.table, at);
-        m_hits.append({at, at, m_current});
+        m_hits.append({at, at, symbolRadius(m_current.table), m_current});
+        if (!m_current.label.isEmpty())
+            drawHaloText(p, at + QPointF(12, 4), m_current.label, highlightColour);
     }
 
-    drawChanges(p);
     drawScaleBar(p);
     if (m_index == nullptr) {
         p.setPen(Qt::darkGray);
@@ -557,9 +606,43 @@ int MapView::drawOverview(QPainter &p)
     return m_overviewDots;
 }
 
-void MapView::drawGraticule(QPainter &p) const
+QFont MapView::graticuleFont() const
 {
-    static const double steps[] = {30, 10, 5, 2, 1, 0.5, 0.25, 0.1, 0.05, 0.02, 0.01};
+    QFont small = font();
+    small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1.5));
+    return small;
+}
+
+MapView::ScaleBar MapView::scaleBar() const
+{
+    ScaleBar bar;
+    const double mpp = m_view.metresPerPixel();
+    if (!(mpp > 0))
+        return bar;
+    // The longest round length (1, 2 or 5 times a power of ten) under 120 px.
+    double metres = std::pow(10.0, std::floor(std::log10(120.0 * mpp)));
+    for (double f : {5.0, 2.0, 1.0}) {
+        if (metres * f / mpp <= 120.0) {
+            metres *= f;
+            break;
+        }
+    }
+    bar.length = metres / mpp;
+    bar.text = metres >= 1000 ? QStringLiteral("%1 km").arg(metres / 1000.0)
+                              : QStringLiteral("%1 m").arg(metres);
+    bar.origin = QPointF(12, height() - 22);
+    const QFontMetricsF metrics(font());
+    const QRectF text(bar.origin + QPointF(4, -6 - metrics.ascent()),
+                      QSizeF(metrics.horizontalAdvance(bar.text), metrics.height()));
+    bar.box = QRectF(bar.origin + QPointF(-1, -6), QSizeF(bar.length + 2, 8)).united(text)
+                  .adjusted(-3, -2, 3, 2);
+    return bar;
+}
+
+QVector<MapView::GraticuleLabel> MapView::graticuleLabels() const
+{
+    QVector<GraticuleLabel> labels;
+    static const double steps[] = {90, 45, 30, 10, 5, 2, 1, 0.5, 0.25, 0.1, 0.05, 0.02, 0.01};
     const double pixelsPerDegree = m_view.scale / 360.0;
     double step = steps[0];
     for (double s : steps) {
@@ -571,51 +654,74 @@ void MapView::drawGraticule(QPainter &p) const
     m_view.bounds(&south, &north, &west, &east);
     if (east < west)
         east += 360.0;
+    const QFontMetricsF metrics(graticuleFont());
+    const QRectF reserved = scaleBar().box;
+    const int decimals = step >= 1 ? 0 : (step >= 0.1 ? 1 : 2);
+    // A label is left out where it would run into one already placed or
+    // into the scale bar; the line is drawn all the same.
+    QVector<QRectF> placed;
+    auto add = [&](bool meridian, double value, const QPointF &at) {
+        GraticuleLabel l;
+        l.meridian = meridian;
+        l.value = value;
+        l.at = at;
+        l.text = QString::number(value, 'f', decimals);
+        const QRectF box(at.x(), at.y() - metrics.ascent(), metrics.horizontalAdvance(l.text),
+                         metrics.height());
+        l.box = box;
+        const QRectF room = box.adjusted(-3, -1, 3, 1);
+        l.shown = !(!reserved.isNull() && box.intersects(reserved)) &&
+                  std::none_of(placed.cbegin(), placed.cend(),
+                               [&](const QRectF &other) { return room.intersects(other); });
+        if (l.shown)
+            placed.append(box);
+        labels.append(l);
+    };
+    // 180 E and 180 W are one meridian: labelled once, as 180.
+    for (double lon = std::floor(west / step) * step; lon <= east; lon += step) {
+        double shown = lon > 180.0 ? lon - 360.0 : lon;
+        if (shown <= -180.0)
+            shown += 360.0;
+        const double x = m_view.toScreen(0.0, shown >= 180.0 ? 179.999999 : shown).x();
+        add(true, shown, QPointF(x + 2, height() - 4));
+    }
+    for (double lat = std::floor(north / step) * step; lat >= south; lat -= step) {
+        const double y = m_view.toScreen(lat, 0.0).y();
+        add(false, lat, QPointF(2, y - 2));
+    }
+    return labels;
+}
+
+void MapView::drawGraticule(QPainter &p) const
+{
+    const QVector<GraticuleLabel> labels = graticuleLabels();
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(graticuleColour, 1));
-    QFont small = p.font();
-    small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1.5));
-    p.setFont(small);
-    const int decimals = step >= 1 ? 0 : (step >= 0.1 ? 1 : 2);
-    for (double lon = std::floor(west / step) * step; lon <= east; lon += step) {
-        const double x = m_view.toScreen(0.0, lon > 180.0 ? lon - 360.0 : lon).x();
-        p.drawLine(QPointF(x, 0), QPointF(x, height()));
-        p.drawText(QPointF(x + 2, height() - 4),
-                   QString::number(lon > 180.0 ? lon - 360.0 : lon, 'f', decimals));
-    }
-    for (double lat = std::floor(south / step) * step; lat <= north; lat += step) {
-        const double y = m_view.toScreen(lat, 0.0).y();
-        p.drawLine(QPointF(0, y), QPointF(width(), y));
-        p.drawText(QPointF(2, y - 2), QString::number(lat, 'f', decimals));
+    p.setFont(graticuleFont());
+    for (const GraticuleLabel &l : labels) {
+        if (l.meridian)
+            p.drawLine(QPointF(l.at.x() - 2, 0), QPointF(l.at.x() - 2, height()));
+        else
+            p.drawLine(QPointF(0, l.at.y() + 2), QPointF(width(), l.at.y() + 2));
+        if (l.shown)
+            p.drawText(l.at, l.text);
     }
     p.restore();
 }
 
 void MapView::drawScaleBar(QPainter &p) const
 {
-    const double mpp = m_view.metresPerPixel();
-    if (!(mpp > 0))
+    const ScaleBar bar = scaleBar();
+    if (bar.text.isEmpty())
         return;
-    // The longest round length (1, 2 or 5 times a power of ten) under 120 px.
-    double metres = std::pow(10.0, std::floor(std::log10(120.0 * mpp)));
-    for (double f : {5.0, 2.0, 1.0}) {
-        if (metres * f / mpp <= 120.0) {
-            metres *= f;
-            break;
-        }
-    }
-    const double px = metres / mpp;
-    const QString text = metres >= 1000 ? QStringLiteral("%1 km").arg(metres / 1000.0)
-                                        : QStringLiteral("%1 m").arg(metres);
-    const QPointF origin(12, height() - 22);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(Qt::black, 2));
-    p.drawLine(origin, origin + QPointF(px, 0));
-    p.drawLine(origin, origin + QPointF(0, -5));
-    p.drawLine(origin + QPointF(px, 0), origin + QPointF(px, -5));
-    p.drawText(origin + QPointF(4, -6), text);
+    p.drawLine(bar.origin, bar.origin + QPointF(bar.length, 0));
+    p.drawLine(bar.origin, bar.origin + QPointF(0, -5));
+    p.drawLine(bar.origin + QPointF(bar.length, 0), bar.origin + QPointF(bar.length, -5));
+    p.drawText(bar.origin + QPointF(4, -6), bar.text);
     p.restore();
 }
 
@@ -639,6 +745,45 @@ void MapView::drawChanges(QPainter &p) const
             shown.append(&c);
     }
     const bool labels = shown.size() <= maxChangeLabels;
+    if (!labels) {
+        // Too many to tell apart: the added and the deleted records are
+        // gathered per square of the view, one mark for each with their
+        // count, so that they never merge into one blot.
+        struct Group
+        {
+            QPointF sum;
+            int count = 0;
+        };
+        QMap<QPair<int, qint64>, Group> groups;
+        QVector<const MapChange *> moved;
+        for (const MapChange *c : qAsConst(shown)) {
+            if (c->kind == MapChange::Moved) {
+                moved.append(c);
+                continue;
+            }
+            const QPointF at = c->kind == MapChange::Added ? m_view.toScreen(c->newLat, c->newLon)
+                                                          : m_view.toScreen(c->oldLat, c->oldLon);
+            const qint64 cell = qint64(std::floor(at.y() / changeCell)) * 100000 +
+                                qint64(std::floor(at.x() / changeCell));
+            Group &g = groups[qMakePair(int(c->kind), cell)];
+            g.sum += at;
+            ++g.count;
+        }
+        const QFontMetricsF metrics(font());
+        for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+            const QPointF at = it->sum / it->count;
+            const bool added = it.key().first == MapChange::Added;
+            const QColor colour = added ? addedColour : deletedColour;
+            const QString count = QLocale().toString(it->count);
+            const double r = std::max(6.0, metrics.horizontalAdvance(count) / 2.0 + 3.0);
+            p.setPen(QPen(colour.darker(130), 1));
+            p.setBrush(colour);
+            p.drawEllipse(at, r, r);
+            p.setPen(Qt::white);
+            p.drawText(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), Qt::AlignCenter, count);
+        }
+        shown = moved;
+    }
     for (const MapChange *change : qAsConst(shown)) {
         const MapChange &c = *change;
         const QPointF from = m_view.toScreen(c.oldLat, c.oldLon);
@@ -685,21 +830,31 @@ void MapView::drawChanges(QPainter &p) const
 
 // ---- Interaction -----------------------------------------------------------
 
-bool MapView::recordAt(const QPointF &pos, MapRecord *record) const
+int MapView::shapeAt(const QVector<Shape> &shapes, const QPointF &pos, double slack)
 {
-    double best = hitRadius;
-    const Hit *found = nullptr;
-    // Later hits were drawn on top: prefer them on a tie.
-    for (const Hit &h : m_hits) {
-        const double d = distanceToSegment(pos, h.a, h.b);
-        if (d <= best) {
-            best = d;
-            found = &h;
+    // Drawn under the cursor: the last drawn is on top.
+    for (int i = shapes.size() - 1; i >= 0; --i)
+        if (distanceToSegment(pos, shapes[i].a, shapes[i].b) <= shapes[i].radius)
+            return i;
+    // Beside every shape: the nearest edge within the slack.
+    int found = -1;
+    double best = slack;
+    for (int i = 0; i < shapes.size(); ++i) {
+        const double gap = distanceToSegment(pos, shapes[i].a, shapes[i].b) - shapes[i].radius;
+        if (gap <= best) {
+            best = gap;
+            found = i;
         }
     }
-    if (found == nullptr)
+    return found;
+}
+
+bool MapView::recordAt(const QPointF &pos, MapRecord *record) const
+{
+    const int i = shapeAt(m_hits, pos, hitSlack);
+    if (i < 0)
         return false;
-    *record = found->record;
+    *record = m_hits.at(i).record;
     return true;
 }
 

@@ -21,6 +21,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -91,8 +92,49 @@ public:
     Stats paintMap(QPainter &painter, bool decimate = true);
     Stats lastStats() const { return m_stats; }
 
-    // The record under a widget position (within a few pixels), if any.
+    // One shape as the last repaint drew it, in drawing order: a disc of
+    // `radius` pixels around a (b == a), or a runway strip of half-width
+    // `radius` from a to b.
+    struct Shape
+    {
+        QPointF a, b;
+        double radius = 0.0;
+        MapRecord record;
+    };
+    // The shape a click at pos selects among shapes listed in drawing
+    // order: the topmost one drawn under pos; when none is, the one whose
+    // edge is nearest within `slack` pixels (the later drawn on a tie).
+    // -1 when none. An airport dot drawn over its runways is the airport;
+    // a runway only where its strip shows beside the dot.
+    static int shapeAt(const QVector<Shape> &shapes, const QPointF &pos, double slack);
+    const QVector<Shape> &shapes() const { return m_hits; }
+
+    // The record drawn under a widget position (or within a few pixels of
+    // it), if any.
     bool recordAt(const QPointF &pos, MapRecord *record) const;
+    // The graticule's labels as the next repaint draws them: a meridian's
+    // at the bottom, a parallel's at the left; `shown` false where the label
+    // would run into the previous one or into the scale bar.
+    struct GraticuleLabel
+    {
+        bool meridian = true;
+        double value = 0.0; // degrees
+        QPointF at;         // baseline start
+        QRectF box;
+        QString text;
+        bool shown = true;
+    };
+    QVector<GraticuleLabel> graticuleLabels() const;
+    // The scale bar: its length in pixels, its text and the box both take.
+    struct ScaleBar
+    {
+        QPointF origin;
+        double length = 0.0;
+        QString text;
+        QRectF box;
+    };
+    ScaleBar scaleBar() const;
+
     // The tooltip text of a record: its name, and an airport's frequencies.
     QString toolTipFor(const MapRecord &record) const;
 
@@ -112,13 +154,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    struct Hit
-    {
-        QPointF a, b; // a point, or the two ends of a runway
-        MapRecord record;
-    };
-
     void stopLoading();
+    QFont graticuleFont() const;
     void drawGraticule(QPainter &p) const;
     void drawScaleBar(QPainter &p) const;
     // Plots count records one pixel each into a cleared image;
@@ -138,7 +175,7 @@ private:
     std::shared_ptr<const MapIndex> m_index;
     MapRecord m_current;
     QVector<MapChange> m_changes;
-    QVector<Hit> m_hits;
+    QVector<Shape> m_hits; // what the last repaint drew, bottom to top
     Stats m_stats;
     QImage m_dotImage;
     int m_indexGeneration = 0; // counts the indexes shown

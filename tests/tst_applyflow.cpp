@@ -4,6 +4,9 @@
 // end, and the restore of a backup from the File menu.
 
 #include "applyflow.h"
+#include "backgroundjob.h"
+#include "jobprogresspanel.h"
+#include "tarselschema.h"
 #include "backupstore.h"
 #include "ceditglobalvar.h"
 #include "mainwindow.h"
@@ -20,6 +23,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSemaphore>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTranslator>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -118,6 +126,10 @@ private slots:
     void previewOffFromMenu();
     void exportListEndsWithSummary();
     void restoreFromMenu();
+    void fieldTableReadAgainAfterEveryChange();
+    void panelShownOnlyWhileWorkRuns();
+    void progressReadableAtDefaultSize_data();
+    void progressReadableAtDefaultSize();
 };
 
 void TestApplyFlow::runReportsInOrderAndCountsMatch()
@@ -377,6 +389,223 @@ void TestApplyFlow::restoreFromMenu()
     QCOMPARE(f.window->resultModel->rowCount(), 0);
     f.find<QLineEdit>("edSearch")->setText(QStringLiteral("OKI"));
     QVERIFY(f.window->resultModel->rowCount() > 0);
+}
+
+namespace {
+
+// The value column of the field table, row by row.
+QStringList fieldValues(const Flow &f)
+{
+    QStringList values;
+    const auto *fields = f.find<QTableWidget>("tableEdit");
+    for (int row = 0; row < fields->rowCount(); ++row)
+        values << (fields->item(row, 3) ? fields->item(row, 3)->text() : QString());
+    return values;
+}
+
+// The stored waypoint, column by column as the field table shows it.
+QStringList storedWaypoint(const Flow &f, const QString &ukey)
+{
+    QStringList values;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "stored");
+        db.setDatabaseName(f.install().dbFile("WPT"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare("SELECT * FROM WPT WHERE ukey = ?");
+            q.addBindValue(ukey);
+            if (q.exec() && q.next())
+                for (int i = 0; i < q.record().count(); ++i)
+                    values << q.value(i).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase("stored");
+    return values;
+}
+
+// Presses the box's button, after `look` has seen the window as it is.
+ModalAnswerer::Answer pressAfter(QMessageBox::StandardButton button, std::function<void()> look)
+{
+    return [button, look](QWidget *w) {
+        look();
+        if (auto *box = qobject_cast<QMessageBox *>(w))
+            box->button(button)->click();
+        else
+            static_cast<QDialog *>(w)->accept();
+    };
+}
+
+} // namespace
+
+void TestApplyFlow::fieldTableReadAgainAfterEveryChange()
+{
+    Flow f(false);
+    QVERIFY(f.valid());
+    // OKIPA loaded as the user does: search, double-click.
+    f.find<QTabWidget>("tabWidget")->setCurrentIndex(1);
+    f.find<QComboBox>("cbTable")->setCurrentIndex(5);
+    f.find<QLineEdit>("edSearch")->setText(QStringLiteral("OKIPA"));
+    auto *list = f.find<QTableView>("tableList");
+    const QRect cell = list->visualRect(f.window->resultModel->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    const QStringList before = storedWaypoint(f, "OKIPAFR");
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(fieldValues(f).mid(0, before.size()), before);
+
+    // A file that renames it and moves it north.
+    const QStringList columns = TarselSchema::findExchangeTable("WPT", "WPT")->columns;
+    QStringList changed = before;
+    changed[columns.indexOf("name")] = QStringLiteral("OKIPA RENAMED");
+    changed[columns.indexOf("wlat")] = QString::number(before.at(columns.indexOf("wlat")).toDouble() + 360.0, 'f', 2);
+    QCOMPARE(f.update(f.writeFile("rename.CSV", {"WPT;WPT;+;" + changed.join(';')})).size(), 2);
+    const QStringList after = storedWaypoint(f, "OKIPAFR");
+    QVERIFY(after != before);
+    QCOMPARE(fieldValues(f).mid(0, after.size()), after);
+    QCOMPARE(f.find<QLabel>("lblBaseName")->text(), QStringLiteral("WPT"));
+    // What "CSV Ajout/Mise à jour" adds now is the stored record.
+    f.window->exportModel->setStringList({});
+    QVERIFY(f.find<QPushButton>("btnCSVAdd")->isEnabled());
+    f.find<QPushButton>("btnCSVAdd")->click();
+    QVERIFY2(f.window->exportModel->stringList().value(0).contains("OKIPA RENAMED"),
+             qPrintable(f.window->exportModel->stringList().value(0)));
+
+    // The restore puts the old values back, in the table too.
+    ModalAnswerer answerer;
+    answerer.answer([](QWidget *dialog) {
+        QTimer::singleShot(0, dialog, [dialog] {
+            dialog->findChild<QTableWidget *>("tableBackups")->selectRow(0);
+            dialog->findChild<QPushButton *>("btnRestore")->click();
+            static_cast<QDialog *>(dialog)->reject();
+        });
+    });
+    answerer.press(QMessageBox::Yes);
+    answerer.press(QMessageBox::Ok);
+    f.window->findChild<QAction *>("actionRestore")->trigger();
+    QCOMPARE(answerer.seen().size(), 3);
+    QCOMPARE(fieldValues(f).mid(0, before.size()), before);
+
+    // Deleted by the export list: the table says so, and the add button
+    // waits for a record to be loaded.
+    f.window->exportModel->setStringList({QStringLiteral("WPT;WPT;-;ukey;OKIPAFR")});
+    answerer.clearSeen();
+    answerer.press(QMessageBox::Ok); // the warning
+    answerer.press(QMessageBox::Ok); // the summary
+    f.find<QPushButton>("btnCSVExecute")->click();
+    QVERIFY(f.waitForApply());
+    QCOMPARE(answerer.seen().size(), 2);
+    QVERIFY(storedWaypoint(f, "OKIPAFR").isEmpty());
+    QVERIFY2(f.find<QLabel>("lblBaseName")->text().contains(QStringLiteral("n'existe plus")),
+             qPrintable(f.find<QLabel>("lblBaseName")->text()));
+    QVERIFY(!f.find<QPushButton>("btnCSVAdd")->isEnabled());
+    f.find<QPushButton>("btnNewRec")->click();
+    QVERIFY(f.find<QPushButton>("btnCSVAdd")->isEnabled());
+}
+
+void TestApplyFlow::panelShownOnlyWhileWorkRuns()
+{
+    Flow f(true);
+    QVERIFY(f.valid());
+    auto *panel = f.find<QWidget>("jobProgressPanel");
+    auto *cancel = f.find<QPushButton>("btnJobCancel");
+    QVERIFY(panel && cancel);
+    // A whole-table delete asks in the middle of the run.
+    QStringList lines = waypointLines(30);
+    lines.insert(10, QStringLiteral("WPT;WPT;-;ukey;;"));
+    const QString file = f.writeFile("ask.CSV", lines);
+
+    bool panelDuringPreview = true, panelBehindSummary = true, cancelDuringQuestion = true;
+    ModalAnswerer answerer;
+    answerer.chooseFiles({file});
+    answerer.answer([&](QWidget *dialog) {
+        panelDuringPreview = panel->isVisible();
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    answerer.answer(pressAfter(QMessageBox::Ok, [&] {
+        cancelDuringQuestion = panel->isVisible() && cancel->isEnabled();
+    }));
+    answerer.answer(pressAfter(QMessageBox::Ok, [&] { panelBehindSummary = panel->isVisible(); }));
+    f.find<QPushButton>("btnUpdate")->click();
+    QVERIFY(f.waitForApply());
+    QCOMPARE(answerer.unexpected(), 0);
+    QCOMPARE(answerer.seen().size(), 4);
+    QVERIFY2(!panelDuringPreview, "nothing runs while the preview waits");
+    QVERIFY2(!cancelDuringQuestion, "Cancel cannot stop a run waiting for an answer");
+    QVERIFY2(!panelBehindSummary, "nothing runs behind the summary box");
+    QVERIFY(!panel->isVisible());
+}
+
+void TestApplyFlow::progressReadableAtDefaultSize_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::newRow("French") << false;
+    QTest::newRow("English") << true;
+}
+
+void TestApplyFlow::progressReadableAtDefaultSize()
+{
+    QFETCH(bool, english);
+    const QLocale saved;
+    QTranslator translator;
+    if (english) {
+        QVERIFY(translator.load(QStringLiteral(TARSEL_QM_FILE)));
+        QCoreApplication::installTranslator(&translator);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    } else {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    }
+    {
+        Flow f(false); // the window at the size it starts with
+        QVERIFY(f.valid());
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        auto *panel = f.window->findChild<JobProgressPanel *>("jobProgressPanel");
+        auto *cancel = f.find<QPushButton>("btnJobCancel");
+        QVERIFY(panel && cancel);
+
+        // A job of 130,540 lines stopped at 38,000 until the test lets it go
+        // (let go also when a check below fails).
+        BackgroundRunner runner;
+        QSemaphore go;
+        struct LetGo
+        {
+            QSemaphore &go;
+            ~LetGo() { go.release(); }
+        } letGo{go};
+        QVERIFY(runner.start([&go](JobContext &context) {
+            context.progress(38000, 130540);
+            go.acquire();
+        }));
+        panel->follow(&runner, {});
+        auto *status = f.window->findChild<ProgressStatusLabel *>("lblJobStatus");
+        QVERIFY(status);
+        QTRY_VERIFY(status->text().contains(QLocale().toString(130540)) &&
+                    status->text().count(QLocale().toString(38000)) == 1 &&
+                    status->text().contains(english ? "lines/s" : "lignes/s"));
+        QTRY_VERIFY(status->isVisible() && status->width() > 0);
+        const QString text = status->text();
+        // Read whole: every line fits, nothing is cut.
+        QTRY_COMPARE(status->shownLines().join(QStringLiteral(" - ")), text);
+        for (const QString &line : status->shownLines())
+            QVERIFY2(status->fontMetrics().horizontalAdvance(line) <= status->contentsRect().width(),
+                     qPrintable(QStringLiteral("%1 px for \"%2\" in a window %3 px wide")
+                                    .arg(status->contentsRect().width())
+                                    .arg(line)
+                                    .arg(f.window->width())));
+        QVERIFY(status->height() >= status->shownLines().size() * status->fontMetrics().height());
+        QCOMPARE(status->toolTip(), text);
+
+        // Narrower than that: the text gives way, Cancel stays in view.
+        f.window->resize(f.window->minimumWidth(), f.window->height());
+        QTRY_COMPARE(f.window->width(), f.window->minimumWidth());
+        const QRect where(cancel->mapTo(f.window.get(), QPoint(0, 0)), cancel->size());
+        QVERIFY(f.window->rect().contains(where));
+        QCOMPARE(status->toolTip(), status->text());
+        go.release();
+        QTRY_VERIFY(!runner.isRunning());
+        QTRY_VERIFY(!panel->isVisible());
+    }
+    QCoreApplication::removeTranslator(&translator);
+    QLocale::setDefault(saved);
 }
 
 QTEST_MAIN(TestApplyFlow)

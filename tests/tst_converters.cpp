@@ -226,8 +226,22 @@ void TestConverters::rawWaypoint_data()
                                    << rawWpt(16121944, "NAME", "FR", 1, "-174739.00", "1249388.00");
     QTest::newRow("m3 blanks in front") << m3 << "  LI N 09 02 12 W 093 10 55"
                                         << point("LI", 32532.0, 960545.0);
-    QTest::newRow("m3 without seconds") << m3 << "NAME  N 48 32 19 E 012 56"
-                                        << rawWpt(589991, "NAME", "FR", 1, "174739.00", "46560.00");
+    // Both coordinates are written to one precision; a line whose
+    // longitude stops short of its latitude's (or the reverse) was cut.
+    QTest::newRow("m3 longitude cut after its minutes") << m3 << "NAME  N 48 32 19 E 012 56"
+                                                        << "la latitude est écrite aux secondes "
+                                                           "et la longitude aux minutes";
+    QTest::newRow("m3 longitude cut after its degrees") << m3 << "PT1 N 48 32 19 E 012"
+                                                        << "la latitude est écrite aux secondes "
+                                                           "et la longitude aux degrés";
+    QTest::newRow("m1 latitude cut after its degrees") << m1 << "P 48 N - 002 21 07 E"
+                                                       << "la latitude est écrite aux degrés et "
+                                                          "la longitude aux secondes";
+    QTest::newRow("m2 packed beside degrees") << m2 << "X 443630.1N 003E"
+                                              << "la latitude est écrite aux secondes";
+    QTest::newRow("m1 minutes throughout") << m1 << "P 48 30.5 N 002 21.1 E"
+                                           << point("P", 174630.0, 8466.0);
+    QTest::newRow("m1 degrees throughout") << m1 << "P 48.25 N 2.5 E" << point("P", 173700.0, 9000.0);
     QTest::newRow("m3 X and Y") << m3 << "NAME X 48 32 19 Y 012 56 52"
                                 << "lettre d'hémisphère inconnue « X »";
 }

@@ -11,8 +11,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QRandomGenerator>
 #include <QtTest>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 class TestLatLon : public QObject
@@ -39,6 +41,10 @@ private slots:
     void hemisphereSwitchIgnoresRefusedText();
     void oneDecimalSeparator();
     void okAndCancel();
+    void loadedValueIsCheckedLikeTypedText_data();
+    void loadedValueIsCheckedLikeTypedText();
+    void randomSessionsNeverReturnABadValue();
+    void coordinatesChangedFollowsEveryReadableValue();
 
 private:
     // Shows the dialog as the active window so that setFocus() takes.
@@ -469,7 +475,7 @@ void TestLatLon::okAndCancel()
         QCOMPARE(d.exec(), int(QDialog::Accepted));
         QCOMPARE(d.lat, -174385.23);
         QCOMPARE(d.lon, -5000.0);
-        QCOMPARE(answerer.seen().value(0).title, QStringLiteral("Lat/Lon"));
+        QCOMPARE(answerer.seen().value(0).title, QStringLiteral("Latitude et longitude"));
     }
     {
         CDialogLatLon d;
@@ -480,6 +486,145 @@ void TestLatLon::okAndCancel()
         });
         QCOMPARE(d.exec(), int(QDialog::Rejected));
     }
+}
+
+void TestLatLon::loadedValueIsCheckedLikeTypedText_data()
+{
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<bool>("latBad");
+    QTest::addColumn<bool>("lonBad");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("latitude of 490 degrees") << 1766461.19 << 8462.5 << true << false;
+    QTest::newRow("latitude -1296000") << -1296000.0 << 8462.5 << true << false;
+    QTest::newRow("longitude NaN") << 174385.23 << nan << false << true;
+    QTest::newRow("longitude -1296000") << 174385.23 << -1296000.0 << false << true;
+    QTest::newRow("longitude past a turn") << 174385.23 << 2000000.0 << false << true;
+    QTest::newRow("both") << 400000.0 << nan << true << true;
+    QTest::newRow("edges are fine") << -324000.0 << 1296000.0 << false << false;
+    QTest::newRow("signed west is fine") << 0.0 << -648000.0 << false << false;
+}
+
+void TestLatLon::loadedValueIsCheckedLikeTypedText()
+{
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+    QFETCH(bool, latBad);
+    QFETCH(bool, lonBad);
+    CDialogLatLon d;
+    activate(d);
+    d.setLatLon(lat, lon);
+    for (const char *name : {"edLat", "edLat_2"}) {
+        QCOMPARE(child<QLineEdit>(d, name)->property("invalid").toBool(), latBad);
+        QCOMPARE(child<QLineEdit>(d, name)->toolTip().isEmpty(), !latBad);
+    }
+    for (const char *name : {"edLon", "edLon_2"}) {
+        QCOMPARE(child<QLineEdit>(d, name)->property("invalid").toBool(), lonBad);
+        QCOMPARE(child<QLineEdit>(d, name)->toolTip().isEmpty(), !lonBad);
+    }
+    QCOMPARE(okEnabled(d), !latBad && !lonBad);
+
+    // An unrelated edit keeps the mark: the hemisphere switch mirrors the
+    // bad value, a spin box clamped at its end makes another bad one.
+    auto *ns = child<QComboBox>(d, "cbNS");
+    ns->setFocus();
+    ns->setCurrentIndex(1 - ns->currentIndex());
+    auto *ew = child<QComboBox>(d, "cbEW");
+    ew->setFocus();
+    ew->setCurrentIndex(1 - ew->currentIndex());
+    QCOMPARE(okEnabled(d), !latBad && !lonBad);
+    d.accept();
+    QCOMPARE(d.result(), (latBad || lonBad) ? 0 : int(QDialog::Accepted));
+
+    // Corrected, OK comes back.
+    if (latBad)
+        type(child<QLineEdit>(d, "edLat_2"), "45");
+    if (lonBad)
+        type(child<QLineEdit>(d, "edLon_2"), "-2");
+    QVERIFY(okEnabled(d));
+    QVERIFY(!child<QLineEdit>(d, "edLat")->property("invalid").toBool());
+    QVERIFY(!child<QLineEdit>(d, "edLon")->property("invalid").toBool());
+}
+
+void TestLatLon::randomSessionsNeverReturnABadValue()
+{
+    // Sessions on stored values that are already wrong, each a few random
+    // edits of any control: whenever OK is enabled the pair is one that can
+    // be written. Seeded: a failure replays.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double loads[][2] = {{1766461.19, 8462.5},   {-1296000.0, 8462.5},
+                               {174385.23, nan},       {nan, nan},
+                               {400000.0, 2000000.0},  {-324001.0, -648001.0},
+                               {174385.23, -1296000.0}, {174385.23, 8462.5}};
+    QRandomGenerator random(20261215);
+    const char *spins[] = {"sbLatDeg", "sbLatMin", "sbLonDeg", "sbLonMin"};
+    const char *fields[] = {"edLat", "edLat_2", "edLon", "edLon_2"};
+    const char *texts[] = {"12", "-91", "324000", "abc", "179.5", "1296000", "-0.5", ""};
+    int okSessions = 0;
+    for (int session = 0; session < 200; ++session) {
+        CDialogLatLon d;
+        activate(d);
+        const auto &load = loads[random.bounded(int(std::size(loads)))];
+        d.setLatLon(load[0], load[1]);
+        const int edits = random.bounded(1, 6);
+        for (int e = 0; e < edits; ++e) {
+            switch (random.bounded(4)) {
+            case 0: {
+                auto *box = child<QComboBox>(d, random.bounded(2) ? "cbNS" : "cbEW");
+                box->setFocus();
+                box->setCurrentIndex(1 - box->currentIndex());
+                break;
+            }
+            case 1: {
+                auto *spin = child<QSpinBox>(d, spins[random.bounded(4)]);
+                spin->setFocus();
+                spin->setValue(random.bounded(2) ? spin->maximum()
+                                                 : random.bounded(spin->maximum() + 1));
+                break;
+            }
+            case 2: {
+                auto *spin = child<QDoubleSpinBox>(d, random.bounded(2) ? "sbLatSec" : "sbLonSec");
+                spin->setFocus();
+                spin->setValue(spin->maximum());
+                break;
+            }
+            default:
+                type(child<QLineEdit>(d, fields[random.bounded(4)]),
+                     texts[random.bounded(int(std::size(texts)))]);
+                break;
+            }
+        }
+        if (!okEnabled(d))
+            continue;
+        ++okSessions;
+        QVERIFY2(Geo::inRange(Geo::Axis::Latitude, d.lat),
+                 qPrintable(QStringLiteral("session %1: lat %2").arg(session).arg(d.lat)));
+        QVERIFY2(Geo::inRange(Geo::Axis::Longitude, d.lon, true) ||
+                     Geo::inRange(Geo::Axis::Longitude, d.lon),
+                 qPrintable(QStringLiteral("session %1: lon %2").arg(session).arg(d.lon)));
+    }
+    QVERIFY(okSessions > 0); // the sessions did reach OK: the check above ran
+}
+
+void TestLatLon::coordinatesChangedFollowsEveryReadableValue()
+{
+    CDialogLatLon d;
+    activate(d);
+    QList<QPair<double, double>> told;
+    connect(&d, &CDialogLatLon::coordinatesChanged, this,
+            [&](double lat, double lon) { told.append({lat, lon}); });
+    d.setLatLon(174385.23, 8462.5);
+    told.clear();
+    type(child<QLineEdit>(d, "edLat_2"), "48.5");
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.last().first, 174600.0);
+    type(child<QLineEdit>(d, "edLat_2"), "abc"); // unreadable: nothing told
+    QCOMPARE(told.size(), 1);
+    auto *deg = child<QSpinBox>(d, "sbLonDeg");
+    deg->setFocus();
+    deg->setValue(3);
+    QCOMPARE(told.size(), 2);
+    QVERIFY(std::abs(told.last().second - (3 * 3600 + 21 * 60 + 2.5)) < 1e-6);
 }
 
 QTEST_MAIN(TestLatLon)

@@ -32,6 +32,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <memory>
@@ -140,6 +142,8 @@ private slots:
     void windowKeepsUserSizes();
     void menusAndShortcuts();
     void aboutBox();
+    void textsSayWhatIsTrue();
+    void savedListGetsTheExtension();
     void updateImportsChosenFile();
 
     void search_data();
@@ -302,6 +306,13 @@ void TestMainWindow::workDirectoryAskedAgain()
     f.start();
     QCOMPARE(answerer.pending(), 0);
     QCOMPARE(f.window->globalVar->dirWork.path(), f.install().workDir());
+    // The first box says that the backups are kept there, and the room
+    // they may take (the databases' size times the backups kept).
+    const QString box = answerer.seen().value(0).text;
+    QVERIFY2(box.contains(QStringLiteral("« backups »")) &&
+                 box.contains(QStringLiteral("les 10 plus récentes")) &&
+                 box.contains(QStringLiteral("prévoyez jusqu'à")),
+             qPrintable(box));
 }
 
 void TestMainWindow::windowKeepsUserSizes()
@@ -426,7 +437,7 @@ void TestMainWindow::aboutBox()
     f.window->on_actionAbout_triggered();
     QCOMPARE(answerer.seen().size(), 1);
     const SeenModal &about = answerer.seen().first();
-    QCOMPARE(about.title, QStringLiteral("A propos de Tarsel Editor"));
+    QCOMPARE(about.title, QStringLiteral("À propos de Tarsel Editor"));
     const QStringList lines = about.text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 7);
     QCOMPARE(lines.first(), QStringLiteral("Tarsel Editor"));
@@ -436,6 +447,65 @@ void TestMainWindow::aboutBox()
     QCOMPARE(lines.at(4), "Réglages : " + start.absoluteFilePath("editor.ini"));
     QCOMPARE(lines.at(5), "Journal : " + start.absoluteFilePath("editor_debug.log"));
     QCOMPARE(lines.at(6), "Sauvegardes : " + QDir(f.install().workDir()).absoluteFilePath("backups"));
+}
+
+void TestMainWindow::textsSayWhatIsTrue()
+{
+    // Every apply is backed up and "Restaurer…" puts the backup back: no
+    // text may say that a change cannot be undone.
+    LoggedWindow f({});
+    f.start();
+    const QRegularExpression irreversible(QStringLiteral("irréversible|ne peut pas être annul"));
+    const QString updates = f.find<QTextEdit>("textEdit_3")->toPlainText();
+    QVERIFY2(!updates.contains(irreversible), qPrintable(updates));
+    QVERIFY(updates.contains(QStringLiteral("backups")) &&
+            updates.contains(QStringLiteral("« Restaurer… »")));
+    // The rest of the text is still there.
+    QVERIFY(updates.contains(QStringLiteral("Ces fichiers sont de la forme xxx.CSV.")));
+    QVERIFY(updates.contains(QStringLiteral("GEN.db pour les aéroports et navaids")));
+    for (const char *button : {"btnCSVLoad", "btnCSVExecute"}) {
+        const QString tip = f.find<QPushButton>(button)->toolTip();
+        QVERIFY2(!tip.contains(irreversible), button);
+        QVERIFY2(tip.contains(QStringLiteral("sauvegarde")) && tip.contains(QStringLiteral("Expert")),
+                 button);
+    }
+
+    ModalAnswerer answerer;
+    answerer.press(QMessageBox::Ok);     // the guide
+    answerer.press(QMessageBox::Cancel); // the warning of "CSV Exécute"
+    f.window->on_actionUserGuide_triggered();
+    f.window->exportModel->setStringList({QStringLiteral("WPT;WPT;-;ukey;OKIPAFR")});
+    f.find<QPushButton>("btnCSVExecute")->click();
+    QCOMPARE(answerer.seen().size(), 2);
+    const QString guide = answerer.seen().at(0).text;
+    QVERIFY2(!guide.contains(irreversible), qPrintable(guide));
+    for (const char *part : {"Aperçu", "Sauvegardes", "Restaurer…", "Carte", "--help"})
+        QVERIFY2(guide.contains(QString::fromUtf8(part)), part);
+    const QString warning = answerer.seen().at(1).text;
+    QVERIFY2(!warning.contains(irreversible), qPrintable(warning));
+    QVERIFY(warning.contains(QStringLiteral("sauvegarde")) &&
+            warning.contains(QStringLiteral("Voulez-vous continuer ?")));
+}
+
+void TestMainWindow::savedListGetsTheExtension()
+{
+    // A name typed without extension gets the ".CSV" that "CSV Charge"
+    // looks for.
+    LoggedWindow f({});
+    f.start();
+    f.window->exportModel->setStringList({QStringLiteral("WPT;WPT;-;ukey;OKIPAFR")});
+    const QDir work(f.install().workDir());
+    ModalAnswerer answerer;
+    answerer.chooseFiles({work.filePath(QStringLiteral("mylist"))});
+    f.find<QPushButton>("btnCSVSave")->click();
+    QCOMPARE(answerer.pending(), 0);
+    QVERIFY(work.exists(QStringLiteral("mylist.CSV")));
+    QVERIFY(!work.exists(QStringLiteral("mylist")));
+    QVERIFY(!f.window->exportListChanged());
+    // A name with its own extension keeps it.
+    answerer.chooseFiles({work.filePath(QStringLiteral("other.txt"))});
+    f.find<QPushButton>("btnCSVSave")->click();
+    QVERIFY(work.exists(QStringLiteral("other.txt")));
 }
 
 void TestMainWindow::updateImportsChosenFile()

@@ -29,6 +29,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QRandomGenerator>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <cmath>
@@ -77,7 +79,14 @@ private slots:
     void runwayStripsLieBetweenTheirEnds();
     void clickOnWaypointLoadsIt();
     void editedLatitudeMovesSymbol();
+    void coordinateDialogMovesSymbolWhileOpen();
+    void clickLoadsWhatIsDrawnUnderTheCursor();
+    void shapeAtTakesTheTopmostDrawn_data();
+    void shapeAtTakesTheTopmostDrawn();
+    void graticuleLabelsKeepApart_data();
+    void graticuleLabelsKeepApart();
     void changesOverlay();
+    void manyDeletionsAreGathered();
     void previewShownFromItsDialog();
     void worldOverviewPansFromItsCache_data();
     void worldOverviewPansFromItsCache();
@@ -273,6 +282,190 @@ void TestMapView::editedLatitudeMovesSymbol()
     QVERIFY(QLineF(map->screenPosition(map->currentRecord().lat, map->currentRecord().lon),
                    QPointF(map->width() / 2.0, map->height() / 2.0))
                 .length() < 1.0);
+}
+
+void TestMapView::coordinateDialogMovesSymbolWhileOpen()
+{
+    // The waypoint loaded above; its latitude row and the next one.
+    auto *fields = find<QTableWidget>("tableEdit");
+    const int latRow = 9;
+    QCOMPARE(fields->item(latRow, 0)->text(), QStringLiteral("Latitude"));
+    const double lat = fieldValue(latRow).toDouble();
+    const double lon = fieldValue(latRow + 1).toDouble();
+    const double before = map->currentRecord().lat;
+    QVERIFY(std::abs(before - lat / 3600.0) < 1e-6);
+
+    double whileOpen = 0.0, afterBadText = 0.0;
+    ModalAnswerer answerer;
+    answerer.answer([&](QWidget *w) {
+        auto *edit = w->findChild<QLineEdit *>(QStringLiteral("edLat_2"));
+        edit->setFocus();
+        edit->selectAll();
+        edit->insert(QString::number(lat / 3600.0 + 0.05, 'f', 5));
+        whileOpen = map->currentRecord().lat;
+        edit->selectAll();
+        edit->insert(QStringLiteral("abc")); // unreadable: the symbol stays
+        afterBadText = map->currentRecord().lat;
+        static_cast<QDialog *>(w)->reject();
+    });
+    window->on_tableEdit_cellClicked(latRow, 3);
+    QCOMPARE(answerer.pending(), 0);
+    QVERIFY2(std::abs(whileOpen - (lat / 3600.0 + 0.05)) < 1e-6, qPrintable(QString::number(whileOpen)));
+    QCOMPARE(afterBadText, whileOpen);
+    // Cancel: back where the field table has it, the cells untouched.
+    QVERIFY(std::abs(map->currentRecord().lat - before) < 1e-9);
+    QCOMPARE(fieldValue(latRow).toDouble(), lat);
+    QCOMPARE(fieldValue(latRow + 1).toDouble(), lon);
+}
+
+void TestMapView::clickLoadsWhatIsDrawnUnderTheCursor()
+{
+    // LFPG loaded, then the wheel turned 9 notches out (a scale of about
+    // 20 km): Orly's dot covers its runway strips.
+    find<QComboBox>("cbTable")->setCurrentIndex(TarselSchema::APT);
+    find<QLineEdit>("edSearch")->setText("LFPG");
+    doubleClickResult(0);
+    QCOMPARE(map->currentRecord().key, QStringLiteral("LFPG"));
+    const QPointF middle(map->width() / 2.0, map->height() / 2.0);
+    for (int notch = 0; notch < 9; ++notch) {
+        QWheelEvent wheel(middle, QPointF(map->mapToGlobal(middle.toPoint())), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(map, &wheel);
+    }
+    grab();
+    const MapRecord orly = map->index()->airports.value("LFPO");
+    const QPointF dot = map->screenPosition(orly.lat, orly.lon);
+    QVERIFY(QRectF(map->rect()).contains(dot));
+    QVector<MapView::Shape> strips;
+    for (const MapView::Shape &shape : map->shapes())
+        if (shape.record.table == TarselSchema::RWY && shape.record.key == QLatin1String("LFPO"))
+            strips.append(shape);
+    QVERIFY2(MapView::shapeAt(strips, dot, 0.0) >= 0, "a runway strip lies under the dot");
+
+    for (const QPointF &offset : {QPointF(0, 0), QPointF(3, 0), QPointF(0, -3)}) {
+        find<QComboBox>("cbTable")->setCurrentIndex(TarselSchema::NAV);
+        QTest::mouseClick(map, Qt::LeftButton, {}, (dot + offset).toPoint());
+        QCOMPARE(find<QComboBox>("cbTable")->currentIndex(), int(TarselSchema::APT));
+        QCOMPARE(find<QLabel>("lblBaseName")->text(), QStringLiteral("APT"));
+        QCOMPARE(fieldValue(1), QStringLiteral("LFPO"));
+    }
+
+    // Zoomed in, a strip shows beside the dot: a click there is the runway.
+    map->centreOn(orly.lat, orly.lon);
+    map->setScale(256.0 * (1 << 14));
+    grab();
+    const QPointF centre = map->screenPosition(orly.lat, orly.lon);
+    QPointF onStrip;
+    QString end;
+    for (const MapView::Shape &shape : map->shapes()) {
+        if (shape.record.table != TarselSchema::RWY || shape.record.key != QLatin1String("LFPO"))
+            continue;
+        for (const QPointF &p : {shape.a, shape.b}) {
+            const QPointF inside = p + (shape.b - shape.a) * (p == shape.a ? 0.05 : -0.05);
+            if (QLineF(inside, centre).length() > 30 && QRectF(map->rect()).contains(inside)) {
+                onStrip = inside;
+                end = shape.record.label;
+            }
+        }
+    }
+    QVERIFY(!end.isEmpty());
+    QTest::mouseClick(map, Qt::LeftButton, {}, onStrip.toPoint());
+    QCOMPARE(find<QComboBox>("cbTable")->currentIndex(), int(TarselSchema::RWY));
+    QCOMPARE(find<QLabel>("lblBaseName")->text(), QStringLiteral("RWY"));
+    QCOMPARE(map->currentRecord().key, QStringLiteral("LFPO"));
+    QCOMPARE(map->currentRecord().label, end);
+}
+
+void TestMapView::shapeAtTakesTheTopmostDrawn_data()
+{
+    QTest::addColumn<QPointF>("pos");
+    QTest::addColumn<int>("expected");
+    // Drawn in this order: a strip of half-width 1 from (0,0) to (40,0),
+    // an airport dot of radius 5.5 at (20,0), a waypoint of radius 5.5 at
+    // (60,0), a navaid of radius 6.5 at (62,0) over it.
+    QTest::newRow("centre of the dot over the strip") << QPointF(20, 0) << 1;
+    QTest::newRow("edge of the dot, on the strip") << QPointF(24.5, 0.5) << 1;
+    QTest::newRow("strip beside the dot") << QPointF(33, 0) << 0;
+    QTest::newRow("near the strip only") << QPointF(33, 3) << 0;
+    QTest::newRow("near the dot's edge rather than the strip") << QPointF(20, 8) << 1;
+    QTest::newRow("navaid drawn over the waypoint") << QPointF(60, 0) << 3;
+    QTest::newRow("nothing within reach") << QPointF(20, 30) << -1;
+}
+
+void TestMapView::shapeAtTakesTheTopmostDrawn()
+{
+    QFETCH(QPointF, pos);
+    QFETCH(int, expected);
+    const QVector<MapView::Shape> shapes = {{QPointF(0, 0), QPointF(40, 0), 1.0, MapRecord()},
+                                            {QPointF(20, 0), QPointF(20, 0), 5.5, MapRecord()},
+                                            {QPointF(60, 0), QPointF(60, 0), 5.5, MapRecord()},
+                                            {QPointF(62, 0), QPointF(62, 0), 6.5, MapRecord()}};
+    QCOMPARE(MapView::shapeAt(shapes, pos, 4.0), expected);
+}
+
+void TestMapView::graticuleLabelsKeepApart_data()
+{
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("world on the date line") << 0.0 << 180.0 << 256.0;
+    QTest::newRow("two worlds wide, date line") << 20.0 << 175.0 << 512.0;
+    QTest::newRow("Pacific, continent") << -10.0 << -178.0 << 256.0 * 8;
+    QTest::newRow("Paris, 20 km") << 49.0 << 2.5 << 256.0 * (1 << 13) / std::pow(2.0, 4.5);
+    QTest::newRow("equator at the scale bar") << 0.2 << 0.0 << 256.0 * (1 << 10);
+}
+
+void TestMapView::graticuleLabelsKeepApart()
+{
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+    QFETCH(double, scale);
+    map->setScale(scale);
+    map->centreOn(lat, lon);
+    const QVector<MapView::GraticuleLabel> labels = map->graticuleLabels();
+    const QRectF bar = map->scaleBar().box;
+    QVERIFY(!bar.isEmpty());
+    QVector<QRectF> shown;
+    int meridians = 0;
+    for (const MapView::GraticuleLabel &l : labels) {
+        if (!l.shown)
+            continue;
+        QVERIFY2(!l.box.intersects(bar), qPrintable(l.text));
+        for (const QRectF &other : qAsConst(shown))
+            QVERIFY2(!l.box.intersects(other), qPrintable(l.text));
+        shown.append(l.box);
+        QVERIFY2(l.text != QLatin1String("-180"), "the date line is 180");
+        meridians += l.meridian ? 1 : 0;
+    }
+    QVERIFY(meridians >= 2);
+}
+
+void TestMapView::manyDeletionsAreGathered()
+{
+    // 34,074 airports deleted, seen at world zoom: marks with their counts,
+    // not one red blot.
+    map->clearCurrentRecord();
+    QVector<MapChange> changes;
+    QRandomGenerator random(34074);
+    for (int i = 0; i < 34074; ++i) {
+        MapChange c;
+        c.kind = MapChange::Deleted;
+        c.table = TarselSchema::APT;
+        c.key = QStringLiteral("A%1").arg(i);
+        c.oldLat = random.bounded(120.0) - 55.0;
+        c.oldLon = random.bounded(360.0) - 180.0;
+        changes.append(c);
+    }
+    map->setScale(1024.0);
+    map->centreOn(10.0, 0.0);
+    map->setChanges(changes);
+    const QImage image = grab();
+    int red = 0, all = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2, ++all)
+            red += near(image.pixel(x, y), MapView::deletedColour, 60) ? 1 : 0;
+    QVERIFY2(red > 0 && red < all * 0.4, qPrintable(QStringLiteral("%1 of %2").arg(red).arg(all)));
+    map->setChanges({});
 }
 
 void TestMapView::changesOverlay()

@@ -209,17 +209,18 @@ void TestTranslation::translates_data()
                                             << "Tarsel Editor - Version %1";
     QTest::newRow("multi-line question")
         << "MainWindow"
-        << "Attention vous allez modifier les bases de données.\nCes modifications sont "
-           "irréversibles.\n"
-           "Voulez-vous continuer ?"
-        << "Warning: you are about to change the databases.\nThese changes cannot be undone.\n"
-           "Do you want to continue?";
+        << "Attention vous allez modifier les bases de données.\nUne copie de sauvegarde "
+           "des bases modifiées est prise avant la première écriture : « Restaurer… » (menu "
+           "Fichier) les remet telles qu'elles étaient.\nVoulez-vous continuer ?"
+        << "Warning: you are about to change the databases.\nA backup of the databases "
+           "changed is taken before the first write: \"Restore…\" (File menu) puts them back "
+           "as they were.\nDo you want to continue?";
     QTest::newRow("file filter keeps its patterns") << "MainWindow"
                                                     << "Fichier TXT - (*.txt);;Tous (*.*)"
                                                     << "TXT file - (*.txt);;All files (*.*)";
     QTest::newRow("dialog title") << "CDialogLatLon"
-                                  << "Lat/Lon"
-                                  << "Lat/Lon";
+                                  << "Latitude et longitude"
+                                  << "Latitude and longitude";
     QTest::newRow("import: whole-table delete")
         << "CIODataBase"
         << "Vous allez effacer la totalité des données de la table %1.\nVoulez-vous continuer ?"

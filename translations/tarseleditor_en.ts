@@ -116,10 +116,6 @@
 <context>
     <name>CDialogLatLon</name>
     <message>
-        <source>Lat/Lon</source>
-        <translation>Lat/Lon</translation>
-    </message>
-    <message>
         <source>Latitude</source>
         <translation>Latitude</translation>
     </message>
@@ -174,6 +170,18 @@
     <message>
         <source>Longitude en secondes d&apos;arc, de -648000 à 1296000</source>
         <translation>Longitude in arcseconds, from -648000 to 1296000</translation>
+    </message>
+    <message>
+        <source>Latitude et longitude</source>
+        <translation>Latitude and longitude</translation>
+    </message>
+    <message>
+        <source>Latitude au-delà de 90° (%1 secondes d&apos;arc) : à corriger</source>
+        <translation>Latitude beyond 90° (%1 arcseconds): to be corrected</translation>
+    </message>
+    <message>
+        <source>Longitude au-delà de 180° (%1 secondes d&apos;arc) : à corriger</source>
+        <translation>Longitude beyond 180° (%1 arcseconds): to be corrected</translation>
     </message>
 </context>
 <context>
@@ -256,16 +264,8 @@ Do you want to overwrite it?</translation>
         <translation>Export</translation>
     </message>
     <message>
-        <source>%2 NAVAID ont été exportés dans %1</source>
-        <translation>%2 NAVAIDs were exported to %1</translation>
-    </message>
-    <message>
         <source>exportNAV: Impossible d&apos;ouvrir le fichier %1</source>
         <translation>exportNAV: Cannot open the file %1</translation>
-    </message>
-    <message>
-        <source>%2 WAYPOINT ont été exportés dans %1</source>
-        <translation>%2 WAYPOINTs were exported to %1</translation>
     </message>
     <message>
         <source>exportWPT: Impossible d&apos;ouvrir le fichier %1</source>
@@ -294,6 +294,20 @@ Do you want to overwrite it?</translation>
     <message>
         <source>Le projet 3D %1 a été enregistré dans %2</source>
         <translation>The 3D project %1 was saved to %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n NAVAID ont été exportés dans %1</source>
+        <translation>
+            <numerusform>%n navaid was exported to %1</numerusform>
+            <numerusform>%n navaids were exported to %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n WAYPOINT ont été exportés dans %1</source>
+        <translation>
+            <numerusform>%n waypoint was exported to %1</numerusform>
+            <numerusform>%n waypoints were exported to %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -468,6 +482,8 @@ Exit codes: 0 success; 1 usage or set-up error;
     <message>
         <source>--convert attend navdata, pas %1.</source>
         <translation>--convert expects navdata, not %1.</translation>
+        <source>%1 : %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -623,6 +639,22 @@ Exit codes: 0 success; 1 usage or set-up error;
     <message>
         <source>texte en trop après la longitude : %1</source>
         <translation>text left after the longitude: %1</translation>
+    </message>
+    <message>
+        <source>aux degrés</source>
+        <translation>to the degree</translation>
+    </message>
+    <message>
+        <source>aux minutes</source>
+        <translation>to the minute</translation>
+    </message>
+    <message>
+        <source>aux secondes</source>
+        <translation>to the second</translation>
+    </message>
+    <message>
+        <source>la latitude est écrite %1 et la longitude %2 : les deux doivent l&apos;être à la même précision (ligne coupée ?)</source>
+        <translation>the latitude is written %1 and the longitude %2: both must be written to the same precision (line cut off?)</translation>
     </message>
 </context>
 <context>
@@ -1564,10 +1596,6 @@ Exit codes: 0 success; 1 usage or set-up error;
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data export&lt;/span&gt;&lt;/p&gt;&lt;p&gt;The data to export for other users or for backup are saved in a text file.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;The data are saved in CSV format (Comma Separated Values), which you can edit if needed in a plain text editor or, better, a spreadsheet.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Importation de données&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Importe des données  d&apos;échanges préalablement enregistrées au format CSV.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Vous pouvez ainsi modifier les données de votre base en utilisant ensuite le bouton d&apos;exécution des modifications.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Attention&lt;/span&gt; : toutes ces modifications ou suppressions sont irréversibles.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data import&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Imports exchange data previously saved in CSV format.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;You can then change the data of your database with the button that executes the changes.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Warning&lt;/span&gt; : all these changes and deletions cannot be undone.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
         <source>Import</source>
         <translation>Import</translation>
     </message>
@@ -1656,16 +1684,8 @@ Exit codes: 0 success; 1 usage or set-up error;
         <translation>DAFIF COM</translation>
     </message>
     <message>
-        <source>A propos</source>
-        <translation>About</translation>
-    </message>
-    <message>
         <source>toolBar</source>
         <translation>toolBar</translation>
-    </message>
-    <message>
-        <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;/head&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/paste.png&quot; /&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#000080;&quot;&gt;Mise à jour des bases de données&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Pour mettre à jour votre base de données il vous suffit de sélectionner un fichier de mise à jour grâce au bouton ci-dessous.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Ces fichiers sont de la forme xxx.CSV.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#ff0000;&quot;&gt;Attention&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Ces mises à jour sont irréversibles. &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Vous pouvez toutefois effectuer une copie de sauvegarde de vos bases de données personnalisées en allant dans le répertoire ../SQL de Wend Tarsel.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Les fichiers concernés sont &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- GEN.db pour les aéroports et navaids&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- WPT.db pour les points de report&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- ROUTE.db pour les routes aériennes et les procédures&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- M3D.db pour les objets en 3D&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- OBJ.db pour les scènes&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- TXY.db pour les taxiways&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;/head&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/paste.png&quot; /&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#000080;&quot;&gt;Updating the databases&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;To update your database, just select an update file with the button below.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;These files are named xxx.CSV.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#ff0000;&quot;&gt;Warning&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;These updates cannot be undone. &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;You can however make a backup copy of your customised databases in the ../SQL directory of Wend Tarsel.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;The files concerned are &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- GEN.db for airports and navaids&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- WPT.db for waypoints&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- ROUTE.db for air routes and procedures&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- M3D.db for 3D objects&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- OBJ.db for scenes&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- TXY.db for taxiways&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>&amp;Mise à jour</source>
@@ -1722,10 +1742,6 @@ Exit codes: 0 success; 1 usage or set-up error;
     <message>
         <source>CSV &amp;Charge</source>
         <translation>CSV &amp;Load</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Importation de données : exécution de la requête (CSV)&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Les données préalablement chargées sont maintenant transférées dans la base de données.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Les données au format CSV, que vous pouvez modifier au préalable si besoin, sont transférées et la base de données est modifiée par :&lt;/p&gt;&lt;p&gt;- ajout d&apos;enregistrement&lt;/p&gt;&lt;p&gt;- modification d&apos;enregistrement&lt;/p&gt;&lt;p&gt;- suppression d&apos;enregistrement&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Attention&lt;/span&gt; : toutes ces modifications ou suppressions sont irréversibles.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data import: running the request (CSV)&lt;/span&gt;&lt;/p&gt;&lt;p&gt;The data loaded beforehand are now transferred to the database.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;The data in CSV format, which you can edit beforehand if needed, are transferred and the database is changed by:&lt;/p&gt;&lt;p&gt;- adding records&lt;/p&gt;&lt;p&gt;- changing records&lt;/p&gt;&lt;p&gt;- deleting records&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Warning&lt;/span&gt; : all these changes and deletions cannot be undone.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>CSV Exéc&amp;ute</source>
@@ -1806,6 +1822,8 @@ Exit codes: 0 success; 1 usage or set-up error;
     <message>
         <source>A propos de Qt</source>
         <translation>About Qt</translation>
+        <source>Sélectionner le répertoire de Wend Tarsel</source>
+        <translation>Select the Wend Tarsel directory</translation>
     </message>
     <message>
         <source>Sélectionner le répertoire de travail</source>
@@ -1844,14 +1862,6 @@ Do you want to save it before quitting?</translation>
     <message>
         <source>Guide d&apos;utilisation</source>
         <translation>User guide</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;&lt;b&gt;Mises à jour&lt;/b&gt; : applique aux bases de données des fichiers d&apos;échange (*.CSV) reçus d&apos;autres utilisateurs. Ces modifications sont irréversibles.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Modifications&lt;/b&gt; : choisissez une table, tapez une clé, un identifiant ou un nom (Ctrl+F), double-cliquez un résultat pour le voir champ par champ, modifiez-le puis ajoutez-le à la liste d&apos;export. La liste s&apos;enregistre (Ctrl+S), se charge (Ctrl+O) et s&apos;exécute sur les bases GEN et WPT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Import&lt;/b&gt; : collez une liste de points, choisissez leur type et l&apos;écriture de leurs coordonnées, indiquez le pays puis cliquez « Ajouter » : les lignes produites vont dans la liste d&apos;export.&lt;/p&gt;&lt;p&gt;Rien n&apos;est écrit dans les bases avant « CSV Exécute » ou « Mise à jour ».&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;b&gt;Updates&lt;/b&gt;: applies exchange files (*.CSV) received from other users to the databases. These changes cannot be undone.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Changes&lt;/b&gt;: choose a table, type a key, an identifier or a name (Ctrl+F), double-click a result to see it field by field, change it, then add it to the export list. The list can be saved (Ctrl+S), loaded (Ctrl+O) and executed on the GEN and WPT databases.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Import&lt;/b&gt;: paste a list of points, choose their type and how their coordinates are written, give the country, then click “Add”: the lines produced go into the export list.&lt;/p&gt;&lt;p&gt;Nothing is written to the databases before “CSV Execute” or “Update”.&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>A propos de Tarsel Editor</source>
-        <translation>About Tarsel Editor</translation>
     </message>
     <message>
         <source>Tarsel Editor
@@ -1993,14 +2003,6 @@ Its %n lines will be lost.</numerusform>
 %2</translation>
     </message>
     <message>
-        <source>Attention vous allez modifier les bases de données.
-Ces modifications sont irréversibles.
-Voulez-vous continuer ?</source>
-        <translation>Warning: you are about to change the databases.
-These changes cannot be undone.
-Do you want to continue?</translation>
-    </message>
-    <message>
         <source>Attention</source>
         <translation>Warning</translation>
     </message>
@@ -2131,6 +2133,59 @@ Choose the folder where Wend Tarsel is installed.</translation>
         <translation>File written: %1
 
 %2</translation>
+        <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;/head&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/paste.png&quot; /&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#000080;&quot;&gt;Mise à jour des bases de données&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Pour mettre à jour votre base de données il vous suffit de sélectionner un fichier de mise à jour grâce au bouton ci-dessous.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Ces fichiers sont de la forme xxx.CSV.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#ff0000;&quot;&gt;Attention&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Avant chaque mise à jour, un aperçu montre ce que le fichier changerait, puis l&apos;éditeur copie les bases de données qu&apos;il va modifier dans le dossier backups de votre répertoire de travail. &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Le bouton « Restaurer… » remet une de ces copies en place : les bases redeviennent telles qu&apos;elles étaient avant la mise à jour. Fermez Wend Tarsel pendant une mise à jour ou une restauration.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Les fichiers concernés sont &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- GEN.db pour les aéroports et navaids&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- WPT.db pour les points de report&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- ROUTE.db pour les routes aériennes et les procédures&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- M3D.db pour les objets en 3D&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- OBJ.db pour les scènes&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- TXY.db pour les taxiways&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;/head&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/paste.png&quot; /&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#000080;&quot;&gt;Updating the databases&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;To update your database, just select an update file with the button below.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;These files are named xxx.CSV.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#ff0000;&quot;&gt;Warning&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Before each update, a preview shows what the file would change, then the editor copies the databases it is about to change into the backups folder of your work directory. &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;The “Restore…” button puts one of these copies back: the databases become again what they were before the update. Close Wend Tarsel during an update or a restore.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;The files concerned are &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- GEN.db for airports and navaids&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- WPT.db for waypoints&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- ROUTE.db for air routes and procedures&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- M3D.db for 3D objects&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- OBJ.db for scenes&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- TXY.db for taxiways&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Importation de données&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Importe des données  d&apos;échanges préalablement enregistrées au format CSV.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Vous pouvez ainsi modifier les données de votre base en utilisant ensuite le bouton d&apos;exécution des modifications.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Attention&lt;/span&gt; : ces modifications et suppressions sont écrites dans vos bases de données. Une copie de sauvegarde est prise avant chaque exécution ; « Restaurer… » (menu Fichier) la remet en place.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data import&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Imports exchange data previously saved in CSV format.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;You can then change the data of your database with the button that executes the changes.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Warning&lt;/span&gt;: these changes and deletions are written to your databases. A backup is taken before each execution; “Restore…” (File menu) puts it back.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Importation de données : exécution de la requête (CSV)&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Les données préalablement chargées sont maintenant transférées dans la base de données.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Les données au format CSV, que vous pouvez modifier au préalable si besoin, sont transférées et la base de données est modifiée par :&lt;/p&gt;&lt;p&gt;- ajout d&apos;enregistrement&lt;/p&gt;&lt;p&gt;- modification d&apos;enregistrement&lt;/p&gt;&lt;p&gt;- suppression d&apos;enregistrement&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Attention&lt;/span&gt; : ces modifications et suppressions sont écrites dans vos bases de données. Une copie de sauvegarde est prise avant chaque exécution ; « Restaurer… » (menu Fichier) la remet en place.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data import: running the request (CSV)&lt;/span&gt;&lt;/p&gt;&lt;p&gt;The data loaded beforehand are now transferred to the database.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Expert&lt;/span&gt;&lt;/p&gt;&lt;p&gt;The data in CSV format, which you can edit beforehand if needed, are transferred and the database is changed by:&lt;/p&gt;&lt;p&gt;- adding records&lt;/p&gt;&lt;p&gt;- changing records&lt;/p&gt;&lt;p&gt;- deleting records&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Warning&lt;/span&gt;: these changes and deletions are written to your databases. A backup is taken before each execution; “Restore…” (File menu) puts it back.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>À propos</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>À propos de Qt</source>
+        <translation>About Qt</translation>
+    </message>
+    <message numerus="yes">
+        <source>Les copies de sauvegarde prises avant chaque mise à jour y sont aussi gardées (dossier « backups », les %n plus récentes) : chacune copie les bases de données que la mise à jour modifie.</source>
+        <translation>
+            <numerusform>The backups taken before each update are kept there too (folder “backups”, the newest one): each copies the databases the update changes.</numerusform>
+            <numerusform>The backups taken before each update are kept there too (folder “backups”, the %n newest): each copies the databases the update changes.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Vos bases occupent %1 : prévoyez jusqu&apos;à %2 d&apos;espace libre.</source>
+        <translation>Your databases take %1: allow up to %2 of free space.</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Mises à jour&lt;/b&gt; : applique aux bases de données des fichiers d&apos;échange (*.CSV) reçus d&apos;autres utilisateurs.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Aperçu&lt;/b&gt; : avant d&apos;écrire, l&apos;éditeur montre ce que le fichier ou la liste changerait (enregistrements ajoutés, modifiés, supprimés, lignes refusées) ; rien n&apos;est écrit avant que vous l&apos;acceptiez. « Voir sur la carte » montre ces changements sur la carte.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Sauvegardes&lt;/b&gt; : avant chaque mise à jour et chaque « CSV Exécute », les bases de données modifiées sont copiées dans le dossier backups du répertoire de travail. « Restaurer… » (onglet Mises à jour, menu Fichier) remet une de ces copies en place, telle que les bases étaient avant.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Modifications&lt;/b&gt; : choisissez une table, tapez une clé, un identifiant ou un nom (Ctrl+F), double-cliquez un résultat pour le voir champ par champ, modifiez-le puis ajoutez-le à la liste d&apos;export. La liste s&apos;enregistre (Ctrl+S), se charge (Ctrl+O) et s&apos;exécute sur les bases GEN et WPT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Carte&lt;/b&gt; (Affichage &gt; Carte, Ctrl+M) : les enregistrements autour de celui que vous modifiez ; un clic sur un symbole le charge, la molette zoome.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Import&lt;/b&gt; : collez une liste de points, choisissez leur type et l&apos;écriture de leurs coordonnées, indiquez le pays puis cliquez « Ajouter » : les lignes produites vont dans la liste d&apos;export.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Ligne de commande&lt;/b&gt; : TarselEditor --help liste les commandes qui prévisualisent, appliquent, sauvegardent, restaurent et exportent sans ouvrir la fenêtre.&lt;/p&gt;&lt;p&gt;Rien n&apos;est écrit dans les bases avant « CSV Exécute » ou « Mise à jour ».&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Updates&lt;/b&gt;: applies exchange files (*.CSV) received from other users to the databases.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Preview&lt;/b&gt;: before writing, the editor shows what the file or the list would change (records added, changed, deleted, lines rejected); nothing is written before you accept it. “Show on map” shows these changes on the map.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Backups&lt;/b&gt;: before each update and each “CSV Execute”, the databases changed are copied into the backups folder of the work directory. “Restore…” (Updates tab, File menu) puts one of these copies back, as the databases were before.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Changes&lt;/b&gt;: choose a table, type a key, an identifier or a name (Ctrl+F), double-click a result to see it field by field, change it, then add it to the export list. The list can be saved (Ctrl+S), loaded (Ctrl+O) and executed on the GEN and WPT databases.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Map&lt;/b&gt; (View &gt; Map, Ctrl+M): the records around the one you are editing; a click on a symbol loads it, the wheel zooms.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Import&lt;/b&gt;: paste a list of points, choose their type and how their coordinates are written, give the country, then click “Add”: the lines produced go into the export list.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Command line&lt;/b&gt;: TarselEditor --help lists the commands that preview, apply, back up, restore and export without opening the window.&lt;/p&gt;&lt;p&gt;Nothing is written to the databases before “CSV Execute” or “Update”.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>À propos de Tarsel Editor</source>
+        <translation>About Tarsel Editor</translation>
+    </message>
+    <message>
+        <source>%1 %2 : n&apos;existe plus</source>
+        <translation>%1 %2: no longer exists</translation>
+    </message>
+    <message>
+        <source>L&apos;enregistrement %1 %2 n&apos;existe plus dans la base de données. Chargez un enregistrement (ou « Nouveau ») pour l&apos;ajouter à la liste d&apos;export.</source>
+        <translation>The record %1 %2 no longer exists in the database. Load a record (or “New”) to add it to the export list.</translation>
+    </message>
+    <message>
+        <source>Attention vous allez modifier les bases de données.
+Une copie de sauvegarde des bases modifiées est prise avant la première écriture : « Restaurer… » (menu Fichier) les remet telles qu&apos;elles étaient.
+Voulez-vous continuer ?</source>
+        <translation>Warning: you are about to change the databases.
+A backup of the databases changed is taken before the first write: &quot;Restore…&quot; (File menu) puts them back as they were.
+Do you want to continue?</translation>
     </message>
 </context>
 <context>
@@ -2534,7 +2589,7 @@ Conversion of X-Plane / FlightGear data:
     </message>
     <message>
         <source>Lignes refusées (%1)</source>
-        <translation>Refused lines (%1)</translation>
+        <translation>Rejected lines (%1)</translation>
     </message>
     <message>
         <source>Avertissements (%1)</source>
