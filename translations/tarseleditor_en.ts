@@ -480,10 +480,12 @@ Exit codes: 0 success; 1 usage or set-up error;
 </translation>
     </message>
     <message>
-        <source>--convert attend navdata, pas %1.</source>
-        <translation>--convert expects navdata, not %1.</translation>
         <source>%1 : %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>--convert attend navdata, pas %1.</source>
+        <translation>--convert expects navdata, not %1.</translation>
     </message>
 </context>
 <context>
@@ -1820,12 +1822,6 @@ Exit codes: 0 success; 1 usage or set-up error;
         <translation>F1</translation>
     </message>
     <message>
-        <source>A propos de Qt</source>
-        <translation>About Qt</translation>
-        <source>Sélectionner le répertoire de Wend Tarsel</source>
-        <translation>Select the Wend Tarsel directory</translation>
-    </message>
-    <message>
         <source>Sélectionner le répertoire de travail</source>
         <translation>Select the working directory</translation>
     </message>
@@ -2105,8 +2101,6 @@ Choisissez le dossier où Wend Tarsel est installé.</source>
 Choose the folder where Wend Tarsel is installed.</translation>
     </message>
     <message>
-        <source>Choisir le répertoire de Wend Tarsel…</source>
-        <translation>Choose the Wend Tarsel directory…</translation>
         <source>%1, ligne %2 : %3</source>
         <translation>%1, line %2: %3</translation>
     </message>
@@ -2127,12 +2121,6 @@ Choose the folder where Wend Tarsel is installed.</translation>
         <translation>The conversion did not complete: %1</translation>
     </message>
     <message>
-        <source>Fichier écrit : %1
-
-%2</source>
-        <translation>File written: %1
-
-%2</translation>
         <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;/head&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/paste.png&quot; /&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#000080;&quot;&gt;Mise à jour des bases de données&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Pour mettre à jour votre base de données il vous suffit de sélectionner un fichier de mise à jour grâce au bouton ci-dessous.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Ces fichiers sont de la forme xxx.CSV.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#ff0000;&quot;&gt;Attention&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Avant chaque mise à jour, un aperçu montre ce que le fichier changerait, puis l&apos;éditeur copie les bases de données qu&apos;il va modifier dans le dossier backups de votre répertoire de travail. &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Le bouton « Restaurer… » remet une de ces copies en place : les bases redeviennent telles qu&apos;elles étaient avant la mise à jour. Fermez Wend Tarsel pendant une mise à jour ou une restauration.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Les fichiers concernés sont &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- GEN.db pour les aéroports et navaids&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- WPT.db pour les points de report&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- ROUTE.db pour les routes aériennes et les procédures&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- M3D.db pour les objets en 3D&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- OBJ.db pour les scènes&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- TXY.db pour les taxiways&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;/head&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/paste.png&quot; /&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#000080;&quot;&gt;Updating the databases&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;To update your database, just select an update file with the button below.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;These files are named xxx.CSV.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#ff0000;&quot;&gt;Warning&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Before each update, a preview shows what the file would change, then the editor copies the databases it is about to change into the backups folder of your work directory. &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;The “Restore…” button puts one of these copies back: the databases become again what they were before the update. Close Wend Tarsel during an update or a restore.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;The files concerned are &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- GEN.db for airports and navaids&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- WPT.db for waypoints&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- ROUTE.db for air routes and procedures&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- M3D.db for 3D objects&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- OBJ.db for scenes&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- TXY.db for taxiways&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
@@ -2186,6 +2174,18 @@ Voulez-vous continuer ?</source>
         <translation>Warning: you are about to change the databases.
 A backup of the databases changed is taken before the first write: &quot;Restore…&quot; (File menu) puts them back as they were.
 Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Fichier écrit : %1
+
+%2</source>
+        <translation>File written: %1
+
+%2</translation>
+    </message>
+    <message>
+        <source>Choisir le répertoire de Wend Tarsel…</source>
+        <translation>Choose the Wend Tarsel directory…</translation>
     </message>
 </context>
 <context>
