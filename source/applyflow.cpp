@@ -231,7 +231,7 @@ QString ApplyFlow::summaryText(const ExchangeRunSummary &summary, const QLocale 
     QStringList text;
     text << tr("Lignes : %1").arg(counts(summary.total));
     for (auto it = summary.perTable.cbegin(); it != summary.perTable.cend(); ++it)
-        text << QStringLiteral("  %1 : %2").arg(it.key(), counts(it.value()));
+        text << tr("  %1 : %2").arg(it.key(), counts(it.value()));
     text << tr("Durée : %1 s").arg(locale.toString(summary.elapsedMs / 1000.0, 'f', 1));
     return text.join(QLatin1Char('\n'));
 }

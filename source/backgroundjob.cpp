@@ -46,12 +46,10 @@ int JobContext::ask(const std::function<int()> &question, int fallback)
             const QPointer<BackgroundRunner> alive(runner);
             QElapsedTimer asking;
             asking.start();
-            emit runner->questionAsked(true);
             const int value = question(); // may run a nested event loop
             if (!alive)
                 return;
             runner->m_questionMs += asking.elapsed();
-            emit runner->questionAsked(false);
             QMutexLocker answered(&runner->m_questionMutex);
             answer->value = value;
             answer->ready = true;

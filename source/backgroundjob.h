@@ -78,9 +78,6 @@ signals:
     void progressChanged(qint64 done, qint64 total);
     // The job has returned; `cancelled` when Cancel was asked for meanwhile.
     void finished(bool cancelled);
-    // A question of the job is shown (true) or has been answered (false):
-    // the job cannot stop meanwhile.
-    void questionAsked(bool waiting);
 
 public:
     static const int progressInterval = 50;

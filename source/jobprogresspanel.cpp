@@ -148,11 +148,6 @@ void JobProgressPanel::follow(BackgroundRunner *runner, const QList<QWidget *> &
     showProgress(runner->done(), runner->total());
     connect(runner, &BackgroundRunner::progressChanged, this, &JobProgressPanel::showProgress);
     connect(runner, &BackgroundRunner::finished, this, &JobProgressPanel::end);
-    // A job waiting for an answer cannot stop before it has it.
-    connect(runner, &BackgroundRunner::questionAsked, this, [this](bool waiting) {
-        if (m_runner)
-            m_cancel->setEnabled(!waiting && !m_runner->isCancelled());
-    });
     show();
 }
 

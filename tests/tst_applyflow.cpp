@@ -514,7 +514,7 @@ void TestApplyFlow::panelShownOnlyWhileWorkRuns()
     lines.insert(10, QStringLiteral("WPT;WPT;-;ukey;;"));
     const QString file = f.writeFile("ask.CSV", lines);
 
-    bool panelDuringPreview = true, panelBehindSummary = true, cancelDuringQuestion = true;
+    bool panelDuringPreview = true, panelBehindSummary = true, cancelDuringQuestion = false;
     ModalAnswerer answerer;
     answerer.chooseFiles({file});
     answerer.answer([&](QWidget *dialog) {
@@ -530,7 +530,8 @@ void TestApplyFlow::panelShownOnlyWhileWorkRuns()
     QCOMPARE(answerer.unexpected(), 0);
     QCOMPARE(answerer.seen().size(), 4);
     QVERIFY2(!panelDuringPreview, "nothing runs while the preview waits");
-    QVERIFY2(!cancelDuringQuestion, "Cancel cannot stop a run waiting for an answer");
+    // A run waiting for an answer still runs: Cancel then stops it after the answer.
+    QVERIFY(cancelDuringQuestion);
     QVERIFY2(!panelBehindSummary, "nothing runs behind the summary box");
     QVERIFY(!panel->isVisible());
 }

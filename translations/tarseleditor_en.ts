@@ -41,6 +41,10 @@
         <source>la liste d&apos;export</source>
         <translation>the export list</translation>
     </message>
+    <message>
+        <source>  %1 : %2</source>
+        <translation>  %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>BackupStore</name>
