@@ -6,7 +6,9 @@
 #include <QDebug>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 
 namespace {
@@ -119,7 +121,13 @@ void SqlMgr::reopenConnections(const QStringList &names)
 void SqlMgr::removeAllConnections()
 {
     for (const QString &name : QSqlDatabase::connectionNames()) {
-        QSqlDatabase::database(name, false).close();
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            // A connection of another thread (a background reader) is its own.
+            if (db.driver() != nullptr && db.driver()->thread() != QThread::currentThread())
+                continue;
+            db.close();
+        }
         QSqlDatabase::removeDatabase(name);
     }
 }

@@ -80,7 +80,7 @@ public:
     static QStringList closeAllConnections();
     // Opens the named connections again, with their pragmas.
     static void reopenConnections(const QStringList &names);
-    // Closes and unregisters every connection of this process, so that the
+    // Closes and unregisters every connection of this thread, so that the
     // same names can be opened on other files (another simulator).
     static void removeAllConnections();
 
