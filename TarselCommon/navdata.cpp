@@ -318,7 +318,11 @@ public:
 
     bool contains(const QString &region, const QString &country, double lat, double lon) const
     {
-        if (!m_area.regions.isEmpty() && !m_area.regions.contains(region))
+        // A one-letter code stands for every region that starts with it ("K"
+        // for K1 to K7).
+        if (!m_area.regions.isEmpty() &&
+            std::none_of(m_area.regions.cbegin(), m_area.regions.cend(),
+                         [&](const QString &code) { return region.startsWith(code); }))
             return false;
         if (!m_area.countries.isEmpty() && !m_area.countries.contains(country))
             return false;
