@@ -318,7 +318,11 @@ public:
 
     bool contains(const QString &region, const QString &country, double lat, double lon) const
     {
-        if (!m_area.regions.isEmpty() && !m_area.regions.contains(region))
+        // A one-letter code stands for every region that starts with it ("K"
+        // for K1 to K7).
+        if (!m_area.regions.isEmpty() &&
+            std::none_of(m_area.regions.cbegin(), m_area.regions.cend(),
+                         [&](const QString &code) { return region.startsWith(code); }))
             return false;
         if (!m_area.countries.isEmpty() && !m_area.countries.contains(country))
             return false;
@@ -708,10 +712,12 @@ private:
     // Reading.
     bool openFile(Kind kind, LineReader *reader, int *version);
     bool tick(const LineReader &reader);
-    // The end of a reading: false, with the error, when the file could not be
-    // read to its end.
+    // The end of a reading: false when it was cancelled, or, with the error,
+    // when the file could not be read to its end.
     bool endPass(const LineReader &reader)
     {
+        if (m_cancelled)
+            return false;
         if (!reader.error().isEmpty()) {
             m_error = Texts::tr("%1 : %2").arg(m_fileLabel, reader.error());
             return false;
@@ -738,6 +744,11 @@ private:
     }
     void refuse(const LineReader &reader, const QString &why);
     void skip() { ++m_summary.skipped; }
+
+    // The next row that starts with a row code, up to the final "99"; rows
+    // without one are skipped (and counted when countSkipped). False at the
+    // end of the file and on a cancel (m_cancelled).
+    bool nextCodedRow(LineReader &reader, QByteArray *line, int *code, bool countSkipped);
 
     bool scanAirports();
     bool scanNavaids();
@@ -813,6 +824,21 @@ bool Conversion::tick(const LineReader &reader)
     return true;
 }
 
+bool Conversion::nextCodedRow(LineReader &reader, QByteArray *line, int *code, bool countSkipped)
+{
+    while (reader.next(line)) {
+        if (!tick(reader))
+            return false;
+        if (line->isEmpty())
+            continue;
+        if (rowCode(*line, code))
+            return *code != 99;
+        if (countSkipped)
+            skip();
+    }
+    return false;
+}
+
 void Conversion::refuse(const LineReader &reader, const QString &why)
 {
     ++m_summary.refused;
@@ -882,12 +908,8 @@ bool Conversion::scanAirports()
         datum[0] = datum[1] = nan;
     };
     QByteArray line;
-    while (reader.next(&line)) {
-        if (!tick(reader))
-            return false;
-        int code = 0;
-        if (!rowCode(line, &code))
-            continue;
+    int code = 0;
+    while (nextCodedRow(reader, &line, &code, false)) {
         if (code == 1 || code == 16 || code == 17) {
             finish();
             const Row row(line);
@@ -900,8 +922,7 @@ bool Conversion::scanAirports()
             m_airports.append(a);
             current = &m_airports.last();
         } else if (!current) {
-            if (code == 99)
-                break;
+            continue;
         } else if (code == 100) {
             const Row row(line);
             addPoint(row, 9, 10);
@@ -922,8 +943,6 @@ bool Conversion::scanAirports()
                 datum[1] = v;
             else if (key == "region_code")
                 current->region = row.text(2).toUpper();
-        } else if (code == 99) {
-            break;
         }
     }
     finish();
@@ -947,15 +966,8 @@ bool Conversion::scanNavaids()
     if (!openFile(Kind::Navaids, &reader, &version))
         return false;
     QByteArray line;
-    while (reader.next(&line)) {
-        if (!tick(reader))
-            return false;
-        int code = 0;
-        if (!rowCode(line, &code) || code == 99) {
-            if (code == 99)
-                break;
-            continue;
-        }
+    int code = 0;
+    while (nextCodedRow(reader, &line, &code, false)) {
         if (code != 2 && code != 3 && code != 4 && code != 5 && code != 12 && code != 13)
             continue;
         NavRow n;
@@ -1178,18 +1190,8 @@ bool Conversion::convertAirports()
     };
 
     QByteArray line;
-    while (reader.next(&line)) {
-        if (!tick(reader))
-            return false;
-        if (line.isEmpty())
-            continue;
-        int code = 0;
-        if (!rowCode(line, &code)) {
-            skip();
-            continue;
-        }
-        if (code == 99)
-            break;
+    int code = 0;
+    while (nextCodedRow(reader, &line, &code, true)) {
         if (code == 1 || code == 16 || code == 17) {
             emitAirport();
             const Row row(line);
@@ -1288,18 +1290,8 @@ bool Conversion::convertNavaids()
     QHash<QString, int> navRepeats; // base key -> records so far
     QHash<QString, int> ilsCounts;  // airport + component letter -> components so far
     QByteArray line;
-    while (reader.next(&line)) {
-        if (!tick(reader))
-            return false;
-        if (line.isEmpty())
-            continue;
-        int code = 0;
-        if (!rowCode(line, &code)) {
-            skip();
-            continue;
-        }
-        if (code == 99)
-            break;
+    int code = 0;
+    while (nextCodedRow(reader, &line, &code, true)) {
         if (!(code == 2 || code == 3 || isIlsCode(code) || code == 12 || code == 13)) {
             skip(); // 14 to 16 (approach path points) and unknown codes
             continue;

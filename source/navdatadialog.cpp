@@ -19,10 +19,12 @@ NavDataDialog::NavDataDialog(const MapArea &mapArea, QWidget *parent)
 {
     setWindowTitle(tr("Données X-Plane / FlightGear"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("Fichiers apt.dat, nav.dat, fix.dat et awy.dat (ou "
-                                    "earth_nav.dat, earth_fix.dat, earth_awy.dat), compressés "
-                                    "(.gz) ou non, ou le répertoire qui les contient :"),
-                                 this));
+    auto *intro = new QLabel(tr("Fichiers apt.dat, nav.dat, fix.dat et awy.dat (ou "
+                                "earth_nav.dat, earth_fix.dat, earth_awy.dat), compressés "
+                                "(.gz) ou non, ou le répertoire qui les contient :"),
+                             this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
     m_paths = new QListWidget(this);
     m_paths->setObjectName(QStringLiteral("lstNavDataPaths"));
     layout->addWidget(m_paths);

@@ -583,6 +583,7 @@ void TestNavData::area_data()
                                   "WPT OKIPABE", "ATSROUTE UN869/20", "ATSROUTE UT1/10"};
     QTest::newRow("region EB") << "EB" << "" << "" << brussels;
     QTest::newRow("country BE") << "" << "be" << "" << brussels;
+    QTest::newRow("regions starting with E") << "E" << "" << "" << brussels;
     QTest::newRow("box over Brussels") << "" << "" << "50.4,3.9,51,4.6" << brussels;
     QTest::newRow("region and box")
         << "LF" << "" << "49.1,2.6,49.3,2.7"
