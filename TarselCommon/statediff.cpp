@@ -470,6 +470,8 @@ private:
         QString badDeleteExample;
         int badValue = 0;
         QString badValueExample;
+        int nullValue = 0;
+        QString nullValueExample;
     };
 
     bool put(const QString &line);
@@ -528,7 +530,13 @@ bool Comparison::writeReplace(const Plan &plan, const Row &row, TableProblems &p
 {
     const ExchangeTable &t = *plan.table;
     QString line = t.dbCode + QLatin1Char(';') + t.table + QStringLiteral(";+;");
+    bool hasNull = false;
     for (int i = 0; i < row.size(); ++i) {
+        if (row.at(i).isNull() && !hasNull) {
+            hasNull = true;
+            if (p.nullValue == 0)
+                p.nullValueExample = t.columns.at(i);
+        }
         const QString text = CIODataBase::formatValue(row.at(i));
         if (!t.isBlob.at(i) && !fieldSafe(text)) {
             if (p.badValue++ == 0)
@@ -538,6 +546,8 @@ bool Comparison::writeReplace(const Plan &plan, const Row &row, TableProblems &p
         line += text;
         line += QLatin1Char(';');
     }
+    if (hasNull)
+        ++p.nullValue;
     return put(line);
 }
 
@@ -662,6 +672,12 @@ void Comparison::warnProblems(const Plan &plan, const TableProblems &p)
                            "%2) contient « ; » ou un saut de ligne.",
                            nullptr, p.badValue)
                  .arg(plan.name, p.badValueExample));
+    if (p.nullValue)
+        warn(StateDiff::tr("%1 : %n enregistrement(s) écrit(s) avec une valeur vide à la place "
+                           "de NULL (par exemple dans %2) : les lignes d'échange ne portent pas "
+                           "NULL.",
+                           nullptr, p.nullValue)
+                 .arg(plan.name, p.nullValueExample));
 }
 
 // Both tables exist with the columns and the key the lines need.

@@ -207,7 +207,7 @@ private:
                            : qint64(m_random.bounded(2000000000)) - 1000000000;
         if (sqlType == QLatin1String("REAL"))
             return (double(m_random.bounded(20000000)) - 10000000.0) / 7.0;
-        QByteArray bytes;
+        QByteArray bytes(""); // empty, not NULL: the lines cannot carry NULL
         const int size = int(m_random.bounded(24));
         for (int i = 0; i < size; ++i)
             bytes += char(m_random.bounded(256));
@@ -519,6 +519,8 @@ void TestCoreDiff::warnings_data()
     QTest::newRow("value with a line break")
         << "WPT" << "UPDATE WPT SET name = 'A' || char(10) || 'B' WHERE rowid = 1" << "WPT.WPT"
         << 0 << false;
+    QTest::newRow("NULL, written as an empty value")
+        << "GEN" << "UPDATE APT SET name = NULL WHERE ukey = 'LFPG'" << "GEN.APT" << 1 << false;
     QTest::newRow("key a delete line cannot name")
         << "GEN" << "UPDATE NAV SET ukey = ' X ' WHERE rowid = 1" << "GEN.NAV" << 1 << true;
     QTest::newRow("group a delete line cannot name")
