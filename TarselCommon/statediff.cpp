@@ -247,7 +247,14 @@ public:
             QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded),
             immutable ? QStringLiteral("immutable=1") : QStringLiteral("mode=ro")));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-        if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("BEGIN")) ||
+        // Reading in key order visits the table's pages out of order: a
+        // cache large enough for them, and the file mapped, save reading
+        // the same pages again and again.
+        if (db.isOpen() || db.open()) {
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -65536"));
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
+        }
+        if (!db.isOpen() || !QSqlQuery(db).exec(QStringLiteral("BEGIN")) ||
             !QSqlQuery(db).exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
             *error = StateDiff::tr("Le fichier %1 ne peut pas être lu : %2")
                          .arg(QDir::toNativeSeparators(path), db.lastError().text());
@@ -343,13 +350,18 @@ bool replacesBy(const TableInfo &info, const QStringList &key)
 class SortedReader
 {
 public:
+    // blobColumns: columns whose empty blobs must not read as NULL (the
+    // driver gives a null byte array for both).
     SortedReader(QSqlDatabase db, const QStringList &columns, const QString &table,
-                 const QVector<int> &order, qint64 *rowsRead)
-        : m_query(db), m_width(columns.size()), m_rowsRead(rowsRead)
+                 const QVector<int> &order, qint64 *rowsRead,
+                 const QVector<int> &blobColumns = QVector<int>())
+        : m_query(db), m_width(columns.size()), m_blobs(blobColumns), m_rowsRead(rowsRead)
     {
         QStringList select;
         for (const QString &c : columns)
             select << quoted(c);
+        for (int i : blobColumns)
+            select << quoted(columns.at(i)) + QStringLiteral(" IS NULL");
         QStringList orderBy;
         for (int i : order)
             orderBy << quoted(columns.at(i)) + QStringLiteral(" COLLATE BINARY");
@@ -389,10 +401,16 @@ private:
         m_row.resize(m_width);
         for (int i = 0; i < m_width; ++i)
             m_row[i] = m_query.value(i);
+        for (int b = 0; b < m_blobs.size(); ++b) {
+            QVariant &v = m_row[m_blobs.at(b)];
+            if (v.isNull() && !m_query.value(m_width + b).toBool())
+                v = QByteArray("");
+        }
     }
 
     QSqlQuery m_query;
     int m_width;
+    QVector<int> m_blobs;
     qint64 *m_rowsRead;
     bool m_ok = false;
     bool m_has = false;
@@ -735,8 +753,13 @@ bool Comparison::prepareTable(QSqlDatabase oldDb, QSqlDatabase newDb, const Plan
 void Comparison::compareTable(QSqlDatabase oldDb, QSqlDatabase newDb, const Plan &plan)
 {
     const ExchangeTable &t = *plan.table;
-    SortedReader oldRows(oldDb, t.columns, t.table, plan.order, &m_rowsRead);
-    SortedReader newRows(newDb, t.columns, t.table, plan.order, &m_rowsRead);
+    QVector<int> blobs;
+    for (int i = 0; i < t.isBlob.size(); ++i) {
+        if (t.isBlob.at(i))
+            blobs << i;
+    }
+    SortedReader oldRows(oldDb, t.columns, t.table, plan.order, &m_rowsRead, blobs);
+    SortedReader newRows(newDb, t.columns, t.table, plan.order, &m_rowsRead, blobs);
     if (!oldRows.ok() || !newRows.ok()) {
         warn(StateDiff::tr("%1 : la table n'a pas pu être lue (%2) ; non comparée.")
                  .arg(plan.name, oldRows.ok() ? newRows.error() : oldRows.error()));

@@ -193,6 +193,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     setupMap();
     setupApplyFlow();
+    setUpChangesExport();
 }
 
 MainWindow::~MainWindow()
