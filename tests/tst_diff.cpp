@@ -4,11 +4,15 @@
 
 #include "backupstore.h"
 #include "ceditglobalvar.h"
+#include "demoinstall.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QDialog>
 #include <QMenu>
 #include <QPushButton>
@@ -25,6 +29,7 @@ class TestDiff : public QObject
 
 private slots:
     void exportChangesFromBackup();
+    void commandLine();
 };
 
 void TestDiff::exportChangesFromBackup()
@@ -70,6 +75,51 @@ void TestDiff::exportChangesFromBackup()
     QVERIFY(lines.first().contains(";LFPO;"));
     QVERIFY(lines.first().contains(";ORLY;"));
     QVERIFY(action->isEnabled());
+}
+
+// --diff OLD NEW between two directories of database files: counts as JSON,
+// the lines into --out, an existing file kept without --yes.
+void TestDiff::commandLine()
+{
+    QTemporaryDir tmp;
+    QString error;
+    QVERIFY(DemoInstall::create(tmp.filePath("old"), {}, &error));
+    QVERIFY(DemoInstall::create(tmp.filePath("new"), {}, &error));
+    const QString oldSql = tmp.filePath("old/SQL");
+    const QString newSql = tmp.filePath("new/SQL");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "tst-diff-cli");
+        db.setDatabaseName(newSql + "/WPT.db");
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec("DELETE FROM WPT WHERE rowid IN (1, 2)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("tst-diff-cli");
+
+    auto run = [&](const QStringList &args, QByteArray *out) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        p.start(QStringLiteral(TARSEL_EDITOR_EXE),
+                QStringList{"--work", tmp.path(), "--diff", oldSql, newSql} + args);
+        p.waitForFinished(120000);
+        if (out)
+            *out = p.readAllStandardOutput();
+        return p.exitCode();
+    };
+    QByteArray out;
+    QCOMPARE(run({"--json"}, &out), 0);
+    const QJsonObject tables = QJsonDocument::fromJson(out).object().value("tables").toObject();
+    QCOMPARE(tables.keys(), QStringList{"WPT.WPT"});
+    QCOMPARE(tables.value("WPT.WPT").toObject().value("deleted").toInt(), 2);
+
+    const QString file = tmp.filePath("changes.CSV");
+    QCOMPARE(run({"--out", file}, nullptr), 0);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll().count("WPT;WPT;-;ukey;"), 2);
+    f.close();
+    QCOMPARE(run({"--out", file}, nullptr), 3);       // exists: needs --yes
+    QCOMPARE(run({"--out", file, "--yes"}, nullptr), 0);
 }
 
 QTEST_MAIN(TestDiff)
