@@ -122,6 +122,10 @@ public:
     static QString formatModelRow(QSqlQueryModel *model, int row);
     // The first n fields of the record, each followed by ";".
     static QString formatRecord(QSqlRecord record, int n);
+    // The text of one value as the all-column formatters write it: a blob as
+    // hex text, a real in its shortest exact form, anything else as Qt
+    // converts it (NULL: empty).
+    static QString formatValue(const QVariant &value);
     // Per-table formatters: the values of one row of MOD, TEXTURE, the TXY
     // Light, Pave and Arcs, separated by ";", blob columns as hex text.
     static QString formatMOD(QSqlQuery &query);

@@ -52,6 +52,15 @@ QString recordText(const QSqlRecord &record, int n)
     return line;
 }
 
+} // namespace
+
+QString CIODataBase::formatValue(const QVariant &value)
+{
+    return valueText(value);
+}
+
+namespace {
+
 // Every column of the row the query stands on, each followed by ";".
 QString rowText(const QSqlQuery &query)
 {

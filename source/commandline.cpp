@@ -13,6 +13,7 @@
 #include "navdatacommand.h"
 #include "runbackup.h"
 #include "sqlmgr.h"
+#include "statediff.h"
 #include "userprompts.h"
 
 #include <QDateTime>
@@ -101,7 +102,8 @@ struct Options
         ListBackups,
         Restore,
         Export,
-        Convert
+        Convert,
+        Diff
     };
     Command command = None;
     QString simDir;
@@ -110,6 +112,9 @@ struct Options
     QString backupId;   // --restore
     QString exportKind; // NAV, WPT, M3D, OBJ
     QString exportName; // M3D model or OBJ scene
+    QString diffOld;    // --diff OLD [NEW]
+    QString diffNew;
+    QString outFile;    // --out
     bool json = false;
     bool yes = false;
     NavDataCommand::Arguments convert; // --convert navdata
@@ -161,6 +166,13 @@ Options parse(const QStringList &args)
             setCommand(Options::Restore, a);
             if (i + 1 < args.size() && !args.at(i + 1).startsWith(QLatin1String("--")))
                 o.backupId = args.at(++i);
+        } else if (a == QLatin1String("--diff")) {
+            setCommand(Options::Diff, a);
+            if (value(o.diffOld) && i + 1 < args.size() &&
+                !args.at(i + 1).startsWith(QLatin1String("--")))
+                o.diffNew = args.at(++i);
+        } else if (a == QLatin1String("--out")) {
+            value(o.outFile);
         } else if (a == QLatin1String("--export")) {
             setCommand(Options::Export, a);
             if (!value(o.exportKind))
@@ -483,6 +495,59 @@ int runExport(const Options &o)
     return ok ? CommandLine::Success : CommandLine::SetupError;
 }
 
+// The exchange lines from one state of the databases to another (the
+// current installation unless NEW is given): counts on standard output, or
+// JSON in the preview's shape, warnings on standard error; the lines into
+// --out. Warnings (differences the lines cannot carry) give exit code 2.
+int runDiff(const Options &o)
+{
+    CGlobalVar settings;
+    if (o.diffNew.isEmpty()) {
+        if (const int code = setUp(o, settings, false, false))
+            return code;
+    } else {
+        settings.dirWork.setPath(o.workDir.isEmpty() ? CEditGlobalVar::savedWorkDirectory()
+                                                     : o.workDir);
+    }
+    const QString work =
+        settings.dirWork.path().isEmpty() ? QString() : settings.dirWork.absolutePath();
+    const StateDiff::State from = StateDiff::resolve(o.diffOld, work);
+    const StateDiff::State to =
+        o.diffNew.isEmpty() ? StateDiff::fromInstallation(settings.dirTarsel.absolutePath())
+                            : StateDiff::resolve(o.diffNew, work);
+    for (const StateDiff::State *state : {&from, &to}) {
+        if (!state->isValid())
+            return setupError(state->error);
+    }
+    StateDiff::Result r;
+    if (o.outFile.isEmpty()) {
+        r = StateDiff::compare(from, to, [](const QString &) { return true; });
+    } else {
+        const QString file = QFileInfo(o.outFile).absoluteFilePath();
+        if (QFile::exists(file) &&
+            !UserPrompts::instance().ask(
+                CIODataBase::tr("Attention"),
+                CIODataBase::tr("Le fichier %1 existe déja.\nVoulez-vous l'écraser ?").arg(file)))
+            return CommandLine::Refused;
+        r = StateDiff::writeFile(from, to, file);
+    }
+    if (!r.error.isEmpty())
+        return setupError(r.error);
+    PreviewResult counts = r.asPreview();
+    if (!o.json)
+        counts.warnings.clear();
+    out() << preview(counts, o.json);
+    if (!o.json) {
+        for (const QString &w : qAsConst(r.warnings))
+            err() << CommandLine::tr("Avertissement : %1").arg(w) << Qt::endl;
+        if (!o.outFile.isEmpty())
+            out() << CommandLine::tr("%n ligne(s) écrite(s) dans %1", nullptr, r.lineCount)
+                         .arg(QDir::toNativeSeparators(QFileInfo(o.outFile).absoluteFilePath()))
+                  << Qt::endl;
+    }
+    return r.warnings.isEmpty() ? CommandLine::Success : CommandLine::LinesNotApplied;
+}
+
 } // namespace
 
 bool CommandLine::wanted(int argc, char *argv[])
@@ -519,7 +584,16 @@ QString CommandLine::helpText()
               "\n"
               "Codes de sortie : 0 réussite ; 1 erreur d'usage ou de mise en place ;\n"
               "2 des lignes ont été refusées ou ont échoué ; 3 une question demandait --yes.\n") +
-           NavDataCommand::helpText();
+           NavDataCommand::helpText() +
+           tr("\n"
+              "Partager ses modifications :\n"
+              "  TarselEditor [--sim DIR] [--work DIR] --diff ANCIEN [NOUVEAU] [--out FICHIER]\n"
+              "               [--json] [--yes]\n"
+              "      les lignes d'échange qui font passer les bases de données de l'état\n"
+              "      ANCIEN à l'état NOUVEAU (par défaut : l'installation actuelle) ; un état\n"
+              "      est l'ID d'une sauvegarde (--list-backups), le répertoire d'une\n"
+              "      installation ou un répertoire de fichiers de bases de données. Code 2 :\n"
+              "      des différences ne peuvent pas être écrites (avertissements).\n");
 }
 
 int CommandLine::run(const QStringList &arguments)
@@ -570,6 +644,9 @@ int CommandLine::run(const QStringList &arguments)
         break;
     case Options::Convert:
         code = NavDataCommand::run(o.convert, out(), err());
+        break;
+    case Options::Diff:
+        code = runDiff(o);
         break;
     case Options::None:
         break;

@@ -10,6 +10,7 @@
 //   TarselEditor [--sim DIR] [--work DIR] --restore [ID] --yes
 //   TarselEditor [--sim DIR] --export NAV|WPT FILE
 //   TarselEditor [--sim DIR] --export M3D|OBJ NAME FILE [--yes]
+//   TarselEditor [--sim DIR] [--work DIR] --diff OLD [NEW] [--out FILE] [--json] [--yes]
 //   TarselEditor --help | --version
 //
 // The simulator directory is found as the window finds it (two levels above

@@ -259,6 +259,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     setupApplyFlow();
     setupSimulatorActions();
     setupNavData();
+    setUpChangesExport();
 }
 
 MainWindow::~MainWindow()

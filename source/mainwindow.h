@@ -89,6 +89,9 @@ public slots:
     void on_btnUpdate_clicked();
     // Lists the backups taken before applies and restores the one chosen.
     void restoreBackup();
+    // The exchange lines from a chosen backup (or installation) to the
+    // databases as they are now, into the export list or a file.
+    void exportMyChanges();
 
     // Table search and record editor.
     void searchInTable(bool exact);
@@ -143,6 +146,8 @@ protected:
 private:
     // Builds the menu bar's actions and the window's shortcuts.
     void setUpMenus();
+    // Adds "Exporter mes modifications…" to the File menu.
+    void setUpChangesExport();
     // Restores the window's position and the first tab's size of the last run.
     void restoreWindowPlacement();
     // Remembers the size of the tab shown and the window's position.

@@ -1,6 +1,7 @@
 #include "restoredialog.h"
 
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -76,6 +77,11 @@ void RestoreDialog::on_btnRestore_clicked()
     if (row < 0 || row >= m_backups.size())
         return;
     const BackupStore::Backup backup = m_backups.at(row);
+    if (m_chooser) {
+        m_chosen = backup;
+        accept();
+        return;
+    }
     QStringList databases;
     for (const BackupStore::Database &db : backup.databases)
         databases << db.code;
@@ -102,4 +108,21 @@ void RestoreDialog::on_btnRestore_clicked()
                                  .arg(databases.join(QLatin1String(", "))),
                              QMessageBox::Ok);
     emit restored(backup.id);
+}
+
+void RestoreDialog::setChooser(const QString &actionText)
+{
+    m_chooser = true;
+    m_restore->setText(actionText);
+    auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QPushButton *other = buttons->addButton(tr("Autre installation…"), QDialogButtonBox::ActionRole);
+    other->setObjectName(QStringLiteral("btnOtherDirectory"));
+    connect(other, &QPushButton::clicked, this, [this] {
+        const QString dir = QFileDialog::getExistingDirectory(
+            this, tr("Répertoire d'une installation ou de bases de données"));
+        if (dir.isEmpty())
+            return;
+        m_chosenDirectory = dir;
+        accept();
+    });
 }

@@ -30,6 +30,14 @@ public:
     // Reads the list again.
     void refresh();
 
+    // Makes the dialog a chooser: its action button (named `actionText`)
+    // accepts the dialog with the backup selected instead of restoring it,
+    // and a second button accepts it with a directory the user picks (an
+    // installation, or database files).
+    void setChooser(const QString &actionText);
+    BackupStore::Backup chosenBackup() const { return m_chosen; }
+    QString chosenDirectory() const { return m_chosenDirectory; }
+
 signals:
     // A backup was restored.
     void restored(const QString &id);
@@ -43,6 +51,9 @@ private:
     QTableWidget *m_list;
     QLabel *m_empty;
     QPushButton *m_restore;
+    bool m_chooser = false;
+    BackupStore::Backup m_chosen;
+    QString m_chosenDirectory;
 };
 
 #endif // RESTOREDIALOG_H

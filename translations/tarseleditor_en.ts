@@ -490,6 +490,37 @@ Exit codes: 0 success; 1 usage or set-up error;
     <message>
         <source>--convert attend navdata, pas %1.</source>
         <translation>--convert expects navdata, not %1.</translation>
+        <source>Avertissement : %1</source>
+        <translation>Warning: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ligne(s) écrite(s) dans %1</source>
+        <translation>
+            <numerusform>%n line written to %1</numerusform>
+            <numerusform>%n lines written to %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>
+Partager ses modifications :
+  TarselEditor [--sim DIR] [--work DIR] --diff ANCIEN [NOUVEAU] [--out FICHIER]
+               [--json] [--yes]
+      les lignes d&apos;échange qui font passer les bases de données de l&apos;état
+      ANCIEN à l&apos;état NOUVEAU (par défaut : l&apos;installation actuelle) ; un état
+      est l&apos;ID d&apos;une sauvegarde (--list-backups), le répertoire d&apos;une
+      installation ou un répertoire de fichiers de bases de données. Code 2 :
+      des différences ne peuvent pas être écrites (avertissements).
+</source>
+        <translation>
+Sharing your changes:
+  TarselEditor [--sim DIR] [--work DIR] --diff OLD [NEW] [--out FILE]
+               [--json] [--yes]
+      the exchange lines that take the databases from state OLD to state NEW
+      (default: the current installation); a state is a backup ID
+      (--list-backups), an installation directory or a directory of database
+      files. Exit code 2: some differences cannot be written
+      (warnings).
+</translation>
     </message>
 </context>
 <context>
@@ -2190,6 +2221,49 @@ Do you want to continue?</translation>
     <message>
         <source>Choisir le répertoire de Wend Tarsel…</source>
         <translation>Choose the Wend Tarsel directory…</translation>
+    <message numerus="yes">
+        <source>%n ligne(s) enregistrée(s) dans %1.</source>
+        <translation>
+            <numerusform>%n line saved to %1.</numerusform>
+            <numerusform>%n lines saved to %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Aucune modification à exporter.</source>
+        <translation>No change to export.</translation>
+    </message>
+    <message>
+        <source>Ces différences ne peuvent pas être écrites en lignes d&apos;échange :
+%1</source>
+        <translation>These differences cannot be written as exchange lines:
+%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>... et %n autre(s).</source>
+        <translation>
+            <numerusform>... and %n other.</numerusform>
+            <numerusform>... and %n others.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Exporter mes modifications…</source>
+        <translation>Export my changes…</translation>
+    </message>
+    <message>
+        <source>Exporter mes modifications</source>
+        <translation>Export my changes</translation>
+    </message>
+    <message>
+        <source>Comparer</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>Enregistrer les modifications sous</source>
+        <translation>Save the changes as</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 ne peut pas être écrit : %2</source>
+        <translation>The file %1 cannot be written: %2</translation>
     </message>
 </context>
 <context>
@@ -2663,6 +2737,14 @@ Every change made to these databases since then will be lost.</translation>
         <source>Les bases de données %1 ont été restaurées.</source>
         <translation>The databases %1 were restored.</translation>
     </message>
+    <message>
+        <source>Autre installation…</source>
+        <translation>Other installation…</translation>
+    </message>
+    <message>
+        <source>Répertoire d&apos;une installation ou de bases de données</source>
+        <translation>Directory of an installation or of database files</translation>
+    </message>
 </context>
 <context>
     <name>RunBackup</name>
@@ -2702,6 +2784,108 @@ The program will stop.</translation>
     <message>
         <source>SQL Error</source>
         <translation>SQL Error</translation>
+    </message>
+</context>
+<context>
+    <name>StateDiff</name>
+    <message>
+        <source>Le fichier %1 ne peut pas être lu : %2</source>
+        <translation>The file %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Les lignes n&apos;ont pas pu être écrites.</source>
+        <translation>The lines could not be written.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 : %n enregistrement(s) de l&apos;ancien état à supprimer ou modifier, mais la table n&apos;a pas de ligne de suppression : non écrit(s).</source>
+        <translation>
+            <numerusform>%1: %n record of the old state to delete or change, but the table has no delete line: not written.</numerusform>
+            <numerusform>%1: %n records of the old state to delete or change, but the table has no delete line: not written.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 : %n suppression(s) non écrite(s) : la valeur de %2 (par exemple « %3 ») est vide, entourée d&apos;espaces ou contient « ; » ou un saut de ligne.</source>
+        <translation>
+            <numerusform>%1: %n deletion not written: the value of %2 (for example &quot;%3&quot;) is empty, surrounded by spaces or holds &quot;;&quot; or a line break.</numerusform>
+            <numerusform>%1: %n deletions not written: the value of %2 (for example &quot;%3&quot;) is empty, surrounded by spaces or holds &quot;;&quot; or a line break.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 : %n enregistrement(s) non écrit(s) : une valeur (par exemple de %2) contient « ; » ou un saut de ligne.</source>
+        <translation>
+            <numerusform>%1: %n record not written: a value (for example of %2) holds &quot;;&quot; or a line break.</numerusform>
+            <numerusform>%1: %n records not written: a value (for example of %2) holds &quot;;&quot; or a line break.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 : %n enregistrement(s) écrit(s) avec une valeur vide à la place de NULL (par exemple dans %2) : les lignes d&apos;échange ne portent pas NULL.</source>
+        <translation>
+            <numerusform>%1: %n record written with an empty value instead of NULL (for example in %2): exchange lines do not carry NULL.</numerusform>
+            <numerusform>%1: %n records written with an empty value instead of NULL (for example in %2): exchange lines do not carry NULL.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 : la table manque dans le nouvel état ; non comparée.</source>
+        <translation>%1: the table is missing from the new state; not compared.</translation>
+    </message>
+    <message>
+        <source>%1 : la table manque dans l&apos;ancien état ; non comparée.</source>
+        <translation>%1: the table is missing from the old state; not compared.</translation>
+    </message>
+    <message>
+        <source>%1 : colonne(s) %2 absente(s) de %3 ; table non comparée.</source>
+        <translation>%1: column(s) %2 missing from %3; table not compared.</translation>
+    </message>
+    <message>
+        <source>l&apos;ancien état</source>
+        <translation>the old state</translation>
+    </message>
+    <message>
+        <source>le nouvel état</source>
+        <translation>the new state</translation>
+    </message>
+    <message>
+        <source>%1 : la table de %2 ne remplace pas ses enregistrements par la clé %3 ; table non comparée.</source>
+        <translation>%1: the table of %2 does not replace its records by the key %3; table not compared.</translation>
+    </message>
+    <message>
+        <source>%1 : colonne(s) %2 non portée(s) par les lignes d&apos;échange : leurs différences ne sont pas écrites.</source>
+        <translation>%1: column(s) %2 not carried by exchange lines: their differences are not written.</translation>
+    </message>
+    <message>
+        <source>%1 : la table n&apos;a pas pu être lue (%2) ; non comparée.</source>
+        <translation>%1: the table could not be read (%2); not compared.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 : la table diffère (%n enregistrement(s)), mais les lignes d&apos;échange ne peuvent pas l&apos;écrire.</source>
+        <translation>
+            <numerusform>%1: the table differs (%n record), but exchange lines cannot write it.</numerusform>
+            <numerusform>%1: the table differs (%n records), but exchange lines cannot write it.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 : la base de données manque dans le nouvel état ; non comparée.</source>
+        <translation>%1: the database is missing from the new state; not compared.</translation>
+    </message>
+    <message>
+        <source>%1 : la base de données manque dans l&apos;ancien état ; non comparée.</source>
+        <translation>%1: the database is missing from the old state; not compared.</translation>
+    </message>
+    <message>
+        <source>La sauvegarde %1 n&apos;existe pas dans %2.</source>
+        <translation>The backup %1 does not exist in %2.</translation>
+    </message>
+    <message>
+        <source>Aucune base de données dans l&apos;installation %1.</source>
+        <translation>No database in the installation %1.</translation>
+    </message>
+    <message>
+        <source>Aucune base de données dans le répertoire %1.</source>
+        <translation>No database in the directory %1.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 ne peut pas être écrit : %2</source>
+        <translation>The file %1 cannot be written: %2</translation>
     </message>
 </context>
 </TS>
