@@ -490,6 +490,8 @@ Exit codes: 0 success; 1 usage or set-up error;
     <message>
         <source>--convert attend navdata, pas %1.</source>
         <translation>--convert expects navdata, not %1.</translation>
+    </message>
+    <message>
         <source>Avertissement : %1</source>
         <translation>Warning: %1</translation>
     </message>
@@ -2221,6 +2223,7 @@ Do you want to continue?</translation>
     <message>
         <source>Choisir le répertoire de Wend Tarsel…</source>
         <translation>Choose the Wend Tarsel directory…</translation>
+    </message>
     <message numerus="yes">
         <source>%n ligne(s) enregistrée(s) dans %1.</source>
         <translation>
