@@ -1,5 +1,7 @@
 #include "loghandler.h"
 
+#include "debuglogbatch.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -59,6 +61,44 @@ void writeAll(int fd, const QByteArray &bytes)
     }
 }
 
+// Appends the bytes (whole records) to the log in one write: to the log of
+// startDebugLog() when one is open, else to the file in the current directory,
+// opened and closed for them. The caller holds the lock.
+void appendLocked(const QByteArray &bytes)
+{
+    if (logFd >= 0) {
+        writeAll(logFd, bytes);
+    } else {
+        const int fd = openLogFile();
+        if (fd >= 0) {
+            writeAll(fd, bytes);
+            TARSEL_CLOSE(fd);
+        }
+    }
+}
+
+QByteArray recordBytes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    // The local 8-bit encoding is the one a Qt text stream writes by default,
+    // and no carriage return is added.
+    QByteArray record = formatLogRecord(type, context, message).toLocal8Bit();
+    record += '\n';
+    return record;
+}
+
+// A batch of records held back (a committed transaction's statements):
+// formatted as the message handler formats them, written in one piece.
+void writeBatch(const QVector<DebugLogBatch::Record> &records)
+{
+    QByteArray bytes;
+    for (const DebugLogBatch::Record &r : records) {
+        const QMessageLogContext context(nullptr, r.line, r.function, "default");
+        bytes += recordBytes(r.type, context, r.message);
+    }
+    std::lock_guard<std::mutex> lock(logMutex());
+    appendLocked(bytes);
+}
+
 } // namespace
 
 QString debugLogFileName()
@@ -102,11 +142,13 @@ bool startDebugLog()
     if (logFd >= 0)
         TARSEL_CLOSE(logFd); // another start in between: this one wins
     logFd = fd;
+    DebugLogBatch::setWriter(writeBatch);
     return fd >= 0;
 }
 
 void closeDebugLog()
 {
+    DebugLogBatch::setWriter(nullptr);
     std::lock_guard<std::mutex> lock(logMutex());
     if (logFd >= 0)
         TARSEL_CLOSE(logFd);
@@ -115,21 +157,10 @@ void closeDebugLog()
 
 void tarselMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    // Formatted outside the lock; the local 8-bit encoding is the one a Qt
-    // text stream writes by default, and no carriage return is added.
-    QByteArray record = formatLogRecord(type, context, message).toLocal8Bit();
-    record += '\n';
+    const QByteArray record = recordBytes(type, context, message); // outside the lock
     {
         std::lock_guard<std::mutex> lock(logMutex());
-        if (logFd >= 0) {
-            writeAll(logFd, record);
-        } else {
-            const int fd = openLogFile();
-            if (fd >= 0) {
-                writeAll(fd, record);
-                TARSEL_CLOSE(fd);
-            }
-        }
+        appendLocked(record);
         // Still under the lock: no record of another thread follows the
         // fatal one.
         if (type == QtFatalMsg)
