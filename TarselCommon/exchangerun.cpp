@@ -498,7 +498,9 @@ ExchangeRunSummary ExchangeRun::run(const QStringList &lines, int firstLine)
         runner.summary.vetoed = true;
     } else {
         const DurableWrites durable(targets);
-        QStringList names = targets.values();
+        QHash<QString, QString> tables = targets;
+        tables.remove(QStringLiteral("OSM")); // opened when its list begins
+        QStringList names = tables.values();
         names.sort(); // the same connection runs the transaction every time
         runner.applier.addConnections(names);
         runner.runPass(all, true);

@@ -87,13 +87,27 @@ QByteArray recordBytes(QtMsgType type, const QMessageLogContext &context, const 
 }
 
 // A batch of records held back (a committed transaction's statements):
-// formatted as the message handler formats them, written in one piece.
+// formatted as the message handler formats them, written in one piece. The
+// records of a batch mostly repeat one statement from one place: the part
+// before the message ("[debug   ] (function : line) - ", the template's last
+// placeholder left empty) and the message's bytes are encoded again only
+// when they change.
 void writeBatch(const QVector<DebugLogBatch::Record> &records)
 {
     QByteArray bytes;
+    const DebugLogBatch::Record *last = nullptr;
+    QByteArray prefix, message;
     for (const DebugLogBatch::Record &r : records) {
-        const QMessageLogContext context(nullptr, r.line, r.function, "default");
-        bytes += recordBytes(r.type, context, r.message);
+        if (!last || r.type != last->type || r.function != last->function || r.line != last->line) {
+            const QMessageLogContext context(nullptr, r.line, r.function, "default");
+            prefix = formatLogRecord(r.type, context, QString()).toLocal8Bit();
+        }
+        if (!last || (!r.message.isSharedWith(last->message) && r.message != last->message))
+            message = r.message.toLocal8Bit();
+        last = &r;
+        bytes += prefix;
+        bytes += message;
+        bytes += '\n';
     }
     std::lock_guard<std::mutex> lock(logMutex());
     appendLocked(bytes);
