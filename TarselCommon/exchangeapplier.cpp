@@ -4,6 +4,7 @@
 #include "tarselschema.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QVariant>
 
@@ -18,38 +19,83 @@ bool isNoTransactionError(const QSqlError &error)
 
 } // namespace
 
-struct ExchangeApplier::Connection
+// One SQLite connection that transactions run on, with the files attached
+// to it.
+struct ExchangeApplier::Host
 {
-    explicit Connection(const QString &connectionName)
-        : name(connectionName), db(QSqlDatabase::database(connectionName, true)), control(db),
-          undo(db), scratch(db)
-    {
-    }
+    explicit Host(const QSqlDatabase &database) : db(database), control(db), undo(db) {}
 
-    QString name;
     QSqlDatabase db;
     QSqlQuery control; // BEGIN / COMMIT
     QSqlQuery undo;    // ROLLBACK, so a failed COMMIT stays readable in control
-    QSqlQuery scratch; // one-off statements, and statements that did not prepare
-    QHash<const TarselSchema::ExchangeTable *, std::shared_ptr<QSqlQuery>> replace;
-    QHash<QString, std::shared_ptr<QSqlQuery>> deletes; // "table\ncolumn"
-    QHash<QString, QStringList> columns;                // table -> real columns
-    std::shared_ptr<QSqlQuery> osm;
-    QHash<QString, QString> logTexts; // statement -> its text as a log record shows it
+    QHash<QString, QString> schemas; // canonical file path -> schema name
+    QStringList attached;            // schema names to detach at the end
+};
+
+// A prepared statement, and its text as a log record shows it (the text of
+// the statement as it would run on the database's own connection, however
+// it is qualified here): its quoting is worked out once, not for every line.
+struct ExchangeApplier::Prepared
+{
+    std::shared_ptr<QSqlQuery> query;
+    QString logText;
+};
+
+struct ExchangeApplier::Connection
+{
+    explicit Connection(const QString &connectionName)
+        : name(connectionName), own(QSqlDatabase::database(connectionName, true))
+    {
+    }
+
+    // A table of this database, as statements on the host name it.
+    QString qualified(const QString &table) const
+    {
+        return schema.isEmpty() ? quoteIdentifier(table)
+                                : quoteIdentifier(schema) + QLatin1Char('.') + quoteIdentifier(table);
+    }
+
+    QString name;
+    QSqlDatabase own; // the named connection
+    Host *host = nullptr;
+    QString schema;   // its schema on the host; empty: the host's own file
+    std::unique_ptr<QSqlQuery> scratch; // one-off statements, and those that did not prepare
+    QHash<const TarselSchema::ExchangeTable *, Prepared> replace;
+    QHash<QString, Prepared> deletes; // "table\ncolumn"
+    QHash<QString, QStringList> columns; // table -> real columns
+    Prepared osm;
 };
 
 namespace {
 
-// Writes the statement of an applied line to the debug log, exactly as
-// qDebug() << query.lastQuery() does; the quoting of a prepared statement's
-// text is worked out once, not for every line it applies.
-void logStatement(QHash<QString, QString> &logTexts, const QSqlQuery &query)
+QString logTextOf(const QString &sql)
 {
-    const QString sql = query.lastQuery();
-    QString &text = logTexts[sql];
-    if (text.isEmpty())
-        QDebug(&text).nospace() << sql;
-    qDebug().noquote() << text;
+    QString text;
+    QDebug(&text).nospace() << sql;
+    return text;
+}
+
+// The journal mode of a schema of a connection, in lower case ("" when it
+// cannot be read).
+QString journalMode(const QSqlDatabase &db, const QString &schema)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA %1.journal_mode").arg(quoteIdentifier(schema))) || !q.next())
+        return QString();
+    return q.value(0).toString().toLower();
+}
+
+// Rollback journals, which SQLite commits atomically across attached files.
+bool joinsAtomically(const QString &mode)
+{
+    return mode == QLatin1String("delete") || mode == QLatin1String("truncate") ||
+           mode == QLatin1String("persist");
+}
+
+bool isFile(const QString &path)
+{
+    return !path.isEmpty() && path != QLatin1String(":memory:") &&
+           !path.startsWith(QLatin1String("file:"));
 }
 
 } // namespace
@@ -59,44 +105,147 @@ ExchangeApplier::ExchangeApplier(int batchSize) : m_batchSize(qMax(1, batchSize)
 ExchangeApplier::~ExchangeApplier()
 {
     if (m_transaction) {
-        qWarning() << "ExchangeApplier: uncommitted lines rolled back:" << m_pending.size();
+        const int lines = m_pending.size();
         rollback();
+        writeLogRolledBack(QStringLiteral("uncommitted lines rolled back: %1").arg(lines));
     }
+    m_log.write();
     m_failedQuery = nullptr;
     m_connections.clear(); // queries go before the handles they were made on
+    for (const std::shared_ptr<Host> &h : qAsConst(m_hosts)) {
+        h->control.finish();
+        h->undo.finish();
+        for (const QString &schema : qAsConst(h->attached)) {
+            QSqlQuery detach(h->db);
+            if (!detach.exec(QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(schema))))
+                qWarning() << "ExchangeApplier: DETACH failed:" << detach.lastError().text();
+        }
+    }
+}
+
+ExchangeApplier::Host *ExchangeApplier::addHost(const QSqlDatabase &db)
+{
+    m_hosts.append(std::make_shared<Host>(db));
+    Host *h = m_hosts.last().get();
+    const QString path = db.databaseName();
+    if (isFile(path))
+        h->schemas.insert(QFileInfo(path).canonicalFilePath(), QString());
+    return h;
+}
+
+bool ExchangeApplier::attach(Host *host, Connection *c)
+{
+    const QString path = c->own.databaseName();
+    if (!c->own.isOpen() || !isFile(path))
+        return false;
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const auto known = host->schemas.constFind(canonical);
+    if (known != host->schemas.constEnd()) { // the host's file, or one attached already
+        c->schema = known.value();
+        return true;
+    }
+    // Its own connection must not be writing, and the file must keep a
+    // rollback journal.
+    if (!joinsAtomically(journalMode(c->own, QStringLiteral("main"))))
+        return false;
+    if (m_transaction == host)
+        commit(); // ATTACH cannot run inside a transaction
+    const QString schema = QStringLiteral("tarsel_db%1").arg(host->attached.size() + 1);
+    QSqlQuery q(host->db);
+    q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdentifier(schema)));
+    q.addBindValue(path);
+    if (!q.exec()) {
+        qWarning() << "ExchangeApplier: ATTACH failed, own transactions for" << c->name
+                   << q.lastError().text();
+        return false;
+    }
+    q.finish();
+    host->attached << schema;
+    if (!joinsAtomically(journalMode(host->db, schema))) {
+        q.exec(QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(schema)));
+        host->attached.removeLast();
+        return false;
+    }
+    // Written with the host's care for the disk (raised while a run writes).
+    if (q.exec(QStringLiteral("PRAGMA main.synchronous")) && q.next()) {
+        const int level = q.value(0).toInt();
+        q.exec(QStringLiteral("PRAGMA %1.synchronous = %2").arg(quoteIdentifier(schema)).arg(level));
+    }
+    host->schemas.insert(canonical, schema);
+    c->schema = schema;
+    return true;
 }
 
 ExchangeApplier::Connection *ExchangeApplier::connection(const QString &name)
 {
-    auto it = m_connections.find(name);
-    if (it == m_connections.end())
-        it = m_connections.insert(name, std::make_shared<Connection>(name));
-    return it.value().get();
+    auto it = m_connections.constFind(name);
+    if (it != m_connections.constEnd())
+        return it.value().get();
+    auto c = std::make_shared<Connection>(name);
+    if (m_shared && attach(m_shared, c.get())) {
+        c->host = m_shared;
+    } else {
+        c->host = addHost(c->own);
+        // The first database with a rollback journal takes the others in.
+        if (!m_shared && c->own.isOpen() && isFile(c->own.databaseName()) &&
+            joinsAtomically(journalMode(c->own, QStringLiteral("main"))))
+            m_shared = c->host;
+    }
+    c->scratch = std::make_unique<QSqlQuery>(c->host->db);
+    m_connections.insert(name, c);
+    return c.get();
+}
+
+void ExchangeApplier::addConnections(const QStringList &connectionNames)
+{
+    for (const QString &name : connectionNames) {
+        if (!name.isEmpty() && QSqlDatabase::contains(name))
+            connection(name);
+    }
 }
 
 bool ExchangeApplier::beginOn(Connection *c)
 {
-    if (m_transaction == c)
+    Host *h = c->host;
+    if (m_transaction == h)
         return true;
     // One transaction at a time, in line order: what is committed is always
     // a prefix of the lines.
     if (m_transaction)
         commit();
-    if (!c->db.isOpen())
+    if (!h->db.isOpen())
         return false;
-    if (!c->control.exec(QStringLiteral("BEGIN")))
+    if (!h->control.exec(QStringLiteral("BEGIN")))
         return false; // the lines then commit one by one
-    m_transaction = c;
+    m_transaction = h;
     return true;
 }
 
 void ExchangeApplier::afterApplied(Connection *c, const Pending &p)
 {
-    if (m_replaying || m_transaction != c)
+    if (m_replaying)
         return;
+    if (m_transaction != c->host) {
+        m_log.write(); // committed on its own already
+        return;
+    }
     m_pending.append(p);
     if (m_pending.size() >= m_batchSize)
         commit();
+}
+
+void ExchangeApplier::logStatement(const QString &text)
+{
+    m_log.add(QtDebugMsg, Q_FUNC_INFO, __LINE__, text);
+}
+
+void ExchangeApplier::writeLogRolledBack(const QString &why)
+{
+    m_log.add(QtWarningMsg, Q_FUNC_INFO, __LINE__,
+              QStringLiteral("ExchangeApplier: the %1 statements above were rolled back (%2)")
+                  .arg(m_log.size())
+                  .arg(why));
+    m_log.write();
 }
 
 ExchangeApplier::Result ExchangeApplier::apply(const Exchange::Line &line,
@@ -120,7 +269,7 @@ ExchangeApplier::Result ExchangeApplier::apply(const Exchange::Line &line,
         beginOn(c);
     const Result result = run(c, line, lineNumber);
     if (result == Applied)
-        afterApplied(c, {lineNumber, false, line.text});
+        afterApplied(c, {lineNumber, false, line.text, c});
     return result;
 }
 
@@ -133,7 +282,7 @@ ExchangeApplier::Result ExchangeApplier::applyOsmIdent(const QString &connection
         beginOn(c);
     const Result result = runOsm(c, ident, lineNumber);
     if (result == Applied)
-        afterApplied(c, {lineNumber, true, ident});
+        afterApplied(c, {lineNumber, true, ident, c});
     return result;
 }
 
@@ -144,14 +293,24 @@ ExchangeApplier::Result ExchangeApplier::run(Connection *c, const Exchange::Line
     const TarselSchema::ExchangeTable &table = *line.table;
 
     if (line.kind == Line::Replace) {
-        std::shared_ptr<QSqlQuery> &q = c->replace[&table];
-        if (!q) {
-            auto prepared = std::make_shared<QSqlQuery>(c->db);
-            if (!prepared->prepare(
-                    insertStatement(QStringLiteral("REPLACE"), table.table, table.columns)))
+        Prepared &p = c->replace[&table];
+        if (!p.query) {
+            // The statement of the table's own connection, its table named in
+            // the schema the database has here.
+            const QString plain =
+                insertStatement(QStringLiteral("REPLACE"), table.table, table.columns);
+            const QString into = QStringLiteral("REPLACE INTO ") + quoteIdentifier(table.table);
+            QString sql = plain;
+            if (!c->schema.isEmpty())
+                sql.replace(0, into.size(),
+                            QStringLiteral("REPLACE INTO ") + c->qualified(table.table));
+            auto prepared = std::make_shared<QSqlQuery>(c->host->db);
+            if (!prepared->prepare(sql))
                 return failPrepare(c, *prepared, lineNumber); // prepared again next line
-            q = prepared;
+            p.query = prepared;
+            p.logText = logTextOf(plain);
         }
+        QSqlQuery *q = p.query.get();
         const int n = table.valueCount();
         for (int i = 0; i < n; ++i) {
             const QString &value = line.fields.at(3 + i);
@@ -162,13 +321,13 @@ ExchangeApplier::Result ExchangeApplier::run(Connection *c, const Exchange::Line
         }
         if (!q->exec())
             return fail(*q, lineNumber);
-        logStatement(c->logTexts, *q);
+        logStatement(p.logText);
         return Applied;
     }
 
     if (line.kind == Line::TableDelete) {
-        if (!c->scratch.exec(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(table.table))))
-            return fail(c->scratch, lineNumber);
+        if (!c->scratch->exec(QStringLiteral("DELETE FROM %1").arg(c->qualified(table.table))))
+            return fail(*c->scratch, lineNumber);
         return Applied;
     }
 
@@ -178,9 +337,9 @@ ExchangeApplier::Result ExchangeApplier::run(Connection *c, const Exchange::Line
     const QStringList columns = tableColumns(c->name, table.table);
     if (columns.isEmpty()) {
         // No such table (or no usable connection): let SQLite say which.
-        if (!c->scratch.exec(
-                QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(quoteIdentifier(table.table))))
-            return fail(c->scratch, lineNumber);
+        if (!c->scratch->exec(
+                QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(c->qualified(table.table))))
+            return fail(*c->scratch, lineNumber);
     }
     QString column;
     for (const QString &real : columns) {
@@ -196,39 +355,50 @@ ExchangeApplier::Result ExchangeApplier::run(Connection *c, const Exchange::Line
                           .arg(line.keyColumn, table.table);
         return Rejected;
     }
-    std::shared_ptr<QSqlQuery> &q = c->deletes[table.table + QLatin1Char('\n') + column];
-    if (!q) {
-        auto prepared = std::make_shared<QSqlQuery>(c->db);
-        if (!prepared->prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                   .arg(quoteIdentifier(table.table), quoteIdentifier(column))))
+    Prepared &p = c->deletes[table.table + QLatin1Char('\n') + column];
+    if (!p.query) {
+        const QString where = QStringLiteral(" WHERE %1 = ?").arg(quoteIdentifier(column));
+        auto prepared = std::make_shared<QSqlQuery>(c->host->db);
+        if (!prepared->prepare(QStringLiteral("DELETE FROM ") + c->qualified(table.table) + where))
             return failPrepare(c, *prepared, lineNumber);
-        q = prepared;
+        p.query = prepared;
+        p.logText =
+            logTextOf(QStringLiteral("DELETE FROM ") + quoteIdentifier(table.table) + where);
     }
-    q->bindValue(0, line.keyValue);
-    if (!q->exec())
-        return fail(*q, lineNumber);
-    logStatement(c->logTexts, *q);
+    p.query->bindValue(0, line.keyValue);
+    if (!p.query->exec())
+        return fail(*p.query, lineNumber);
+    logStatement(p.logText);
     return Applied;
 }
 
 ExchangeApplier::Result ExchangeApplier::runOsm(Connection *c, const QString &ident, int lineNumber)
 {
-    if (!c->osm) {
-        auto prepared = std::make_shared<QSqlQuery>(c->db);
-        if (!prepared->prepare(QStringLiteral("DELETE FROM OSM_OBJ WHERE Ident = ?"))) {
-            qDebug() << prepared->lastQuery();
-            qWarning() << "CIODataBase::importDB Error" << prepared->lastQuery();
+    const QString plain = QStringLiteral("DELETE FROM OSM_OBJ WHERE Ident = ?");
+    if (!c->osm.query) {
+        auto prepared = std::make_shared<QSqlQuery>(c->host->db);
+        if (!prepared->prepare(c->schema.isEmpty()
+                                   ? plain
+                                   : QStringLiteral("DELETE FROM %1 WHERE Ident = ?")
+                                         .arg(c->qualified(QStringLiteral("OSM_OBJ"))))) {
+            if (m_transaction && !m_replaying)
+                commit(); // the records of the lines before come first
+            qDebug() << plain;
+            qWarning() << "CIODataBase::importDB Error" << plain;
             return failPrepare(c, *prepared, lineNumber);
         }
-        c->osm = prepared;
+        c->osm.query = prepared;
+        c->osm.logText = logTextOf(plain);
     }
-    c->osm->bindValue(0, ident);
-    const bool ok = c->osm->exec();
-    qDebug() << c->osm->lastQuery();
-    if (!ok) {
-        qWarning() << "CIODataBase::importDB Error" << c->osm->lastQuery();
-        return fail(*c->osm, lineNumber);
+    c->osm.query->bindValue(0, ident);
+    if (!c->osm.query->exec()) {
+        if (m_transaction && !m_replaying)
+            commit();
+        qDebug() << plain;
+        qWarning() << "CIODataBase::importDB Error" << plain;
+        return fail(*c->osm.query, lineNumber);
     }
+    logStatement(c->osm.logText);
     return Applied;
 }
 
@@ -249,37 +419,41 @@ ExchangeApplier::Result ExchangeApplier::failPrepare(Connection *c, QSqlQuery &p
 {
     // The statement is not kept, so its failure is read from a query that
     // outlives this call.
-    c->scratch = prepared;
-    return fail(c->scratch, lineNumber);
+    *c->scratch = prepared;
+    return fail(*c->scratch, lineNumber);
 }
 
 bool ExchangeApplier::commit()
 {
     if (!m_transaction)
         return true;
-    Connection *c = m_transaction;
+    Host *h = m_transaction;
     m_transaction = nullptr;
     const QList<Pending> pending = m_pending;
     m_pending.clear();
 
-    if (c->control.exec(QStringLiteral("COMMIT")))
+    if (h->control.exec(QStringLiteral("COMMIT"))) {
+        m_log.write();
         return true;
+    }
 
-    if (isNoTransactionError(c->control.lastError())) {
+    if (isNoTransactionError(h->control.lastError())) {
         // SQLite already undid the transaction: apply its lines again, each
         // on its own.
         if (!pending.isEmpty())
             qWarning() << "ExchangeApplier: transaction rolled back by SQLite, applying"
                        << pending.size() << "lines again";
+        writeLogRolledBack(QStringLiteral("by SQLite, applied again below"));
         const int before = m_failures.size();
-        replayPending(c, pending);
+        replayPending(pending);
         return m_failures.size() == before;
     }
 
-    const QString error = c->control.lastError().text();
+    const QString error = h->control.lastError().text();
     qWarning() << "ExchangeApplier: COMMIT failed:" << error;
-    c->undo.exec(QStringLiteral("ROLLBACK"));
-    m_failedQuery = &c->control;
+    h->undo.exec(QStringLiteral("ROLLBACK"));
+    writeLogRolledBack(QStringLiteral("COMMIT failed"));
+    m_failedQuery = &h->control;
     for (const Pending &p : pending)
         m_failures.append({p.lineNumber, tr("Ligne %1 : non appliquée, la validation a échoué : %2")
                                              .arg(p.lineNumber)
@@ -287,14 +461,15 @@ bool ExchangeApplier::commit()
     return false;
 }
 
-void ExchangeApplier::replayPending(Connection *c, const QList<Pending> &pending)
+void ExchangeApplier::replayPending(const QList<Pending> &pending)
 {
     m_replaying = true;
     for (const Pending &p : pending) {
-        const Result r = p.osm ? runOsm(c, p.text, p.lineNumber)
-                               : run(c, Exchange::parseLine(p.text), p.lineNumber);
+        const Result r = p.osm ? runOsm(p.connection, p.text, p.lineNumber)
+                               : run(p.connection, Exchange::parseLine(p.text), p.lineNumber);
         if (r != Applied)
             m_failures.append({p.lineNumber, m_lastError});
+        m_log.write(); // each on its own, committed already
     }
     m_replaying = false;
 }
@@ -322,8 +497,12 @@ QStringList ExchangeApplier::tableColumns(const QString &connectionName, const Q
     if (it != c->columns.constEnd())
         return it.value();
     QStringList columns;
-    QSqlQuery q(c->db);
-    if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)))) {
+    QSqlQuery q(c->host->db);
+    const QString pragma = c->schema.isEmpty()
+                               ? QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table))
+                               : QStringLiteral("PRAGMA %1.table_info(%2)")
+                                     .arg(quoteIdentifier(c->schema), quoteIdentifier(table));
+    if (q.exec(pragma)) {
         while (q.next())
             columns << q.value(1).toString();
     }

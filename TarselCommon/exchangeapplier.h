@@ -12,18 +12,31 @@
 // connection): a name that is not one of them rejects the line and nothing is
 // deleted. Values are always bound, never spliced into SQL.
 //
-// Lines are grouped into transactions, one connection at a time and in line
-// order, so the lines applied at any moment (even after the process was
-// killed) are a prefix of the lines handed over. Rules for the caller:
+// Lines are grouped into transactions, in line order, so the lines applied
+// at any moment (even after the process was killed) are a prefix of the lines
+// handed over. The databases share one transaction: the first connection a
+// line uses runs it, and the files of the other connections are attached to
+// it (ATTACH), so that SQLite commits them together through its super-journal
+// and a file that alternates between databases is committed in the same
+// groups as a file for one database. A database that cannot join (write-ahead
+// log or another journal without atomic commit across files, a failed
+// ATTACH) gets a transaction of its own: a line for another database then
+// commits the open one first. Rules for the caller:
 //  - call commit() before showing any message box (every line the user has
 //    been told about must be on disk) and at the end of the run;
 //  - after commit(), takeFailures() lists lines that were lost in the commit
 //    (see commit()); add them to what is reported to the user.
-// The destructor rolls back a transaction that was not committed.
+// The destructor rolls back a transaction that was not committed, and
+// detaches the databases it attached.
 //
 // Each applied replace line and keyed delete writes its statement text to the
-// debug log (qDebug), as the importer always did; whole-table deletes do not.
+// debug log (as qDebug() << statement would), as the importer always did;
+// whole-table deletes do not. The records of a transaction are held back and
+// written together when it commits (debuglogbatch.h): the log names exactly
+// the statements the databases hold. Those of a transaction that is rolled
+// back are written with a warning record saying so.
 
+#include "debuglogbatch.h"
 #include "exchangeline.h"
 
 #include <QCoreApplication>
@@ -54,12 +67,18 @@ public:
     };
 
     // batchSize: lines per transaction at most (a transaction is also ended
-    // by commit() and by a line for another connection).
+    // by commit(), and by a line for a database that cannot join it).
     explicit ExchangeApplier(int batchSize = 2000);
     ~ExchangeApplier();
 
     ExchangeApplier(const ExchangeApplier &) = delete;
     ExchangeApplier &operator=(const ExchangeApplier &) = delete;
+
+    // Takes in, before the first line, the connections (registered names)
+    // the lines will write, so that their files are attached at once instead
+    // of by a commit between two lines. Optional: a connection met later
+    // joins then.
+    void addConnections(const QStringList &connectionNames);
 
     // Applies a Replace, KeyedDelete, TableDelete or NoOp line on the
     // connection of that name (the caller picks it from the line's database
@@ -93,28 +112,38 @@ public:
     QStringList tableColumns(const QString &connectionName, const QString &table);
 
 private:
+    struct Host;
     struct Connection;
+    struct Prepared;
     struct Pending
     {
         int lineNumber;
         bool osm;
         QString text; // the line, or the OSM identifier
+        Connection *connection;
     };
 
     Connection *connection(const QString &name);
+    Host *addHost(const QSqlDatabase &db);
+    bool attach(Host *host, Connection *c);
     bool beginOn(Connection *c);
+    void logStatement(const QString &text);
+    void writeLogRolledBack(const QString &why);
     void afterApplied(Connection *c, const Pending &p);
     Result run(Connection *c, const Exchange::Line &line, int lineNumber);
     Result runOsm(Connection *c, const QString &ident, int lineNumber);
     Result fail(QSqlQuery &query, int lineNumber);
     Result failPrepare(Connection *c, QSqlQuery &prepared, int lineNumber);
     void rollback();
-    void replayPending(Connection *c, const QList<Pending> &pending);
+    void replayPending(const QList<Pending> &pending);
 
     int m_batchSize;
+    QList<std::shared_ptr<Host>> m_hosts;
+    Host *m_shared = nullptr; // the host other databases are attached to
     QHash<QString, std::shared_ptr<Connection>> m_connections;
-    Connection *m_transaction = nullptr; // connection with an open transaction
-    QList<Pending> m_pending;            // lines of the open transaction
+    Host *m_transaction = nullptr; // host with an open transaction
+    QList<Pending> m_pending;      // lines of the open transaction
+    DebugLogBatch m_log;           // their statement records
     QList<Failure> m_failures;
     QString m_lastError;
     QSqlQuery *m_failedQuery = nullptr;

@@ -220,6 +220,9 @@ struct ExchangePreview::Table
     QSet<qint64> removed;     // rowids of database rows gone
     QHash<QString, int> firstReplace; // identity key -> line
     QHash<QString, std::shared_ptr<Statement>> deletes; // column -> query
+    // The rows of the file by the value of a column that keyed deletes name
+    // (killed rows included), built when a delete first names the column.
+    QHash<int, QHash<QString, QVector<int>>> byValue;
     bool emptied = false;
     qint64 rowCount = 0;
     PreviewResult::Counts counts;
@@ -259,6 +262,28 @@ struct ExchangePreview::Table
     int columnIndex(const QString &column) const
     {
         return table->columns.indexOf(column);
+    }
+    // Rows of the file whose value in column pos is `key` (canonical).
+    QVector<int> rowsWithValue(int pos, const QString &key)
+    {
+        auto it = byValue.find(pos);
+        if (it == byValue.end()) {
+            it = byValue.insert(pos, {});
+            for (int i = 0; i < rows.size(); ++i) {
+                if (rows.at(i).alive)
+                    (*it)[canonical(rows.at(i).values().at(pos), affinity.at(pos))].append(i);
+            }
+        }
+        return it->value(key);
+    }
+    void addRow(const Row &row, const QStringList &values)
+    {
+        const int index = rows.size();
+        for (Constraint &c : constraints)
+            c.fileRows.insert(keyOf(c, values), index);
+        for (auto it = byValue.begin(); it != byValue.end(); ++it)
+            (*it)[canonical(values.at(it.key()), affinity.at(it.key()))].append(index);
+        rows.append(row);
     }
 };
 
@@ -521,10 +546,7 @@ void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumb
             t.firstReplace.insert(identity, lineNumber);
     }
 
-    const int index = t.rows.size();
-    for (Table::Constraint &c : t.constraints)
-        c.fileRows.insert(t.keyOf(c, values), index);
-    t.rows.append(row);
+    t.addRow(row, values);
 }
 
 void ExchangePreview::keyedDelete(Table &t, const Exchange::Line &line, int lineNumber)
@@ -565,10 +587,10 @@ void ExchangePreview::keyedDelete(Table &t, const Exchange::Line &line, int line
             return;
         }
     }
-    for (int i = 0; i < t.rows.size(); ++i) {
-        if (t.rows.at(i).alive && canonical(t.rows.at(i).values().at(pos), t.affinity.at(pos)) == key)
-            t.kill(i);
-    }
+    // Any other column: the rows of the file holding the value, found
+    // without reading every row again for each delete.
+    for (int index : t.rowsWithValue(pos, key))
+        t.kill(index);
 }
 
 void ExchangePreview::tableDelete(Table &t)

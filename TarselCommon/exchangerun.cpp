@@ -503,6 +503,11 @@ ExchangeRunSummary ExchangeRun::run(const QStringList &lines, int firstLine)
         runner.summary.vetoed = true;
     } else {
         const DurableWrites durable(targets);
+        QHash<QString, QString> tables = targets;
+        tables.remove(QStringLiteral("OSM")); // opened when its list begins
+        QStringList names = tables.values();
+        names.sort(); // the same connection runs the transaction every time
+        runner.applier.addConnections(names);
         runner.runPass(all, true);
         // The lines holding "WPT" run a second time, in list order; their
         // problems are reported once, their counts are those of the first pass.

@@ -1,28 +1,27 @@
-// Exchange file import: lines per second of CIODataBase::importDB beside two
-// plain QtSql loops over the same file, in the same process:
-//  - reference: the design before grouped commits and the kept-open log:
-//    every line in its own autocommit statement, prepared again per line
-//    (synchronous = OFF, journal_mode = MEMORY), and a log record written by
-//    opening, appending to and closing the log file;
-//  - limit: one prepared statement reused inside a single transaction.
-// The importer runs three times, with the connections' synchronous pragma
-// OFF (as the editor opens them; the run itself raises it to NORMAL while it
-// writes), NORMAL and FULL set beforehand, to show what protection against a
-// power cut costs on its grouped commits.
-// All of them read and split the file the same way and log every statement;
-// the records in the log file are counted to show that none is skipped.
+// Exchange file import from the command line ("--apply", backup and debug
+// log included), beside two plain QtSql loops over the same file, in the same
+// process:
+//  - reference: the unchanged design: every line in its own autocommit
+//    statement, prepared again per line (synchronous = OFF, journal_mode =
+//    MEMORY), and a log record written by opening, appending to and closing
+//    the log file;
+//  - limit: one prepared statement reused inside a single transaction that
+//    logs nothing.
+// The file replaces every waypoint of an installation of that many
+// waypoints (a whole-table delete, then one replace line per waypoint), like
+// the real 130,540-line waypoint file. A second file alternates between the
+// databases (waypoint deletes and replaces, airport blocks and navaids in
+// GEN): its time per line is printed beside the waypoint file's.
+// The statement records in the log are counted to show that none is
+// skipped.
 //
-//   bench_import [waypoints] [navaids] [rounds]   (default 200000, 20000, 3)
+//   bench_import [waypoints] [mixed lines] [rounds]   (default 130539, 56397, 2)
 //
-// Each run starts from a fresh demo installation in a temporary directory;
-// whole-table delete questions and the end box are answered OK by a timer.
+// Each run starts from a fresh demo installation in a temporary directory.
 
 #include "benchsupport.h"
-#include "boxprompts.h"
-#include "cglobalvar.h"
-#include "ciodatabase.h"
+#include "commandline.h"
 #include "demoinstall.h"
-#include "eventlooppausemeter.h"
 #include "exchangeline.h"
 #include "loghandler.h"
 #include "tarselschema.h"
@@ -44,40 +43,15 @@
 
 namespace {
 
-QString writeExchangeFile(const QString &path, const QString &code, const QString &table, int n)
+QString writeWaypointFile(const QString &path, int n)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return QString();
-    const TarselSchema::ExchangeTable *t = TarselSchema::findExchangeTable(code, table);
-    QByteArray out = QStringLiteral("%1;%2;-;ukey;;\n").arg(code, table).toUtf8();
-    for (int i = 0; i < n; ++i) {
-        QStringList fields{code, table, QStringLiteral("+")};
-        const QString key = QStringLiteral("B%1").arg(i, 7, 10, QLatin1Char('0'));
-        for (const QString &column : t->columns) {
-            if (column == QLatin1String("ukey"))
-                fields << key;
-            else if (column == QLatin1String("iden"))
-                fields << key.right(5);
-            else if (column == QLatin1String("name"))
-                fields << QStringLiteral("POINT ") + key;
-            else if (column == QLatin1String("ctry"))
-                fields << QStringLiteral("FR");
-            else if (column.endsWith(QLatin1String("lat")))
-                fields << QString::number(160000 + i % 20000 * 1.5, 'g', 10);
-            else if (column.endsWith(QLatin1String("lon")))
-                fields << QString::number(1290000 - i % 30000 * 2.25, 'g', 10);
-            else
-                fields << QString::number(i % 97);
-        }
-        out += fields.join(QLatin1Char(';')).toUtf8() + ";\n";
-        if (out.size() > (1 << 20)) {
-            f.write(out);
-            out.clear();
-        }
-    }
-    f.write(out);
-    return path;
+    QStringList lines{QStringLiteral("WPT;WPT;-;ukey;;")};
+    lines.reserve(n + 1);
+    for (int i = 0; i < n; ++i)
+        lines << benchReplaceLine(QStringLiteral("WPT"), QStringLiteral("WPT"),
+                                  QStringLiteral("B%1").arg(i, 7, 10, QLatin1Char('0')), i) +
+                     QLatin1Char(';');
+    return benchWriteLines(path, lines) ? path : QString();
 }
 
 // The log handler of the reference design: the file is opened, appended to
@@ -110,12 +84,14 @@ int statementRecords()
     return n;
 }
 
-// A fresh demo installation in `dir`.
-bool freshInstall(const QString &dir)
+// A fresh demo installation in `dir`, with `waypoints` generated waypoints.
+bool freshInstall(const QString &dir, int waypoints)
 {
     QDir(dir).removeRecursively();
     QString error;
-    if (!DemoInstall::create(dir, {}, &error)) {
+    DemoInstall::Options options;
+    options.waypoints = waypoints;
+    if (!DemoInstall::create(dir, options, &error)) {
         std::fprintf(stderr, "demo installation: %s\n", qPrintable(error));
         return false;
     }
@@ -182,7 +158,8 @@ int plainLoop(const QString &dbFile, const QString &exchange, bool limit)
                     q.addBindValue(fields.at(i));
             }
             if (q.exec()) {
-                qDebug() << q.lastQuery();
+                if (!limit) // the limit logs nothing
+                    qDebug() << q.lastQuery();
                 ++applied;
             }
         }
@@ -213,157 +190,124 @@ int rowCount(const QString &dbFile, const QString &table)
     return n;
 }
 
-// The synchronous settings tried on the importer's connections.
-const char *const synchronousModes[] = {"OFF", "NORMAL", "FULL"};
-const int modeCount = 3;
-
 struct Figures
 {
-    double reference = 0, limit = 0; // lines per second
-    double importer[modeCount] = {}; // lines per second, per synchronous mode
-    int referenceRecords = 0, importerRecords[modeCount] = {}; // statement records logged
-    double importerPauseMs = 0; // longest GUI event-loop pause, synchronous = OFF
+    double reference = 0, limit = 0, cli = 0, mixed = 0; // lines per second
+    int referenceRecords = 0, cliRecords = 0, mixedRecords = 0; // statement records logged
 };
 
-Figures measureOnce(const QString &work, const QString &code, const QString &table, int n)
+// The command line's apply of `file` on the installation in `sim`.
+double applyFromCommandLine(const QString &sim, const QString &work, const QString &file,
+                            int lines, int *records)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const int code = CommandLine::run({QStringLiteral("TarselEditor"), QStringLiteral("--sim"), sim,
+                                       QStringLiteral("--work"), work, QStringLiteral("--apply"),
+                                       file, QStringLiteral("--yes")});
+    const double rate = lines / (timer.nsecsElapsed() / 1e9);
+    closeDebugLog();
+    TestInstall::closeAllConnections();
+    *records = statementRecords();
+    if (code != 0)
+        std::fprintf(stderr, "command line: exit code %d\n", code);
+    return rate;
+}
+
+Figures measureOnce(const QString &work, int n, const QString &mixed, int mixedLines)
 {
     Figures fig;
-    const QString exchange =
-        writeExchangeFile(work + QStringLiteral("/%1.CSV").arg(table), code, table, n);
+    const QString exchange = writeWaypointFile(work + QStringLiteral("/WPT.CSV"), n);
     const QString sim = work + QStringLiteral("/sim");
-    const QString dbFile = sim + QStringLiteral("/SQL/") + DemoInstall::fileName(code);
+    const QString dbFile = sim + QStringLiteral("/SQL/") + DemoInstall::fileName("WPT");
     const int lines = n + 1;
     QElapsedTimer timer;
 
     for (int pass = 0; pass < 2; ++pass) {
         const bool limit = pass == 1;
-        if (!freshInstall(sim))
+        if (!freshInstall(sim, n))
             return fig;
-        if (limit) {
-            startDebugLog();
-            qInstallMessageHandler(tarselMessageHandler);
-        } else {
-            closeDebugLog();
-            QFile::remove(debugLogFileName());
-            qInstallMessageHandler(openAppendCloseHandler);
-        }
+        closeDebugLog();
+        QFile::remove(debugLogFileName());
+        qInstallMessageHandler(openAppendCloseHandler);
         timer.start();
         const int applied = plainLoop(dbFile, exchange, limit);
         const double secs = timer.nsecsElapsed() / 1e9;
         (limit ? fig.limit : fig.reference) = lines / secs;
         if (!limit)
             fig.referenceRecords = statementRecords();
-        if (applied != n || rowCount(dbFile, table) != n)
+        if (applied != n || rowCount(dbFile, "WPT") != n)
             std::fprintf(stderr, "%s: %d lines applied, %d rows\n", limit ? "limit" : "reference",
-                         applied, rowCount(dbFile, table));
+                         applied, rowCount(dbFile, "WPT"));
     }
-    qInstallMessageHandler(tarselMessageHandler);
 
-    for (int mode = 0; mode < modeCount; ++mode) {
-        if (!freshInstall(sim))
-            return fig;
-        startDebugLog();
-        {
-            CGlobalVar settings;
-            settings.dirTarsel.setPath(sim);
-            settings.init();
-            for (const QString &name : QSqlDatabase::connectionNames()) {
-                QSqlQuery pragma(QSqlDatabase::database(name, false));
-                pragma.exec(QStringLiteral("PRAGMA synchronous = ") +
-                            QLatin1String(synchronousModes[mode]));
-            }
-            QFile f(exchange);
-            f.open(QIODevice::ReadOnly);
-            BoxCloser closer;
-            CIODataBase io;
-            EventLoopPauseMeter pauses;
-            pauses.start();
-            timer.start();
-            const bool ok = io.importDB(f, &settings);
-            fig.importer[mode] = lines / (timer.nsecsElapsed() / 1e9);
-            pauses.stop();
-            if (mode == 0)
-                fig.importerPauseMs = pauses.longestPauseMs();
-            if (!ok)
-                std::fprintf(stderr, "importer: %s\n", qPrintable(io.errors().join('\n')));
-        }
-        TestInstall::closeAllConnections();
-        fig.importerRecords[mode] = statementRecords();
-        if (rowCount(dbFile, table) != n)
-            std::fprintf(stderr, "importer: %d rows\n", rowCount(dbFile, table));
-    }
+    if (!freshInstall(sim, n))
+        return fig;
+    fig.cli = applyFromCommandLine(sim, work, exchange, lines, &fig.cliRecords);
+    if (rowCount(dbFile, "WPT") != n)
+        std::fprintf(stderr, "command line: %d rows\n", rowCount(dbFile, "WPT"));
+
+    if (!freshInstall(sim, n))
+        return fig;
+    fig.mixed = applyFromCommandLine(sim, work, mixed, mixedLines, &fig.mixedRecords);
     return fig;
 }
 
 // The best of `rounds` rounds for every variant: the machine is shared, and
 // the fastest round is the one least disturbed. The records counted are the
 // fewest of any round.
-Figures measure(const QString &work, const QString &code, const QString &table, int n, int rounds)
+Figures measure(const QString &work, int n, const QString &mixed, int mixedLines, int rounds)
 {
     Figures best;
     for (int round = 0; round < rounds; ++round) {
-        const Figures f = measureOnce(work, code, table, n);
+        const Figures f = measureOnce(work, n, mixed, mixedLines);
         const bool first = round == 0;
         best.reference = qMax(best.reference, f.reference);
         best.limit = qMax(best.limit, f.limit);
+        best.cli = qMax(best.cli, f.cli);
+        best.mixed = qMax(best.mixed, f.mixed);
         best.referenceRecords =
             first ? f.referenceRecords : qMin(best.referenceRecords, f.referenceRecords);
-        for (int mode = 0; mode < modeCount; ++mode) {
-            best.importer[mode] = qMax(best.importer[mode], f.importer[mode]);
-            if (mode == 0 && best.importer[0] == f.importer[0])
-                best.importerPauseMs = f.importerPauseMs;
-            best.importerRecords[mode] =
-                first ? f.importerRecords[mode]
-                      : qMin(best.importerRecords[mode], f.importerRecords[mode]);
-        }
+        best.cliRecords = first ? f.cliRecords : qMin(best.cliRecords, f.cliRecords);
+        best.mixedRecords = first ? f.mixedRecords : qMin(best.mixedRecords, f.mixedRecords);
     }
     return best;
-}
-
-void print(const char *what, int n, const Figures &f)
-{
-    std::printf("%-4s %7d lines  reference %8.0f lines/s (%d statement records)  limit %8.0f "
-                "lines/s\n",
-                what, n, f.reference, f.referenceRecords, f.limit);
-    std::printf("     importer %8.0f lines/s (%d statement records)  importer/reference %.2fx "
-                "(goal >= 6)  limit/importer %.2fx (goal <= 1.3)\n",
-                f.importer[0], f.importerRecords[0], f.importer[0] / f.reference,
-                f.limit / f.importer[0]);
-    std::printf("     importer on the GUI thread: longest event-loop pause %.0f ms (goal for the "
-                "background run: <= 50 ms)\n",
-                f.importerPauseMs);
-    for (int mode = 1; mode < modeCount; ++mode)
-        std::printf("     importer, synchronous = %-6s %8.0f lines/s (%d records)  time %+.1f %% "
-                    "against the editor's run\n",
-                    synchronousModes[mode], f.importer[mode], f.importerRecords[mode],
-                    (f.importer[0] / f.importer[mode] - 1) * 100);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Message boxes are answered by a timer; no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The importer's questions and boxes are the editor's message boxes,
-    // answered by the BoxCloser.
-    BoxPrompts::install();
-    const int waypoints = argc > 1 ? QByteArray(argv[1]).toInt() : 200000;
-    const int navaids = argc > 2 ? QByteArray(argv[2]).toInt() : 20000;
-    const int rounds = argc > 3 ? qMax(1, QByteArray(argv[3]).toInt()) : 3;
+    QCoreApplication app(argc, argv);
+    const int waypoints = argc > 1 ? QByteArray(argv[1]).toInt() : 130539;
+    const int mixedCount = argc > 2 ? QByteArray(argv[2]).toInt() : 56397;
+    const int rounds = argc > 3 ? qMax(1, QByteArray(argv[3]).toInt()) : 2;
 
     QTemporaryDir work;
     if (!work.isValid())
         return 1;
     QDir::setCurrent(work.path());
+    const QStringList mixedLines = benchMixedLines(mixedCount);
+    const QString mixed = work.filePath(QStringLiteral("mixed.CSV"));
+    benchWriteLines(mixed, mixedLines);
+    int mixedStatements = 0;
+    for (const QString &line : mixedLines)
+        mixedStatements += line.contains(QLatin1String(";-;ukey;;")) ? 0 : 1;
 
-    const Figures wpt =
-        measure(work.path(), QStringLiteral("WPT"), QStringLiteral("WPT"), waypoints, rounds);
-    const Figures nav =
-        measure(work.path(), QStringLiteral("GEN"), QStringLiteral("NAV"), navaids, rounds);
-    print("WPT", waypoints, wpt);
-    print("NAV", navaids, nav);
+    const Figures f = measure(work.path(), waypoints, mixed, mixedLines.size(), rounds);
+    qInstallMessageHandler(nullptr);
+    std::printf("WPT file, %d lines (whole-table delete + %d replaces, on %d waypoints)\n",
+                waypoints + 1, waypoints, waypoints);
+    std::printf("  reference (unchanged design)      %8.0f lines/s  (%d statement records)\n",
+                f.reference, f.referenceRecords);
+    std::printf("  limit (one transaction, no log)   %8.0f lines/s\n", f.limit);
+    std::printf("  command line --apply              %8.0f lines/s  (%d statement records)\n",
+                f.cli, f.cliRecords);
+    std::printf("  command line / reference  %5.2fx  (goal >= 6)\n", f.cli / f.reference);
+    std::printf("  limit / command line      %5.2fx  (goal <= 1.15)\n", f.limit / f.cli);
+    std::printf("mixed file, %d lines (WPT and GEN alternating)\n", int(mixedLines.size()));
+    std::printf("  command line --apply              %8.0f lines/s  (%d statement records of %d)\n",
+                f.mixed, f.mixedRecords, mixedStatements);
+    std::printf("  time per line, mixed / WPT file   %5.2fx  (goal <= 1.5)\n", f.cli / f.mixed);
     return 0;
 }

@@ -3,12 +3,14 @@
 // done directly, without the window:
 //  - typing into edSearch on the WPT table, per keystroke, beside the same
 //    search statements run through QtSql and the first rows read;
-//  - loading a 100,000-line export file into the export list, beside a
-//    plain loop that reads and decodes the same lines;
-//  - executing that list (every line once, the WPT lines again), beside a
-//    loop that applies the same lines with one prepared statement per table
-//    in one transaction per connection, logging each statement as the
-//    window does (the window's figure includes the backup it takes first);
+//  - loading a 100,000-line export file (50,000 waypoints, each key
+//    replaced twice) into the export list, beside a plain loop that reads
+//    and decodes the same lines;
+//  - executing that list (every line once, the WPT lines again), without
+//    and with its preview (the dialog accepted at once), beside a loop that
+//    applies the same lines with one prepared statement per table in one
+//    transaction per connection, logging each statement as the window does
+//    (the window's figure includes the backup it takes first);
 //  - "Mise à jour" with a 200,000-line exchange file, on the window's worker,
 //    beside the same file imported on the GUI thread (CIODataBase::importDB,
 //    the blocking way): the longest pause of the GUI event loop while the
@@ -257,6 +259,7 @@ int main(int argc, char **argv)
     // The apply flow without its preview dialog: the runs are timed alone.
     CEditGlobalVar::setPreviewEnabled(false);
     MainWindow *window = fixture.start();
+    startDebugLog(); // kept open, as the editor keeps it (main.cpp)
     window->show();
     app.processEvents();
     const QString connGEN = window->globalVar->connGEN;
@@ -301,14 +304,17 @@ int main(int argc, char **argv)
         out.open(QIODevice::WriteOnly);
         QSqlQuery wpt(QSqlDatabase::database(connWPT));
         wpt.setForwardOnly(true);
-        wpt.exec(QStringLiteral("SELECT * FROM WPT LIMIT 80000"));
-        while (wpt.next())
-            out.write((QStringLiteral("WPT;WPT;+;") + CIODataBase::formatRow(wpt) + '\n').toUtf8());
-        QSqlQuery nav(QSqlDatabase::database(connGEN));
-        nav.setForwardOnly(true);
-        nav.exec(QStringLiteral("SELECT * FROM NAV LIMIT 20000"));
-        while (nav.next())
-            out.write((QStringLiteral("GEN;NAV;+;") + CIODataBase::formatRow(nav) + '\n').toUtf8());
+        wpt.exec(QStringLiteral("SELECT * FROM WPT LIMIT 50000"));
+        QByteArray again;
+        while (wpt.next()) {
+            const QString row = CIODataBase::formatRow(wpt);
+            out.write((QStringLiteral("WPT;WPT;+;") + row + '\n').toUtf8());
+            // The same key again, its name changed.
+            QStringList fields = row.split(QLatin1Char(';'));
+            fields[3] += QLatin1Char('Y');
+            again += (QStringLiteral("WPT;WPT;+;") + fields.join(QLatin1Char(';')) + '\n').toUtf8();
+        }
+        out.write(again);
     }
     // Empty search result: the table is not read while the list works.
     edit->setText(QStringLiteral("#"));
@@ -346,6 +352,26 @@ int main(int argc, char **argv)
         windowExec = std::min(windowExec, ended - started);
         directExec = std::min(directExec, directExecute(lines, connGEN, connWPT));
     }
+
+    // ---- Executing the list with its preview -------------------------------
+    qint64 previewExec = std::numeric_limits<qint64>::max();
+    CEditGlobalVar::setPreviewEnabled(true);
+    for (int round = 0; round < 2; ++round) {
+        qint64 started = 0, ended = 0;
+        answerer.queue([&](QWidget *w) {
+            started = answerer.clock.nsecsElapsed();
+            pressOk(w);
+        });
+        answerer.queue([](QWidget *w) { static_cast<QDialog *>(w)->accept(); }); // the preview
+        answerer.queue([&](QWidget *w) { // the summary
+            ended = answerer.clock.nsecsElapsed();
+            pressOk(w);
+        });
+        window->findChild<QPushButton *>(QStringLiteral("btnCSVExecute"))->click();
+        fixture.waitForApply(600000);
+        previewExec = std::min(previewExec, ended - started);
+    }
+    CEditGlobalVar::setPreviewEnabled(false);
 
     // ---- "Mise à jour" with 200,000 lines: the event loop's pauses --------
     const QString update = simDir + QStringLiteral("/work/update.CSV");
@@ -438,6 +464,9 @@ int main(int argc, char **argv)
     printf("execute %d lines + %d again (ms)  %10.1f  %10.1f  %8.2f\n",
            static_cast<int>(lines.size()), again, ms(windowExec), ms(directExec),
            double(windowExec) / directExec);
+    printf("execute with its preview (ms)          %10.1f  %10.1f  %8.2f   (goal <= 1.5; "
+           "without: <= 1.1)\n",
+           ms(previewExec), ms(directExec), double(previewExec) / directExec);
     printf("update %d lines, longest GUI pause (ms) %8.1f  %10.1f  %8.3f   (worker | blocking)\n",
            updateLines, workerPause, blockingPause, workerPause / blockingPause);
     printf("idle window, longest GUI pause in 3 s (ms) %6.1f\n", idlePause);
@@ -447,6 +476,7 @@ int main(int argc, char **argv)
            static_cast<int>(windowKeys.size()), directCount, answerer.unexpected());
 
     fixture.window.reset();
+    closeDebugLog();
     qInstallMessageHandler(nullptr);
     return answerer.unexpected() == 0 ? 0 : 1;
 }

@@ -3,11 +3,16 @@
 
 // Helpers shared by the benchmark programs.
 
+#include "tarselschema.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QObject>
+#include <QFile>
+#include <QHash>
+#include <QStringList>
 #include <QTimer>
 
 // Clicks OK on every message box that shows up (polling every millisecond)
@@ -42,5 +47,85 @@ private:
     QElapsedTimer m_clock;
     qint64 m_shownAt = -1;
 };
+
+// A replace line of a table: the values of `given` (column -> value), the
+// key-like columns from `key`, numbers elsewhere (n varies them).
+inline QString benchReplaceLine(const QString &code, const QString &table, const QString &key,
+                                int n, const QHash<QString, QString> &given = {})
+{
+    const TarselSchema::ExchangeTable *t = TarselSchema::findExchangeTable(code, table);
+    QStringList fields{code, table, QStringLiteral("+")};
+    for (const QString &column : t->columns) {
+        if (given.contains(column))
+            fields << given.value(column);
+        else if (t->key.contains(column) || column == QLatin1String("iden"))
+            fields << key;
+        else if (column == QLatin1String("name"))
+            fields << QStringLiteral("POINT ") + key;
+        else if (column == QLatin1String("ctry"))
+            fields << QStringLiteral("FR");
+        else if (column.endsWith(QLatin1String("lat")) || column.endsWith(QLatin1String("la")))
+            fields << QString::number(160000 + n % 20000 * 1.5, 'g', 10);
+        else if (column.endsWith(QLatin1String("lon")) || column.endsWith(QLatin1String("lo")))
+            fields << QString::number(1290000 - n % 30000 * 2.25, 'g', 10);
+        else
+            fields << QString::number(n % 97);
+    }
+    return fields.join(QLatin1Char(';'));
+}
+
+// A file that alternates between the databases, as exchanges of a region
+// do: keyed deletes and replaces of waypoints in WPT, then an airport block
+// in GEN (the airport, its runways, frequencies and ILS, each deleted by
+// key and written again) and navaids, about `count` lines in all.
+inline QStringList benchMixedLines(int count)
+{
+    QStringList lines;
+    lines.reserve(count + 16);
+    for (int block = 0; lines.size() < count; ++block) {
+        const QString b = QString::number(block);
+        for (int i = 0; i < 6; ++i) {
+            const QString key = QStringLiteral("MW%1X%2").arg(b).arg(i);
+            if (i % 3 == 2)
+                lines << QStringLiteral("WPT;WPT;-;ukey;MW%1X%2").arg(b).arg(i - 1);
+            else
+                lines << benchReplaceLine(QStringLiteral("WPT"), QStringLiteral("WPT"), key,
+                                          block * 6 + i);
+        }
+        const QString apt = QStringLiteral("MA%1").arg(b);
+        lines << QStringLiteral("GEN;APT;-;ukey;") + apt;
+        lines << benchReplaceLine(QStringLiteral("GEN"), QStringLiteral("APT"), apt, block);
+        lines << QStringLiteral("GEN;RWY;-;rapt;") + apt;
+        for (int r = 0; r < 2; ++r)
+            lines << benchReplaceLine(QStringLiteral("GEN"), QStringLiteral("RWY"), apt, block,
+                                      {{QStringLiteral("rhid"), QStringLiteral("0%1").arg(r + 1)}});
+        lines << QStringLiteral("GEN;COM;-;ckey;%1C1").arg(apt);
+        lines << benchReplaceLine(QStringLiteral("GEN"), QStringLiteral("COM"), apt + "C1", block,
+                                  {{QStringLiteral("capt"), apt}});
+        lines << QStringLiteral("GEN;ILS;-;ikey;%1I1").arg(apt);
+        lines << benchReplaceLine(QStringLiteral("GEN"), QStringLiteral("ILS"), apt + "I1", block,
+                                  {{QStringLiteral("iapt"), apt}});
+        for (int i = 0; i < 3; ++i)
+            lines << benchReplaceLine(QStringLiteral("GEN"), QStringLiteral("NAV"),
+                                      QStringLiteral("MN%1X%2").arg(b).arg(i), block * 3 + i);
+    }
+    return lines;
+}
+
+inline bool benchWriteLines(const QString &path, const QStringList &lines)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray out;
+    for (const QString &line : lines) {
+        out += line.toUtf8() + '\n';
+        if (out.size() > (1 << 20)) {
+            f.write(out);
+            out.clear();
+        }
+    }
+    return f.write(out) == out.size();
+}
 
 #endif // BENCHSUPPORT_H

@@ -1,6 +1,8 @@
 #include "loghandler.h"
 
 #include <QDir>
+#include "debuglogbatch.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -68,6 +70,58 @@ void writeAll(int fd, const QByteArray &bytes)
     }
 }
 
+// Appends the bytes (whole records) to the log in one write: to the log of
+// startDebugLog() when one is open, else to the file in the current directory,
+// opened and closed for them. The caller holds the lock.
+void appendLocked(const QByteArray &bytes)
+{
+    if (logFd >= 0) {
+        writeAll(logFd, bytes);
+    } else {
+        const int fd = openLogFile();
+        if (fd >= 0) {
+            writeAll(fd, bytes);
+            TARSEL_CLOSE(fd);
+        }
+    }
+}
+
+QByteArray recordBytes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    // The local 8-bit encoding is the one a Qt text stream writes by default,
+    // and no carriage return is added.
+    QByteArray record = formatLogRecord(type, context, message).toLocal8Bit();
+    record += '\n';
+    return record;
+}
+
+// A batch of records held back (a committed transaction's statements):
+// formatted as the message handler formats them, written in one piece. The
+// records of a batch mostly repeat one statement from one place: the part
+// before the message ("[debug   ] (function : line) - ", the template's last
+// placeholder left empty) and the message's bytes are encoded again only
+// when they change.
+void writeBatch(const QVector<DebugLogBatch::Record> &records)
+{
+    QByteArray bytes;
+    const DebugLogBatch::Record *last = nullptr;
+    QByteArray prefix, message;
+    for (const DebugLogBatch::Record &r : records) {
+        if (!last || r.type != last->type || r.function != last->function || r.line != last->line) {
+            const QMessageLogContext context(nullptr, r.line, r.function, "default");
+            prefix = formatLogRecord(r.type, context, QString()).toLocal8Bit();
+        }
+        if (!last || (!r.message.isSharedWith(last->message) && r.message != last->message))
+            message = r.message.toLocal8Bit();
+        last = &r;
+        bytes += prefix;
+        bytes += message;
+        bytes += '\n';
+    }
+    std::lock_guard<std::mutex> lock(logMutex());
+    appendLocked(bytes);
+}
+
 } // namespace
 
 QString debugLogFileName()
@@ -117,11 +171,13 @@ bool startDebugLog()
     if (logFd >= 0)
         TARSEL_CLOSE(logFd); // another start in between: this one wins
     logFd = fd;
+    DebugLogBatch::setWriter(writeBatch);
     return fd >= 0;
 }
 
 void closeDebugLog()
 {
+    DebugLogBatch::setWriter(nullptr);
     std::lock_guard<std::mutex> lock(logMutex());
     if (logFd >= 0)
         TARSEL_CLOSE(logFd);
@@ -130,21 +186,10 @@ void closeDebugLog()
 
 void tarselMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    // Formatted outside the lock; the local 8-bit encoding is the one a Qt
-    // text stream writes by default, and no carriage return is added.
-    QByteArray record = formatLogRecord(type, context, message).toLocal8Bit();
-    record += '\n';
+    const QByteArray record = recordBytes(type, context, message); // outside the lock
     {
         std::lock_guard<std::mutex> lock(logMutex());
-        if (logFd >= 0) {
-            writeAll(logFd, record);
-        } else {
-            const int fd = openLogFile();
-            if (fd >= 0) {
-                writeAll(fd, record);
-                TARSEL_CLOSE(fd);
-            }
-        }
+        appendLocked(record);
         // Still under the lock: no record of another thread follows the
         // fatal one.
         if (type == QtFatalMsg)

@@ -19,6 +19,8 @@ QString formatLogRecord(QtMsgType type, const QMessageLogContext &context, const
 // Deletes the log of an earlier run and opens a new one in the current
 // directory, kept open until closeDebugLog() or the end of the process.
 // Returns false when the file cannot be opened: records are then lost.
+// Meanwhile batches of records held back (debuglogbatch.h) are written to it
+// in one piece each, formatted as the message handler formats them.
 bool startDebugLog();
 
 // Closes the log opened by startDebugLog(); later records go back to opening

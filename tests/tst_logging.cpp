@@ -1,6 +1,7 @@
 // The debug log: record format, the handler's file, fatal messages, and the
 // start-up records of the real program.
 
+#include "debuglogbatch.h"
 #include "loghandler.h"
 #include "testinstall.h"
 
@@ -196,6 +197,56 @@ private slots:
                      .arg(fn)
                      .arg(line1)
                      .arg(line2));
+    }
+
+    // Records held back and written together reach the open log exactly as
+    // the handler writes them, in order; without the open log they go
+    // through the installed handler one by one.
+    void batchMatchesTheHandler()
+    {
+        QTemporaryDir dir;
+        const QString previousDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QtMessageHandler previous = qInstallMessageHandler(tarselMessageHandler);
+        QVERIFY(startDebugLog());
+        const QString statement = QStringLiteral("\"REPLACE INTO \\\"WPT\\\" VALUES (?)\"");
+        DebugLogBatch batch;
+        batch.add(QtDebugMsg, "void f()", 10, statement);
+        batch.add(QtDebugMsg, "void f()", 10, statement);
+        batch.add(QtDebugMsg, "void f()", 10, QStringLiteral("other %1 %2"));
+        batch.add(QtWarningMsg, "void g()", 20, QStringLiteral("rolled\nback"));
+        batch.add(QtDebugMsg, "void f()", 10, statement);
+        qDebug("before the batch");
+        QVERIFY(readLog(dir.path()).endsWith("before the batch\n"));
+        const QString before = readLog(dir.path());
+        batch.write();
+        QVERIFY(batch.isEmpty());
+        closeDebugLog();
+        QString expected;
+        const QMessageLogContext f(nullptr, 10, "void f()", nullptr);
+        const QMessageLogContext g(nullptr, 20, "void g()", nullptr);
+        expected += formatLogRecord(QtDebugMsg, f, statement) + '\n';
+        expected += formatLogRecord(QtDebugMsg, f, statement) + '\n';
+        expected += formatLogRecord(QtDebugMsg, f, QStringLiteral("other %1 %2")) + '\n';
+        expected += formatLogRecord(QtWarningMsg, g, QStringLiteral("rolled\nback")) + '\n';
+        expected += formatLogRecord(QtDebugMsg, f, statement) + '\n';
+        QCOMPARE(readLog(dir.path()), before + expected);
+
+        // No open log: one message per record, through the handler.
+        QStringList seen;
+        static QStringList *sink = nullptr;
+        sink = &seen;
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context,
+                                  const QString &message) {
+            sink->append(formatLogRecord(type, context, message));
+        });
+        batch.add(QtDebugMsg, "void f()", 10, statement);
+        batch.add(QtWarningMsg, "void g()", 20, QStringLiteral("w"));
+        batch.write();
+        qInstallMessageHandler(previous);
+        QDir::setCurrent(previousDir);
+        QCOMPARE(seen, QStringList({formatLogRecord(QtDebugMsg, f, statement),
+                                    formatLogRecord(QtWarningMsg, g, QStringLiteral("w"))}));
     }
 
     // A log that cannot be written loses the message, nothing more.

@@ -182,6 +182,13 @@ void TestPreview::countsAreWhatAnApplyDoes_data()
         "@GEN.APT;ukey = 'LFPO';name=ORLY NEW",
         "GEN;APT;-;ukey;LFPG",
         "@GEN.APT;ukey = 'LFPO';ukey=LFXX"};
+    // Airport blocks written twice: deletes by a column that identifies no
+    // record find the rows the file wrote before, also those written after
+    // an earlier delete by that column.
+    const QString rwy = "@GEN.RWY;rapt = 'EDDF' AND rhid = '25C';rapt=ZZZ1;rhid=";
+    QTest::newRow("airport blocks") << QStringList{
+        rwy + "01", "GEN;RWY;-;rapt;ZZZ1", rwy + "02", rwy + "03",
+        "GEN;RWY;-;rapt;ZZZ1", rwy + "04", "GEN;RWY;-;rapt;EDDF", rwy + "05"};
 }
 
 void TestPreview::countsAreWhatAnApplyDoes()

@@ -1,0 +1,193 @@
+// The exchange applier's transactions, seen from outside: lines for several
+// databases share one transaction (their files attached to one connection)
+// unless a database cannot join it, and the statement records reach the log
+// when their transaction commits, or say that it was rolled back.
+
+#include "cglobalvar.h"
+#include "exchangeapplier.h"
+#include "exchangeline.h"
+#include "logcapture.h"
+#include "tarselschema.h"
+#include "testinstall.h"
+
+#include <QtTest>
+
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace {
+
+QString replaceLine(const QString &code, const QString &table, const QString &key)
+{
+    const TarselSchema::ExchangeTable *t = TarselSchema::findExchangeTable(code, table);
+    QStringList fields{code, table, QStringLiteral("+")};
+    for (const QString &column : t->columns)
+        fields << (column == QLatin1String("ukey") ? key : QStringLiteral("0"));
+    return fields.join(QLatin1Char(';'));
+}
+
+// Rows committed in a file, read on a connection of its own.
+int count(const QString &path, const QString &tableAndWhere)
+{
+    const QString name = QUuid::createUuid().toString();
+    int result = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + tableAndWhere) && q.next())
+                result = q.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+// The schemas a connection has open (main and what is attached).
+int schemaCount(const QString &connection)
+{
+    QSqlQuery q(QSqlDatabase::database(connection));
+    int n = 0;
+    if (q.exec(QStringLiteral("PRAGMA database_list"))) {
+        while (q.next())
+            n += q.value(1).toString() == QLatin1String("temp") ? 0 : 1;
+    }
+    return n;
+}
+
+} // namespace
+
+class TestCoreExchangeApplier : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void databasesShareOneTransaction_data();
+    void databasesShareOneTransaction();
+    void recordsWaitForTheCommit();
+    void rolledBackRecordsSaySo();
+
+private:
+    ExchangeApplier::Result apply(ExchangeApplier &applier, const QString &line, int number)
+    {
+        const Exchange::Line parsed = Exchange::parseLine(line);
+        const QString connection =
+            parsed.dbCode == QLatin1String("WPT") ? m_settings->connWPT : m_settings->connGEN;
+        return applier.apply(parsed, connection, number);
+    }
+
+    std::unique_ptr<TestInstall> m_install;
+    CGlobalVar *m_settings = nullptr;
+};
+
+void TestCoreExchangeApplier::init()
+{
+    m_install = std::make_unique<TestInstall>();
+    QVERIFY2(m_install->isValid(), qPrintable(m_install->error()));
+    m_settings = m_install->settings();
+}
+
+void TestCoreExchangeApplier::cleanup()
+{
+    m_settings = nullptr;
+    m_install.reset();
+}
+
+void TestCoreExchangeApplier::databasesShareOneTransaction_data()
+{
+    QTest::addColumn<QString>("genJournal");
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("rollback journal") << "DELETE" << true;
+    QTest::newRow("truncated journal") << "TRUNCATE" << true;
+    // SQLite cannot commit a write-ahead log together with another file: the
+    // general database then has a transaction of its own.
+    QTest::newRow("write-ahead log") << "WAL" << false;
+}
+
+void TestCoreExchangeApplier::databasesShareOneTransaction()
+{
+    QFETCH(QString, genJournal);
+    QFETCH(bool, shared);
+    {
+        QSqlQuery q(QSqlDatabase::database(m_settings->connGEN));
+        QVERIFY(q.exec("PRAGMA journal_mode = " + genJournal) && q.next());
+        QCOMPARE(q.value(0).toString().toUpper(), genJournal);
+    }
+    const QString wpt = m_install->dbFile("WPT"), gen = m_install->dbFile("GEN");
+    {
+        ExchangeApplier applier;
+        // The first database runs the transaction.
+        applier.addConnections({m_settings->connWPT, m_settings->connGEN});
+        QCOMPARE(apply(applier, replaceLine("WPT", "WPT", "MIXW1"), 1), ExchangeApplier::Applied);
+        QCOMPARE(apply(applier, replaceLine("GEN", "NAV", "MIXN1"), 2), ExchangeApplier::Applied);
+        QCOMPARE(apply(applier, replaceLine("WPT", "WPT", "MIXW2"), 3), ExchangeApplier::Applied);
+        QCOMPARE(apply(applier, "GEN;NAV;-;ukey;MIXN1", 4), ExchangeApplier::Applied);
+        QCOMPARE(apply(applier, replaceLine("GEN", "NAV", "MIXN2"), 5), ExchangeApplier::Applied);
+        QCOMPARE(schemaCount(m_settings->connWPT), shared ? 2 : 1);
+        if (shared) {
+            // Nothing is committed before commit(): switching database does
+            // not end the transaction.
+            QCOMPARE(count(wpt, "WPT WHERE ukey LIKE 'MIXW%'"), 0);
+            QCOMPARE(count(gen, "NAV WHERE ukey LIKE 'MIXN%'"), 0);
+        } else {
+            // Each switch commits what came before (lines 1 to 4): still a
+            // prefix.
+            QCOMPARE(count(wpt, "WPT WHERE ukey LIKE 'MIXW%'"), 2);
+            QCOMPARE(count(gen, "NAV WHERE ukey LIKE 'MIXN%'"), 1);
+        }
+        QVERIFY(applier.commit());
+        QCOMPARE(count(wpt, "WPT WHERE ukey LIKE 'MIXW%'"), 2);
+        QCOMPARE(count(gen, "NAV WHERE ukey LIKE 'MIXN%'"), 1);
+        QCOMPARE(count(gen, "NAV WHERE ukey = 'MIXN2'"), 1);
+    }
+    // The general database is attached no longer, and its own connection
+    // writes as before.
+    QCOMPARE(schemaCount(m_settings->connWPT), 1);
+    QSqlQuery q(QSqlDatabase::database(m_settings->connGEN));
+    QVERIFY(q.exec("DELETE FROM NAV WHERE ukey = 'MIXN2'"));
+    QCOMPARE(count(gen, "NAV WHERE ukey LIKE 'MIXN%'"), 0);
+}
+
+void TestCoreExchangeApplier::recordsWaitForTheCommit()
+{
+    LogCapture log;
+    ExchangeApplier applier;
+    applier.addConnections({m_settings->connWPT, m_settings->connGEN});
+    QCOMPARE(apply(applier, replaceLine("WPT", "WPT", "LOGW1"), 1), ExchangeApplier::Applied);
+    QCOMPARE(apply(applier, replaceLine("GEN", "NAV", "LOGN1"), 2), ExchangeApplier::Applied);
+    QCOMPARE(apply(applier, "WPT;WPT;-;ukey;LOGW1", 3), ExchangeApplier::Applied);
+    QCOMPARE(apply(applier, "GEN;NAV;-;ukey;;", 4), ExchangeApplier::Applied);
+    QVERIFY2(log.messages().isEmpty(), qPrintable(log.messages().join('\n')));
+    QVERIFY(applier.commit());
+    // In line order, as the statements would read on their own connections
+    // (the whole-table delete is not logged).
+    QCOMPARE(log.messages().size(), 3);
+    QVERIFY2(log.messages()[0].startsWith("\"REPLACE INTO \\\"WPT\\\" (\\\"tile\\\""),
+             qPrintable(log.messages()[0]));
+    QVERIFY2(log.messages()[1].startsWith("\"REPLACE INTO \\\"NAV\\\""), qPrintable(log.messages()[1]));
+    QCOMPARE(log.messages()[2], QString("\"DELETE FROM \\\"WPT\\\" WHERE \\\"ukey\\\" = ?\""));
+}
+
+void TestCoreExchangeApplier::rolledBackRecordsSaySo()
+{
+    LogCapture log;
+    {
+        ExchangeApplier applier;
+        applier.addConnections({m_settings->connWPT, m_settings->connGEN});
+        QCOMPARE(apply(applier, replaceLine("WPT", "WPT", "GONEW1"), 1), ExchangeApplier::Applied);
+        QCOMPARE(apply(applier, replaceLine("GEN", "NAV", "GONEN1"), 2), ExchangeApplier::Applied);
+        QVERIFY(log.messages().isEmpty());
+    } // never committed
+    QCOMPARE(count(m_install->dbFile("WPT"), "WPT WHERE ukey = 'GONEW1'"), 0);
+    QCOMPARE(count(m_install->dbFile("GEN"), "NAV WHERE ukey = 'GONEN1'"), 0);
+    QCOMPARE(log.messages().size(), 3);
+    QVERIFY(log.messages()[0].contains("REPLACE INTO \\\"WPT\\\""));
+    QVERIFY(log.messages()[1].contains("REPLACE INTO \\\"NAV\\\""));
+    QVERIFY2(log.messages()[2].startsWith("ExchangeApplier: the 2 statements above were rolled back"),
+             qPrintable(log.messages()[2]));
+}
+
+QTEST_GUILESS_MAIN(TestCoreExchangeApplier)
+#include "tst_core_exchangeapplier.moc"
