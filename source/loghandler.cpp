@@ -1,8 +1,7 @@
 #include "loghandler.h"
-
-#include <QDir>
 #include "debuglogbatch.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
