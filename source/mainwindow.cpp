@@ -193,6 +193,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     setupMap();
     setupApplyFlow();
+    setupSearchIndex();
 }
 
 MainWindow::~MainWindow()
@@ -338,9 +339,10 @@ void MainWindow::searchInTable(bool exact)
         return;
     }
 
-    QSqlQueryModel *previous = resultModel;
-    resultModel = new QSqlQueryModel(this);
+    SearchResultModel *previous = resultModel;
+    resultModel = new SearchResultModel(this);
     searchText = ui->edSearch->text().toUpper();
+    const bool fromIndex = searchFromIndex(exact);
 
     SqlMgr *sql = globalVar->sqlMgr;
     QSqlQuery query(QSqlDatabase::database(globalVar->connGEN));
@@ -361,7 +363,7 @@ void MainWindow::searchInTable(bool exact)
         resultModel->setQuery(query);
     };
 
-    switch (tableIndex) {
+    switch (fromIndex ? -1 : tableIndex) {
     case TarselSchema::APT:
         sql->searchAPT(searchText, exact, query);
         resultModel->setQuery(query);

@@ -14,6 +14,7 @@
 //  - mainwindow_dafif.cpp: the DAFIF converters.
 
 #include "converterframe.h"
+#include "searchindex.h"
 
 #include <QMainWindow>
 #include <QModelIndex>
@@ -23,6 +24,7 @@
 
 class ApplyFlow;
 class CEditGlobalVar;
+class IndexLoader;
 class MapView;
 struct MapRecord;
 class PreviewDialog;
@@ -49,7 +51,7 @@ public:
     CEditGlobalVar *globalVar = nullptr;     // settings singleton, owned for the window's life
     int tableIndex = 0;                      // table chosen in cbTable (0 APT ... 5 WPT)
     QString searchText;                      // upper-cased text of the last search
-    QSqlQueryModel *resultModel = nullptr;   // rows of the last search, shown in tableList
+    SearchResultModel *resultModel = nullptr; // rows of the last search, shown in tableList
     QSqlQueryModel *countryModel = nullptr;  // country codes shown in cbCtry
     QStringListModel *exportModel = nullptr; // the export list, shown in CSVText
     Ui::MainWindow *ui = nullptr;            // the generated form
@@ -211,6 +213,21 @@ public:
 
 private:
     void setupMap();
+
+    // ------------------------------------------------------------------
+    // Search from memory (mainwindow_search.cpp)
+    // ------------------------------------------------------------------
+public:
+    // The one background read of the searchable tables, shared with the map.
+    IndexLoader *indexLoader = nullptr;
+
+private:
+    // Answers the search of searchInTable from the index when it holds the
+    // databases' current rows: true when it did (or, while a job changes
+    // the databases, when nothing may read them), false when SQL answers.
+    bool searchFromIndex(bool exact);
+    // Starts the read, and keeps the search open during jobs when it can.
+    void setupSearchIndex();
     // Shows the field table's record on the map; centre moves the view onto it.
     void syncMapRecord(bool centre);
 };
