@@ -5,6 +5,7 @@
 #include "boxprompts.h"
 #include "cdialoglatlon.h"
 #include "geo.h"
+#include "indexloader.h"
 #include "ceditglobalvar.h"
 #include "ciodatabase.h"
 #include "exportlist.h"
@@ -198,6 +199,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
 MainWindow::~MainWindow()
 {
+    // The background read uses the singleton's tile grid.
+    if (indexLoader)
+        indexLoader->stop();
     CEditGlobalVar::deleteInstance();
     globalVar = nullptr;
     delete ui;
