@@ -148,7 +148,19 @@ int main(int argc, char **argv)
     loader->load();
     while (!loader->isCurrent())
         app.processEvents(QEventLoop::WaitForMoreEvents, 50);
-    std::printf("index read in %.2f s (map and search, one pass)\n", clock.elapsed() / 1000.0);
+    const double bothSeconds = clock.elapsed() / 1000.0;
+    {
+        // The reference: the map's own read, without the search's rows.
+        auto path = [](const QString &c) { return QSqlDatabase::database(c, false).databaseName(); };
+        MapIndexReader mapOnly(path(w.globalVar->connGEN), path(w.globalVar->connWPT));
+        mapOnly.setGrid(w.globalVar);
+        clock.restart();
+        mapOnly.read();
+    }
+    const double mapSeconds = clock.elapsed() / 1000.0;
+    std::printf("background read: map and search in one pass %.2f s, the map alone %.2f s "
+                "(ratio %.2f)\n",
+                bothSeconds, mapSeconds, bothSeconds / mapSeconds);
     for (int table = TarselSchema::APT; table <= TarselSchema::WPT; ++table)
         typeWords(table, words[table], &memory[table]);
 
