@@ -56,14 +56,12 @@ enum Tag : char
     Invalid
 };
 
-template<typename T>
-void appendRaw(QByteArray &out, T value)
+template <typename T> void appendRaw(QByteArray &out, T value)
 {
     out.append(reinterpret_cast<const char *>(&value), sizeof value);
 }
 
-template<typename T>
-T readRaw(const char *&p)
+template <typename T> T readRaw(const char *&p)
 {
     T value;
     std::memcpy(&value, p, sizeof value);
@@ -367,9 +365,8 @@ QVector<int> SearchTable::searchColumn(const Column &column, const QByteArray &f
     const char *data = column.text.constData();
 
     if (wildcards) {
-        const QByteArray pattern = column.match == SearchRules::Match::Contains
-                                       ? '%' + folded + '%'
-                                       : folded + '%';
+        const QByteArray pattern =
+            column.match == SearchRules::Match::Contains ? '%' + folded + '%' : folded + '%';
         const char *p = pattern.constData();
         for (int row = 0; row < n; ++row) {
             if (column.isNull.at(row))
@@ -415,7 +412,8 @@ QVector<int> SearchTable::searchColumn(const Column &column, const QByteArray &f
         if (hit == nullptr)
             break;
         const qint32 at = static_cast<qint32>(static_cast<const char *>(hit) - data);
-        const int row = int(std::upper_bound(start.cbegin(), start.cend(), at) - start.cbegin()) - 1;
+        const int row =
+            int(std::upper_bound(start.cbegin(), start.cend(), at) - start.cbegin()) - 1;
         if (!column.isNull.at(row))
             rows.append(row);
         from = data + start.at(row + 1);
@@ -442,7 +440,8 @@ const SearchTable *SearchIndex::table(int table) const
 
 bool SearchIndex::canFind(int table, bool exact) const
 {
-    return !exact && has(table) && (!SearchRules::hasAirportFallback(table) || has(TarselSchema::APT));
+    return !exact && has(table) &&
+           (!SearchRules::hasAirportFallback(table) || has(TarselSchema::APT));
 }
 
 SearchIndex::Result SearchIndex::find(int table, const QString &text) const

@@ -96,8 +96,7 @@ private:
         QVector<qint32> sorted; // non-NULL rows by folded value (StartsWith)
     };
 
-    QVector<int> searchColumn(const Column &column, const QByteArray &folded,
-                              bool wildcards) const;
+    QVector<int> searchColumn(const Column &column, const QByteArray &folded, bool wildcards) const;
     QByteArray valueBytes(const Column &column, int row) const;
 
     int m_table = -1;

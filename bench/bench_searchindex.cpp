@@ -63,10 +63,10 @@ QStringList wordsOf(int table, const QString &genConnection, const QString &wptC
     q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(name));
     const int rows = q.next() ? q.value(0).toInt() : 0;
     for (int at : {rows / 3, 2 * rows / 3}) {
-        q.exec(QStringLiteral("SELECT \"%1\", \"%2\" FROM %3 LIMIT 1 OFFSET %4")
-                   .arg(QLatin1String(columns.first().name), QLatin1String(columns.last().name),
-                        name)
-                   .arg(at));
+        q.exec(
+            QStringLiteral("SELECT \"%1\", \"%2\" FROM %3 LIMIT 1 OFFSET %4")
+                .arg(QLatin1String(columns.first().name), QLatin1String(columns.last().name), name)
+                .arg(at));
         if (!q.next())
             continue;
         for (int i = 0; i < 2; ++i) {
@@ -148,19 +148,27 @@ int main(int argc, char **argv)
     loader->load();
     while (!loader->isCurrent())
         app.processEvents(QEventLoop::WaitForMoreEvents, 50);
-    const double bothSeconds = clock.elapsed() / 1000.0;
-    {
-        // The reference: the map's own read, without the search's rows.
-        auto path = [](const QString &c) { return QSqlDatabase::database(c, false).databaseName(); };
-        MapIndexReader mapOnly(path(w.globalVar->connGEN), path(w.globalVar->connWPT));
-        mapOnly.setGrid(w.globalVar);
-        clock.restart();
-        mapOnly.read();
-    }
-    const double mapSeconds = clock.elapsed() / 1000.0;
-    std::printf("background read: map and search in one pass %.2f s, the map alone %.2f s "
-                "(ratio %.2f)\n",
-                bothSeconds, mapSeconds, bothSeconds / mapSeconds);
+    const double backgroundSeconds = clock.elapsed() / 1000.0;
+    // The same read in the foreground, with the search's rows and, as the
+    // reference, the map's alone.
+    auto timedRead = [&](bool withSearch) {
+        auto path = [](const QString &c) {
+            return QSqlDatabase::database(c, false).databaseName();
+        };
+        MapIndexReader reader(path(w.globalVar->connGEN), path(w.globalVar->connWPT));
+        reader.setGrid(w.globalVar);
+        reader.withSearch = withSearch;
+        QElapsedTimer t;
+        t.start();
+        reader.read();
+        return t.elapsed() / 1000.0;
+    };
+    const double bothSeconds = timedRead(true);
+    const double mapSeconds = timedRead(false);
+    std::printf("read of the six tables: in the background (low priority) %.2f s; in the "
+                "foreground map and search in one pass %.2f s, the map alone %.2f s (ratio "
+                "%.2f)\n",
+                backgroundSeconds, bothSeconds, mapSeconds, bothSeconds / mapSeconds);
     for (int table = TarselSchema::APT; table <= TarselSchema::WPT; ++table)
         typeWords(table, words[table], &memory[table]);
 

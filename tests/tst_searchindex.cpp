@@ -42,8 +42,8 @@ Search sqlSearchOf(int table)
 // A value with its type, so that 12 and "12" differ.
 QString shown(const QVariant &value)
 {
-    return QLatin1String(value.typeName()) + (value.isNull() ? QStringLiteral(":NULL")
-                                                             : QLatin1Char(':') + value.toString());
+    return QLatin1String(value.typeName()) +
+           (value.isNull() ? QStringLiteral(":NULL") : QLatin1Char(':') + value.toString());
 }
 
 QStringList rowOf(const QVector<QVariant> &values)
@@ -161,14 +161,15 @@ void TestSearchIndex::sameAsSql_data()
     QTest::addColumn<QString>("text");
 
     const QStringList texts = {
-        "",       "A",      "Z",        "L",           "LF",      "LFP",     "LFPG",    "lfpg",
-        "lf",     "aa",     "ZA",       "PAR",         "par",     "GAULLE",  "ORLY",    "É",
-        "é",      "ÉCOLE",  "ÉTÉ",      "Ï",           "%",       "%%",      "_",       "__",
-        "%PO",    "L_P",    "A_B",      "50%",         "100%",    "M_",      "MM_",     "_1",
-        "12",     "1",      "0",        "45.5",        "36",      "09",      "C7",      "26L",
-        "ZZ01",   "AA01",   "IZZ",      "IAA",         "SOL",     "TOUR",    "KENNEDY", "HEATHROW",
-        "'",      "\"",     "L'AIR",    "' OR '1'='1", "ZZZZZ",   "NORD",    "POINT",   " ",
-        "SOUTH_", "ZZZZZZZ", "C1",      "I2",          "AA01_I2", "AA01%3",  "ÉCOLE DE L'AIR"};
+        "",       "A",       "Z",           "L",     "LF",      "LFP",      "LFPG",
+        "lfpg",   "lf",      "aa",          "ZA",    "PAR",     "par",      "GAULLE",
+        "ORLY",   "É",       "é",           "ÉCOLE", "ÉTÉ",     "Ï",        "%",
+        "%%",     "_",       "__",          "%PO",   "L_P",     "A_B",      "50%",
+        "100%",   "M_",      "MM_",         "_1",    "12",      "1",        "0",
+        "45.5",   "36",      "09",          "C7",    "26L",     "ZZ01",     "AA01",
+        "IZZ",    "IAA",     "SOL",         "TOUR",  "KENNEDY", "HEATHROW", "'",
+        "\"",     "L'AIR",   "' OR '1'='1", "ZZZZZ", "NORD",    "POINT",    " ",
+        "SOUTH_", "ZZZZZZZ", "C1",          "I2",    "AA01_I2", "AA01%3",   "ÉCOLE DE L'AIR"};
     for (int table = TarselSchema::APT; table <= TarselSchema::WPT; ++table) {
         for (const QString &text : texts) {
             QTest::addRow("%s %s", TarselSchema::tableList[table], qPrintable(text))
