@@ -3,11 +3,13 @@
 #include "cglobalvar.h"
 #include "editortables.h"
 #include "exchangepreview.h"
+#include "searchindex.h"
 #include "sqlnames.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 #include <algorithm>
@@ -506,9 +508,21 @@ MapIndexReader::MapIndexReader(const QString &genPath, const QString &wptPath)
 {
 }
 
+void MapIndexReader::setGrid(const CGlobalVar *grid)
+{
+    runwayTile = [grid](double lat, double lon) {
+        if (grid == nullptr)
+            return 0;
+        return grid->GetTileKey(lat * 3600.0, (lon < 0.0 ? lon + 360.0 : lon) * 3600.0);
+    };
+}
+
 std::shared_ptr<MapIndex> MapIndexReader::read(const std::atomic_bool *cancel)
 {
     auto index = std::make_shared<MapIndex>();
+    std::shared_ptr<SearchIndex> search;
+    if (withSearch)
+        search = std::make_shared<SearchIndex>();
     m_errors.clear();
     // Connection names unique to this reader, so that several readers (and
     // the editor's own connections) never meet in Qt's registry.
@@ -549,7 +563,7 @@ std::shared_ptr<MapIndex> MapIndexReader::read(const std::atomic_bool *cancel)
                 m_errors.append(source.path + QLatin1String(": ") + db.lastError().text());
             } else {
                 for (int table : source.tables) {
-                    if (!readTable(name, table, index.get(), cancel)) {
+                    if (!readTable(name, table, index.get(), search.get(), cancel)) {
                         if (cancel != nullptr && cancel->load()) {
                             cancelled = true;
                             break;
@@ -563,11 +577,12 @@ std::shared_ptr<MapIndex> MapIndexReader::read(const std::atomic_bool *cancel)
     }
     if (cancelled)
         return nullptr;
+    index->search = search;
     return index;
 }
 
 bool MapIndexReader::readTable(const QString &connection, int table, MapIndex *index,
-                               const std::atomic_bool *cancel)
+                               SearchIndex *search, const std::atomic_bool *cancel)
 {
     const TarselSchema::EditorTable *t = TarselSchema::editorTable(table);
     if (t == nullptr)
@@ -584,25 +599,71 @@ bool MapIndexReader::readTable(const QString &connection, int table, MapIndex *i
         return false;
     QSqlQuery query(QSqlDatabase::database(connection, false));
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT %1 FROM %2")
-                        .arg(quoted.join(QLatin1Char(',')), quoteIdentifier(tableName)))) {
+    // With the search, one pass reads whole rows ("SELECT *" as the searches
+    // do, so in the same order) and the map takes its columns from them.
+    if (search != nullptr && !searchable(connection, tableName))
+        search = nullptr;
+    const QString columns = search != nullptr ? QStringLiteral("*") : quoted.join(QLatin1Char(','));
+    if (!query.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns, quoteIdentifier(tableName)))) {
         m_errors.append(tableName + QLatin1String(": ") + query.lastError().text());
         return false;
     }
+    QVector<int> at; // position of each map column (and the tile) in a row
+    for (int i = 0; i < quoted.size(); ++i)
+        at.append(i);
+    std::unique_ptr<SearchTable> rows;
+    if (search != nullptr) {
+        const QSqlRecord header = query.record();
+        QStringList missing;
+        for (int i = 0; i < quoted.size(); ++i) {
+            const QString code = i < codes.size() ? codes.at(i) : QStringLiteral("tile");
+            at[i] = header.indexOf(code);
+            if (at.at(i) < 0)
+                missing.append(code);
+        }
+        if (!missing.isEmpty()) {
+            m_errors.append(tableName + QLatin1String(": no such column: ") +
+                            missing.join(QLatin1String(", ")));
+            return false;
+        }
+        rows = std::make_unique<SearchTable>(table, header);
+    }
     QVector<QVariant> values(codes.size());
-    int rows = 0;
+    int count = 0;
     while (query.next()) {
-        if (cancel != nullptr && (++rows & 1023) == 0 && cancel->load())
+        if (cancel != nullptr && (++count & 1023) == 0 && cancel->load())
             return false;
         for (int i = 0; i < codes.size(); ++i)
-            values[i] = query.value(i);
+            values[i] = query.value(at.at(i));
         const MapRecord record = MapFields::recordFromValues(table, values);
         int tile = 0;
         if (hasTile)
-            tile = query.value(codes.size()).toInt();
+            tile = query.value(at.at(codes.size())).toInt();
         else if (runwayTile)
             tile = runwayTile(record.lat, record.lon);
         index->add(record, tile);
+        if (rows)
+            rows->addRow(query);
+    }
+    if (rows) {
+        rows->finish();
+        search->setTable(std::move(*rows));
     }
     return true;
+}
+
+bool MapIndexReader::searchable(const QString &connection, const QString &tableName)
+{
+    // A collation of its own on a column or an index (NOCASE) would let
+    // SQLite answer a LIKE in another order than a scan's: SQL answers then.
+    QSqlQuery query(QSqlDatabase::database(connection, false));
+    query.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE tbl_name = ? "
+                                 "AND sql LIKE '%COLLATE%'"));
+    query.addBindValue(tableName);
+    if (!query.exec() || !query.next())
+        return false;
+    if (query.value(0).toInt() == 0)
+        return true;
+    m_errors.append(tableName + QLatin1String(": searched with SQL (collation)"));
+    return false;
 }

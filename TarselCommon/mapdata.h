@@ -27,6 +27,8 @@
 #include <memory>
 
 class CGlobalVar;
+class SearchIndex;
+class SearchTable;
 struct PreviewResult;
 
 // One record as the map shows it.
@@ -160,6 +162,9 @@ struct MapIndex
     QHash<QString, MapRecord> airports;         // airport key -> airport
     QVector<Point> overview;                    // every point record
     int recordCount = 0;
+    // The searchable tables' whole rows, read in the same pass when the
+    // reader was asked for them (MapIndexReader::withSearch), else null.
+    std::shared_ptr<const SearchIndex> search;
 
     // Adds a record (a frequency goes to its airport's list).
     void add(const MapRecord &record, int tileKey);
@@ -183,10 +188,16 @@ public:
     // The tile key a runway is filed under (that of its high end), computed
     // with the simulator's grid since runways carry none. Set before read().
     std::function<int(double latDeg, double lonDeg)> runwayTile;
+    // Sets runwayTile to the tile of the simulator's grid (null: tile 0).
+    void setGrid(const CGlobalVar *grid);
+    // Also reads every column of the tables into MapIndex::search, in the
+    // same pass. Set before read().
+    bool withSearch = false;
 
 private:
-    bool readTable(const QString &connection, int table, MapIndex *index,
+    bool readTable(const QString &connection, int table, MapIndex *index, SearchIndex *search,
                    const std::atomic_bool *cancel);
+    bool searchable(const QString &connection, const QString &tableName);
 
     QString m_genPath;
     QString m_wptPath;

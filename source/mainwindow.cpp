@@ -6,6 +6,7 @@
 #include "boxprompts.h"
 #include "cdialoglatlon.h"
 #include "geo.h"
+#include "indexloader.h"
 #include "ceditglobalvar.h"
 #include "ciodatabase.h"
 #include "databases.h"
@@ -260,10 +261,14 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     setupSimulatorActions();
     setupNavData();
     setUpChangesExport();
+    setupSearchIndex();
 }
 
 MainWindow::~MainWindow()
 {
+    // The background read uses the singleton's tile grid.
+    if (indexLoader)
+        indexLoader->stop();
     CEditGlobalVar::deleteInstance();
     globalVar = nullptr;
     delete ui;
@@ -434,16 +439,17 @@ void MainWindow::searchInTable(bool exact)
         return;
     }
 
-    QSqlQueryModel *previous = resultModel;
-    resultModel = new QSqlQueryModel(this);
+    SearchResultModel *previous = resultModel;
+    resultModel = new SearchResultModel(this);
     searchText = ui->edSearch->text().toUpper();
+    const bool fromIndex = searchFromIndex(exact);
 
     // Communication, runway and ILS searches also accept an airport's
     // identifier or name: when the table's own search finds nothing, the
     // airport found gives the key to search the table with. The airport is
     // looked up on a query of its own, so that a text matching nothing still
     // leaves an (empty) result with the table's own columns.
-    if (table != nullptr) {
+    if (!fromIndex && table != nullptr) {
         QSqlQuery query(connectionOf(table));
         if (!SqlMgr::search(table->keyed, searchText, exact, query) &&
             table->searchesByAirport()) {

@@ -15,6 +15,7 @@
 //  - mainwindow_simulator.cpp: the simulator directory and its databases.
 
 #include "converterframe.h"
+#include "searchindex.h"
 
 #include <QMainWindow>
 #include <QModelIndex>
@@ -25,6 +26,7 @@
 class ApplyFlow;
 class CEditGlobalVar;
 class DatabaseNotice;
+class IndexLoader;
 class MapView;
 struct MapRecord;
 class PreviewDialog;
@@ -51,7 +53,7 @@ public:
     CEditGlobalVar *globalVar = nullptr;     // settings singleton, owned for the window's life
     int tableIndex = 0;                      // table chosen in cbTable (0 APT ... 5 WPT)
     QString searchText;                      // upper-cased text of the last search
-    QSqlQueryModel *resultModel = nullptr;   // rows of the last search, shown in tableList
+    SearchResultModel *resultModel = nullptr; // rows of the last search, shown in tableList
     QSqlQueryModel *countryModel = nullptr;  // country codes shown in cbCtry
     QStringListModel *exportModel = nullptr; // the export list, shown in CSVText
     Ui::MainWindow *ui = nullptr;            // the generated form
@@ -261,6 +263,21 @@ private:
     void setupMap();
     // Gives the map the files of the GEN and WPT databases now open.
     void setMapDatabases();
+
+    // ------------------------------------------------------------------
+    // Search from memory (mainwindow_search.cpp)
+    // ------------------------------------------------------------------
+public:
+    // The one background read of the searchable tables, shared with the map.
+    IndexLoader *indexLoader = nullptr;
+
+private:
+    // Answers the search of searchInTable from the index when it holds the
+    // databases' current rows: true when it did (or, while a job changes
+    // the databases, when nothing may read them), false when SQL answers.
+    bool searchFromIndex(bool exact);
+    // Starts the read, and keeps the search open during jobs when it can.
+    void setupSearchIndex();
     // Shows the field table's record on the map; centre moves the view onto it.
     void syncMapRecord(bool centre);
     // The value column of the field table, row by row.

@@ -9,6 +9,7 @@
 #include "applyflow.h"
 #include "backupstore.h"
 #include "ceditglobalvar.h"
+#include "indexloader.h"
 #include "jobprogresspanel.h"
 #include "previewdialog.h"
 #include "restoredialog.h"
@@ -67,8 +68,9 @@ void MainWindow::setupApplyFlow()
         file->insertSeparator(first);
 
     // Nothing else touches the databases while a job runs.
-    applyFlow->setBusyWidgets({ui->btnUpdate, restoreButton, ui->btnCSVExecute, ui->edSearch,
-                               ui->cbTable, ui->btnExtractAirportToCSV});
+    // (The search answers from memory during a job: see setupSearchIndex.)
+    applyFlow->setBusyWidgets(
+        {ui->btnUpdate, restoreButton, ui->btnCSVExecute, ui->btnExtractAirportToCSV});
     connect(applyFlow->runner(), &BackgroundRunner::started, restoreAction,
             [restoreAction] { restoreAction->setEnabled(false); });
     connect(applyFlow, &ApplyFlow::idle, restoreAction,
@@ -77,6 +79,7 @@ void MainWindow::setupApplyFlow()
 
 void MainWindow::releaseReaders()
 {
+    indexLoader->stop();
     if (resultModel)
         resultModel->clear();
     // Read to its end, a query lets go of its file.
@@ -88,13 +91,12 @@ void MainWindow::refreshData()
 {
     countryModel->setQuery(QStringLiteral("SELECT cuid FROM CTY"),
                            QSqlDatabase::database(globalVar->connGEN, false));
+    // The map and the search read the databases again; SQL answers meanwhile.
+    indexLoader->load();
     if (resultModel)
         searchInTable(false);
     // The record of the field table as it is stored now.
     rereadFieldRecord();
-    // The map reads the databases again (if it was reading them at all).
-    if (mapView && mapView->isLoaded())
-        mapView->reload();
 }
 
 void MainWindow::restoreBackup()
@@ -107,6 +109,7 @@ void MainWindow::restoreBackup()
     dialog.beforeRestore = [this, &closed] {
         // Every connection of the process lets go of the files, the search
         // and country models first.
+        indexLoader->stop();
         if (resultModel)
             resultModel->clear();
         countryModel->clear();

@@ -8,6 +8,7 @@
 #include "ceditglobalvar.h"
 #include "editorsettings.h"
 #include "exportlist.h"
+#include "indexloader.h"
 #include "mapdata.h"
 #include "mapview.h"
 #include "previewdialog.h"
@@ -62,7 +63,12 @@ QString databasePath(const QString &connection)
 
 void MainWindow::setMapDatabases()
 {
-    mapView->setDatabases(databasePath(globalVar->connGEN), databasePath(globalVar->connWPT));
+    const QString gen = databasePath(globalVar->connGEN);
+    const QString wpt = databasePath(globalVar->connWPT);
+    if (mapView)
+        mapView->setDatabases(gen, wpt);
+    if (indexLoader)
+        indexLoader->setDatabases(gen, wpt);
 }
 
 void MainWindow::setupMap()

@@ -91,6 +91,8 @@ void MainWindow::retryDatabases()
 void MainWindow::reopenDatabases(bool elsewhere)
 {
     // Every reader lets go of the files first.
+    if (indexLoader)
+        indexLoader->stop();
     if (resultModel)
         resultModel->clear();
     countryModel->clear();

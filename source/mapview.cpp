@@ -1,5 +1,7 @@
 #include "mapview.h"
 
+#include "indexloader.h"
+
 #include "cglobalvar.h"
 #include "tarselschema.h"
 
@@ -236,13 +238,16 @@ void MapView::loadNow()
     stopLoading();
     m_cancel = false;
 
+    if (m_shared) {
+        // The window's one read: taken when it is there, asked for if not.
+        if (m_shared->index())
+            setIndex(m_shared->index());
+        else if (!m_shared->isLoading())
+            m_shared->load();
+        return;
+    }
     auto reader = std::make_shared<MapIndexReader>(m_genPath, m_wptPath);
-    const CGlobalVar *grid = m_grid;
-    reader->runwayTile = [grid](double lat, double lon) {
-        if (grid == nullptr)
-            return 0;
-        return grid->GetTileKey(lat * 3600.0, (lon < 0.0 ? lon + 360.0 : lon) * 3600.0);
-    };
+    reader->setGrid(m_grid);
     m_loader = QThread::create([this, reader] {
         std::shared_ptr<MapIndex> index = reader->read(&m_cancel);
         if (index == nullptr)
@@ -262,8 +267,21 @@ void MapView::loadNow()
     m_loader->start(QThread::LowPriority);
 }
 
+void MapView::setLoader(IndexLoader *loader)
+{
+    m_shared = loader;
+    connect(loader, &IndexLoader::loaded, this, [this] {
+        if (m_loadRequested && m_shared)
+            setIndex(m_shared->index());
+    });
+}
+
 void MapView::reload()
 {
+    if (m_shared) {
+        m_shared->load();
+        return;
+    }
     m_loadRequested = false;
     loadNow();
 }

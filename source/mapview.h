@@ -20,6 +20,7 @@
 #include "mapdata.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -31,6 +32,7 @@
 #include <memory>
 
 class CGlobalVar;
+class IndexLoader;
 class QThread;
 
 class MapView : public QWidget
@@ -55,6 +57,9 @@ public:
     void loadNow();
     // Reads the databases again (after they were changed).
     void reload();
+    // Takes its records from a loader shared with others (the window's
+    // search) instead of reading the databases itself.
+    void setLoader(IndexLoader *loader);
     bool isLoaded() const { return m_index != nullptr; }
     // Uses an index read elsewhere (benchmarks, tests).
     void setIndex(std::shared_ptr<const MapIndex> index);
@@ -190,6 +195,7 @@ private:
     QString m_genPath, m_wptPath;
     bool m_loadRequested = false;
     QThread *m_loader = nullptr;
+    QPointer<IndexLoader> m_shared;
     std::atomic_bool m_cancel{false};
 
     QPoint m_pressPos;

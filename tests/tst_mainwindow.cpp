@@ -2,8 +2,11 @@
 // table search with the airport fall-back, blank forms, loading a result row
 // and the coordinate dialog of the field table.
 
+#include "applyflow.h"
+#include "backgroundjob.h"
 #include "cdialoglatlon.h"
 #include "ceditglobalvar.h"
+#include "indexloader.h"
 #include "loghandler.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
@@ -42,6 +45,25 @@ namespace {
 
 // The shared window fixture with the program's log handler installed, so the
 // start-up writes "editor_debug.log" in the start directory.
+// Makes the window's search answer from its in-memory index (waiting for
+// the background read), or by SQL (a read started and stopped leaves the
+// index behind the databases until the next one).
+void useIndex(MainWindow *w, bool fromIndex)
+{
+    IndexLoader *loader = w->indexLoader;
+    QVERIFY(loader != nullptr);
+    if (fromIndex) {
+        if (!loader->isCurrent()) {
+            QSignalSpy loaded(loader, &IndexLoader::loaded);
+            QVERIFY(loaded.wait(120000));
+        }
+    } else {
+        loader->load();
+        loader->stop();
+    }
+    QCOMPARE(loader->isCurrent(), fromIndex);
+}
+
 class LoggedWindow : public WindowFixture
 {
 public:
@@ -150,7 +172,9 @@ private slots:
     void search();
     void typingInsideTheText_data();
     void typingInsideTheText();
+    void searchFetchesLazily_data();
     void searchFetchesLazily();
+    void searchWhileApplying();
     void newRecord_data();
     void newRecord();
     void doubleClickLoadsRecord();
@@ -540,18 +564,34 @@ void TestMainWindow::search_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("keyColumn");
     QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<bool>("fromIndex"); // answered from memory, else by SQL
 
-    QTest::newRow("APT by key prefix") << 0 << "lfp" << 1 << QStringList{"LFPG", "LFPO"};
-    QTest::newRow("APT by name") << 0 << "heathrow" << 1 << QStringList{"EGLL"};
-    QTest::newRow("COM by airport key") << 1 << "lfpo" << 2 << QStringList{"LFPO", "LFPO"};
-    QTest::newRow("COM through airport name") << 1 << "orly" << 2 << QStringList{"LFPO", "LFPO"};
-    QTest::newRow("RWY through airport name")
-        << 2 << "heathrow" << 1 << QStringList{"EGLL", "EGLL"};
-    QTest::newRow("ILS through airport name") << 3 << "kennedy" << 2 << QStringList{"KJFK"};
-    QTest::newRow("NAV by name") << 4 << "pontoise" << 1 << QStringList{"FR1PON0"};
-    QTest::newRow("NAV has no airport fall-back") << 4 << "heathrow" << 1 << QStringList{};
-    QTest::newRow("WPT on its own database") << 5 << "oki" << 2 << QStringList{"OKIPAFR"};
-    QTest::newRow("nothing found") << 1 << "zzzz" << 2 << QStringList{};
+    struct Case
+    {
+        const char *name;
+        int table;
+        const char *typed;
+        int keyColumn;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        {"APT by key prefix", 0, "lfp", 1, {"LFPG", "LFPO"}},
+        {"APT by name", 0, "heathrow", 1, {"EGLL"}},
+        {"COM by airport key", 1, "lfpo", 2, {"LFPO", "LFPO"}},
+        {"COM through airport name", 1, "orly", 2, {"LFPO", "LFPO"}},
+        {"RWY through airport name", 2, "heathrow", 1, {"EGLL", "EGLL"}},
+        {"ILS through airport name", 3, "kennedy", 2, {"KJFK"}},
+        {"NAV by name", 4, "pontoise", 1, {"FR1PON0"}},
+        {"NAV has no airport fall-back", 4, "heathrow", 1, {}},
+        {"WPT on its own database", 5, "oki", 2, {"OKIPAFR"}},
+        {"nothing found", 1, "zzzz", 2, {}},
+    };
+    for (const Case &c : cases) {
+        for (bool fromIndex : {false, true}) {
+            QTest::addRow("%s (%s)", c.name, fromIndex ? "index" : "SQL")
+                << c.table << QString::fromUtf8(c.typed) << c.keyColumn << c.keys << fromIndex;
+        }
+    }
 }
 
 void TestMainWindow::search()
@@ -560,11 +600,13 @@ void TestMainWindow::search()
     QFETCH(QString, typed);
     QFETCH(int, keyColumn);
     QFETCH(QStringList, keys);
+    QFETCH(bool, fromIndex);
 
     LoggedWindow f({});
     f.start();
     ModalAnswerer answerer;
     MainWindow *w = f.window.get();
+    useIndex(w, fromIndex);
     f.find<QTabWidget>("tabWidget")->setCurrentIndex(1);
     f.find<QComboBox>("cbTable")->setCurrentIndex(table);
     QCOMPARE(w->tableIndex, table);
@@ -575,6 +617,7 @@ void TestMainWindow::search()
     QCOMPARE(answerer.unexpected(), 0);
 
     QCOMPARE(f.find<QTableView>("tableList")->model(), w->resultModel);
+    QCOMPARE(w->resultModel->isFromIndex(), fromIndex);
     QCOMPARE(column(w->resultModel, keyColumn), keys);
     // The whole record is listed, as the field table needs it.
     QCOMPARE(w->resultModel->columnCount(), TarselSchema::descriptorsForIndex(table)->count);
@@ -606,14 +649,23 @@ void TestMainWindow::typingInsideTheText()
     QCOMPARE(column(f.window->resultModel, 1), QStringList{"LFPG"});
 }
 
+void TestMainWindow::searchFetchesLazily_data()
+{
+    QTest::addColumn<bool>("fromIndex");
+    QTest::newRow("SQL") << false;
+    QTest::newRow("index") << true;
+}
+
 void TestMainWindow::searchFetchesLazily()
 {
+    QFETCH(bool, fromIndex);
     LoggedWindow::Setup setup;
     setup.demo.waypoints = 3000;
     LoggedWindow f(setup);
     QVERIFY(f.valid());
     f.start();
     MainWindow *w = f.window.get();
+    useIndex(w, fromIndex);
 
     // An empty text matches every waypoint; the view gets them in batches.
     f.find<QComboBox>("cbTable")->setCurrentIndex(5);
@@ -625,6 +677,62 @@ void TestMainWindow::searchFetchesLazily()
         w->resultModel->fetchMore();
     QCOMPARE(w->resultModel->rowCount(), 3011);
     QCOMPARE(f.find<QTableView>("tableList")->rowHeight(3010), 20);
+}
+
+void TestMainWindow::searchWhileApplying()
+{
+    LoggedWindow f({});
+    f.start();
+    MainWindow *w = f.window.get();
+    useIndex(w, true);
+    f.find<QTabWidget>("tabWidget")->setCurrentIndex(1);
+    f.find<QComboBox>("cbTable")->setCurrentIndex(0);
+    auto *edit = f.find<QLineEdit>("edSearch");
+
+    // The run asks before emptying NAV: the apply is under way, with EGLL's
+    // delete before it, while the question is on screen.
+    const QString exchange = QDir(f.install().workDir()).filePath(QStringLiteral("during.CSV"));
+    QFile file(exchange);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("GEN;APT;-;ukey;EGLL\nGEN;NAV;-;ukey;;\n");
+    file.close();
+
+    bool asked = false;
+    bool searchOpen = false;
+    bool runnerBusy = false;
+    QStringList during;
+    ModalAnswerer answerer;
+    answerer.chooseFiles({exchange});
+    answerer.answer([](QWidget *preview) { static_cast<QDialog *>(preview)->accept(); });
+    answerer.answer([&](QWidget *box) {
+        asked = true;
+        runnerBusy = w->findChild<ApplyFlow *>()->runner()->isRunning();
+        searchOpen = edit->isEnabled() && f.find<QComboBox>("cbTable")->isEnabled();
+        edit->clear();
+        QTest::keyClicks(edit, "egl");
+        during = column(w->resultModel, 1);
+        static_cast<QMessageBox *>(box)->button(QMessageBox::Ok)->click();
+    });
+    answerer.press(QMessageBox::Ok); // the end
+    QTest::mouseClick(f.find<QPushButton>("btnUpdate"), Qt::LeftButton);
+    QVERIFY(f.waitForApply());
+    QCOMPARE(answerer.unexpected(), 0);
+    QVERIFY(asked);
+    QVERIFY(runnerBusy);
+    QVERIFY(searchOpen);
+    // The databases as they were before the run.
+    QCOMPARE(during, QStringList{"EGLL"});
+
+    // Once the run is over the search shows the changed rows (by SQL until
+    // the databases are read again), then from the new read.
+    edit->clear();
+    QTest::keyClicks(edit, "egl");
+    QCOMPARE(w->resultModel->rowCount(), 0);
+    useIndex(w, true);
+    edit->clear();
+    QTest::keyClicks(edit, "egl");
+    QVERIFY(w->resultModel->isFromIndex());
+    QCOMPARE(w->resultModel->rowCount(), 0);
 }
 
 void TestMainWindow::newRecord_data()

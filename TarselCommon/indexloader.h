@@ -1,0 +1,59 @@
+#ifndef INDEXLOADER_H
+#define INDEXLOADER_H
+
+// One background read of the GEN and WPT databases for everything that
+// keeps their records in memory: the map's records and the search's rows
+// (MapIndexReader with its search). The map and the search share the index
+// it publishes; after the databases change it reads them again.
+
+#include "mapdata.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class QThread;
+
+class IndexLoader : public QObject
+{
+    Q_OBJECT
+public:
+    explicit IndexLoader(QObject *parent = nullptr);
+    // Stops a read in progress.
+    ~IndexLoader() override;
+
+    void setDatabases(const QString &genPath, const QString &wptPath);
+    // The simulator's tile grid, for the runways (MapIndexReader::setGrid).
+    void setGrid(const CGlobalVar *grid) { m_grid = grid; }
+
+    // Starts reading (a read in progress starts again). Until the new index
+    // is published, index() keeps the last one, which is no longer current.
+    void load();
+    // Cancels a read in progress and waits for its thread: nothing of this
+    // loader holds a database file afterwards.
+    void stop();
+
+    bool isLoading() const { return m_thread != nullptr; }
+    // The last index read, or null.
+    std::shared_ptr<const MapIndex> index() const { return m_index; }
+    // Whether index() was read after the last change announced by load().
+    bool isCurrent() const { return m_index != nullptr && m_current; }
+
+signals:
+    // A new index was read: index() gives it (on the loader's thread).
+    void loaded();
+
+private:
+    QString m_genPath;
+    QString m_wptPath;
+    const CGlobalVar *m_grid = nullptr;
+    QThread *m_thread = nullptr;
+    std::atomic_bool m_cancel{false};
+    quint64 m_generation = 0;
+    std::shared_ptr<const MapIndex> m_index;
+    bool m_current = false;
+};
+
+#endif // INDEXLOADER_H

@@ -1,0 +1,56 @@
+// The table search answered from memory: the rows of the six searchable
+// tables, read once in the background (in the map's read) and read again
+// after every change of the databases. Until a read is done the databases
+// answer; while a job changes them the last read answers, so the search
+// stays open, and the rows it changed show when the job is over.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "applyflow.h"
+#include "backgroundjob.h"
+#include "ceditglobalvar.h"
+#include "indexloader.h"
+#include "mapview.h"
+#include "searchindex.h"
+
+
+void MainWindow::setupSearchIndex()
+{
+    indexLoader = new IndexLoader(this);
+    setMapDatabases();
+    indexLoader->setGrid(globalVar);
+    if (mapView)
+        mapView->setLoader(indexLoader);
+    indexLoader->load();
+
+    // A job disables the search only when no read of the databases as they
+    // were before it can answer.
+    BackgroundRunner *runner = applyFlow->runner();
+    connect(runner, &BackgroundRunner::started, this, [this] {
+        const bool open = indexLoader->isCurrent();
+        ui->edSearch->setEnabled(open);
+        ui->cbTable->setEnabled(open);
+    });
+    connect(runner, &BackgroundRunner::finished, this, [this] {
+        ui->edSearch->setEnabled(true);
+        ui->cbTable->setEnabled(true);
+    });
+}
+
+bool MainWindow::searchFromIndex(bool exact)
+{
+    const bool busy = applyFlow != nullptr && applyFlow->isBusy();
+    if (indexLoader == nullptr || !indexLoader->isCurrent())
+        return busy; // nothing reads the databases while a job writes them
+    const std::shared_ptr<const MapIndex> index = indexLoader->index();
+    const SearchIndex *search = index->search.get();
+    if (search == nullptr || !search->canFind(tableIndex, exact))
+        return busy;
+    SearchIndex::Result found = search->find(tableIndex, searchText);
+    searchText = found.text;
+    // The model keeps the whole read alive through the search's pointer.
+    resultModel->setRows(std::shared_ptr<const SearchIndex>(index, search), tableIndex,
+                         std::move(found.rows));
+    return true;
+}

@@ -1,0 +1,259 @@
+// The search from memory against the SQL searches: for every searchable
+// table and a table of texts, both give the same rows, with the same values
+// and types, in the same order, and the same final text (the airport key
+// after a fall-back). The databases are demo files with rows added out of
+// key order, with accents, lower case, wildcard characters and NULLs.
+#include "demoinstall.h"
+#include "mapdata.h"
+#include "modalanswerer.h"
+#include "searchindex.h"
+#include "sqlmgr.h"
+#include "tarselschema.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using Search = bool (SqlMgr::*)(QString, bool, QSqlQuery &);
+
+Search sqlSearchOf(int table)
+{
+    switch (table) {
+    case TarselSchema::APT:
+        return &SqlMgr::searchAPT;
+    case TarselSchema::COM:
+        return &SqlMgr::searchCOM;
+    case TarselSchema::RWY:
+        return &SqlMgr::searchRWY;
+    case TarselSchema::ILS:
+        return &SqlMgr::searchILS;
+    case TarselSchema::NAV:
+        return &SqlMgr::searchNAV;
+    default:
+        return &SqlMgr::searchWPT;
+    }
+}
+
+// A value with its type, so that 12 and "12" differ.
+QString shown(const QVariant &value)
+{
+    return QLatin1String(value.typeName()) +
+           (value.isNull() ? QStringLiteral(":NULL") : QLatin1Char(':') + value.toString());
+}
+
+QStringList rowOf(const QVector<QVariant> &values)
+{
+    QStringList row;
+    for (const QVariant &v : values)
+        row << shown(v);
+    return row;
+}
+
+} // namespace
+
+class TestSearchIndex : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sameAsSql_data();
+    void sameAsSql();
+    void collationLeavesTableToSql();
+    void modelGivesRowsInBatches();
+
+private:
+    void exec(const QString &connection, const QString &statement);
+    // The window's search through SQL: rows and final text.
+    QList<QStringList> sqlSearch(int table, QString *text);
+
+    QTemporaryDir m_dir;
+    SqlMgr m_mgr;
+    QString m_gen, m_wpt; // connection names (the files' names)
+    std::shared_ptr<MapIndex> m_index;
+};
+
+void TestSearchIndex::exec(const QString &connection, const QString &statement)
+{
+    QSqlQuery q(QSqlDatabase::database(connection));
+    QVERIFY2(q.exec(statement), qPrintable(statement + QLatin1Char(' ') + q.lastError().text()));
+}
+
+void TestSearchIndex::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QString error;
+    m_gen = DemoInstall::fileName(QStringLiteral("GEN"));
+    m_wpt = DemoInstall::fileName(QStringLiteral("WPT"));
+    for (const QString &name : {m_gen, m_wpt}) {
+        const QString code = name == m_gen ? QStringLiteral("GEN") : QStringLiteral("WPT");
+        const QString path = m_dir.filePath(name);
+        QVERIFY2(DemoInstall::createDatabase(path, code, &error), qPrintable(error));
+        QVERIFY2(DemoInstall::fillSample(path, code, &error), qPrintable(error));
+    }
+    QVERIFY2(DemoInstall::addGeneratedWaypoints(m_dir.filePath(m_wpt), 400, &error),
+             qPrintable(error));
+    QVERIFY2(DemoInstall::addGeneratedNavaids(m_dir.filePath(m_gen), 150, &error),
+             qPrintable(error));
+    m_mgr.addDB(m_gen, m_dir.path());
+    m_mgr.addDB(m_wpt, m_dir.path());
+
+    // Rows out of key order, so that an order by key would show; accents,
+    // lower case, the wildcard characters, quotes, NULL and numbers.
+    exec(m_gen, "INSERT INTO APT (ukey, iden, name) VALUES "
+                "('ZZ01', 'ZA1', 'ÉCOLE DE L''AIR'), ('AA01', 'ZA2', 'école 50% nord'), "
+                "('MM_1', 'ZA_3', 'PARC_A_B'), ('BB01', NULL, NULL), ('12', '3', '45.5'), "
+                "('aa02', 'za4', 'lower \"case\" field')");
+    exec(m_gen, "INSERT INTO COM (capt, cnam, ckey) VALUES ('ZZ01', 'TOUR', 'ZZ01C1'), "
+                "('AA01', 'sol', 'AA01C2'), ('AA01', NULL, 'AA01%3'), ('MM_1', 'É', 'MM_1C4')");
+    exec(m_gen, "INSERT INTO RWY (rapt, rhid) VALUES ('ZZ01', '36'), ('AA01', '09'), "
+                "('AA01', '04'), ('MM_1', '18')");
+    exec(m_gen, "INSERT INTO ILS (iapt, iils, name, ikey) VALUES "
+                "('ZZ01', 'IZZ', 'ZZ 36', 'ZZ01I1'), ('AA01', 'iaa', NULL, 'AA01_I2')");
+    exec(m_gen, "INSERT INTO NAV (ukey, iden, name) VALUES ('ZZ1NAV', 'ZZN', 'NAVAÏD 100%'), "
+                "('AA1NAV', 'aan', 'SOUTH_POINT')");
+    exec(m_wpt, "INSERT INTO WPT (ukey, iden, name) VALUES ('ZZZZZ1', 'ZZZZZ', 'ÉTÉ'), "
+                "('AAAAA1', 'AAAAA', 'a_b%c'), ('00001', '0', '100')");
+
+    MapIndexReader reader(m_dir.filePath(m_gen), m_dir.filePath(m_wpt));
+    reader.withSearch = true;
+    m_index = reader.read();
+    QVERIFY(m_index != nullptr);
+    QVERIFY2(reader.errors().isEmpty(), qPrintable(reader.errors().join('\n')));
+    QVERIFY(m_index->search != nullptr);
+    for (int table = TarselSchema::APT; table <= TarselSchema::WPT; ++table)
+        QVERIFY(m_index->search->canFind(table));
+}
+
+QList<QStringList> TestSearchIndex::sqlSearch(int table, QString *text)
+{
+    const QString connection = table == TarselSchema::WPT ? m_wpt : m_gen;
+    QSqlQuery query(QSqlDatabase::database(connection));
+    const Search search = sqlSearchOf(table);
+    bool found = (m_mgr.*search)(*text, false, query);
+    if (!found && SearchRules::hasAirportFallback(table)) {
+        QSqlQuery airport(QSqlDatabase::database(m_gen));
+        if (m_mgr.searchAPT(*text, false, airport)) {
+            *text = airport.value(1).toString();
+            found = (m_mgr.*search)(*text, false, query);
+        }
+    }
+    QList<QStringList> rows;
+    if (!found)
+        return rows;
+    do {
+        QVector<QVariant> values;
+        for (int i = 0; i < query.record().count(); ++i)
+            values << query.value(i);
+        rows << rowOf(values);
+    } while (query.next());
+    return rows;
+}
+
+void TestSearchIndex::sameAsSql_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<QString>("text");
+
+    const QStringList texts = {
+        "",       "A",       "Z",           "L",     "LF",      "LFP",      "LFPG",
+        "lfpg",   "lf",      "aa",          "ZA",    "PAR",     "par",      "GAULLE",
+        "ORLY",   "É",       "é",           "ÉCOLE", "ÉTÉ",     "Ï",        "%",
+        "%%",     "_",       "__",          "%PO",   "L_P",     "A_B",      "50%",
+        "100%",   "M_",      "MM_",         "_1",    "12",      "1",        "0",
+        "45.5",   "36",      "09",          "C7",    "26L",     "ZZ01",     "AA01",
+        "IZZ",    "IAA",     "SOL",         "TOUR",  "KENNEDY", "HEATHROW", "'",
+        "\"",     "L'AIR",   "' OR '1'='1", "ZZZZZ", "NORD",    "POINT",    " ",
+        "SOUTH_", "ZZZZZZZ", "C1",          "I2",    "AA01_I2", "AA01%3",   "ÉCOLE DE L'AIR"};
+    for (int table = TarselSchema::APT; table <= TarselSchema::WPT; ++table) {
+        for (const QString &text : texts) {
+            QTest::addRow("%s %s", TarselSchema::tableList[table], qPrintable(text))
+                << table << text;
+        }
+    }
+}
+
+void TestSearchIndex::sameAsSql()
+{
+    QFETCH(int, table);
+    QFETCH(QString, text);
+
+    ModalAnswerer answerer; // a failed statement would show a box
+    QString sqlText = text;
+    const QList<QStringList> expected = sqlSearch(table, &sqlText);
+    QCOMPARE(answerer.seen().size(), 0);
+
+    // Exact searches (equality: in the order of an index on the column) are
+    // SQL's.
+    QVERIFY(!m_index->search->canFind(table, true));
+    const SearchIndex::Result found = m_index->search->find(table, text);
+    const SearchTable *rows = m_index->search->table(table);
+    QList<QStringList> actual;
+    for (int row : found.rows)
+        actual << rowOf(rows->values(row));
+    QCOMPARE(actual, expected);
+    QCOMPARE(found.text, sqlText);
+}
+
+void TestSearchIndex::collationLeavesTableToSql()
+{
+    // An index with its own collation could order LIKE's rows: the table is
+    // left to SQL, and so are the tables that fall back to it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("GEN.db"));
+    QString error;
+    QVERIFY2(DemoInstall::createDatabase(path, QStringLiteral("GEN"), &error), qPrintable(error));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "collation");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("CREATE INDEX nameNoCase ON APT (name COLLATE NOCASE)"));
+    }
+    QSqlDatabase::removeDatabase("collation");
+    MapIndexReader reader(path, QString());
+    reader.withSearch = true;
+    const std::shared_ptr<MapIndex> index = reader.read();
+    QVERIFY(index != nullptr);
+    QVERIFY(!index->search->has(TarselSchema::APT));
+    QVERIFY(!index->search->canFind(TarselSchema::COM));
+    QVERIFY(index->search->canFind(TarselSchema::NAV));
+    QVERIFY(index->recordCount >= 0); // the map still reads the table
+}
+
+void TestSearchIndex::modelGivesRowsInBatches()
+{
+    const SearchIndex::Result all = m_index->search->find(TarselSchema::WPT, QString());
+    QVERIFY(all.rows.size() > SearchResultModel::batchSize);
+    SearchResultModel model;
+    model.setRows(std::shared_ptr<const SearchIndex>(m_index, m_index->search.get()),
+                  TarselSchema::WPT, all.rows);
+    QCOMPARE(model.rowCount(), int(SearchResultModel::batchSize));
+    QCOMPARE(model.columnCount(), TarselSchema::waypointList.count);
+    while (model.canFetchMore())
+        model.fetchMore();
+    QCOMPARE(model.rowCount(), all.rows.size());
+
+    // Records as the SQL model gives them: field names and typed values.
+    QSqlQuery query(QSqlDatabase::database(m_wpt));
+    QVERIFY(query.exec("SELECT * FROM WPT"));
+    QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), query.record().fieldName(2));
+    QVERIFY(query.last());
+    const QSqlRecord last = model.record(model.rowCount() - 1);
+    QCOMPARE(last.count(), query.record().count());
+    for (int i = 0; i < last.count(); ++i) {
+        QCOMPARE(last.fieldName(i), query.record().fieldName(i));
+        QCOMPARE(shown(last.value(i)), shown(query.value(i)));
+        QCOMPARE(shown(model.data(model.index(model.rowCount() - 1, i))), shown(query.value(i)));
+    }
+    model.clear();
+    QCOMPARE(model.rowCount(), 0);
+}
+
+QTEST_MAIN(TestSearchIndex)
+#include "tst_searchindex.moc"
