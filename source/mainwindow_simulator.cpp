@@ -10,6 +10,7 @@
 #include "ceditglobalvar.h"
 #include "databasenotice.h"
 #include "editorsettings.h"
+#include "indexloader.h"
 #include "sqlmgr.h"
 
 #include <QAction>
