@@ -96,8 +96,10 @@ bool CGlobalVar::initDB()
                         tr("Le fichier %1 est verrouillé par un autre programme (le simulateur "
                            "est peut-être en train de l'écrire).\nRéessayer, ou continuer sans "
                            "cette base de données ?")
-                            .arg(QDir::toNativeSeparators(path))))
+                            .arg(QDir::toNativeSeparators(path)))) {
+                    lockedFiles << path;
                     break;
+                }
                 check = sqlMgr->openDatabase(dir, name, info.userVersion);
             }
             switch (check.state) {

@@ -163,10 +163,16 @@ void TestApplyFlow::runReportsInOrderAndCountsMatch()
     const int added = f.count("WPT", "SELECT COUNT(*) FROM WPT") - waypoints;
     QCOMPARE(added, 3000);
     const QLocale locale;
-    QVERIFY2(end.contains(QStringLiteral("WPT.WPT : %1 appliquées, 0 rejetées, 0 en échec")
+    QVERIFY2(end.contains(QStringLiteral("WPT.WPT : %1 appliquée(s), 0 rejetée(s), 0 en échec")
                               .arg(locale.toString(added))),
              qPrintable(end));
-    QVERIFY2(end.contains(QStringLiteral("GEN.ILS : 0 appliquées, 0 rejetées, 1 en échec")),
+    QVERIFY2(end.contains(QStringLiteral("GEN.ILS : 0 appliquée(s), 0 rejetée(s), 1 en échec")),
+             qPrintable(end));
+    // Every line of the file in one count.
+    QVERIFY2(end.contains(QStringLiteral("%1 ligne(s) : %2 appliquée(s), 0 rejetée(s), 1 en échec, "
+                                         "0 non appliquée(s)")
+                              .arg(locale.toString(int(lines.size())),
+                                   locale.toString(int(lines.size()) - 1))),
              qPrintable(end));
     QVERIFY(end.contains(QStringLiteral("Durée : ")));
     QCOMPARE(lastTotal, qint64(lines.size()));
@@ -275,7 +281,7 @@ void TestApplyFlow::previewCancelWritesNothing()
     QVERIFY(f.waitForApply());
     QCOMPARE(answerer.seen().size(), 3);
     QVERIFY(answerer.seen()[2].text.startsWith(
-        QStringLiteral("Importation terminée\n %1\n\nLignes : ").arg(file)));
+        QStringLiteral("Importation terminée\n %1\n\n201 ligne(s) : ").arg(file)));
     QCOMPARE(f.count("GEN", "SELECT COUNT(*) FROM APT WHERE ukey = 'EGLL'"), 0);
     QCOMPARE(f.count("WPT", "SELECT COUNT(*) FROM WPT WHERE ukey GLOB 'N[0-9]*FR'"), 200);
 }
@@ -328,9 +334,9 @@ void TestApplyFlow::exportListEndsWithSummary()
     QCOMPARE(answerer.seen().size(), 3);
     QCOMPARE(answerer.seen()[1].className, QStringLiteral("PreviewDialog"));
     const QString end = answerer.seen()[2].text;
-    QVERIFY2(end.startsWith(QStringLiteral("Exécution de la liste terminée\n\nLignes : ")),
+    QVERIFY2(end.startsWith(QStringLiteral("Exécution de la liste terminée\n\n50 ligne(s) : ")),
              qPrintable(end));
-    QVERIFY2(end.contains(QStringLiteral("WPT.WPT : 50 appliquées")), qPrintable(end));
+    QVERIFY2(end.contains(QStringLiteral("WPT.WPT : 50 appliquée(s)")), qPrintable(end));
     QCOMPARE(f.count("WPT", "SELECT COUNT(*) FROM WPT WHERE ukey GLOB 'N[0-9]*FR'"), 50);
     QCOMPARE(f.backups().size(), 1);
     QVERIFY(f.backups().first().appliedSha256.isEmpty());
