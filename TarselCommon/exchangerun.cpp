@@ -410,16 +410,6 @@ ExchangeLineProblem ExchangeRun::check(const Exchange::Line &line, int lineNumbe
 {
     using Exchange::Line;
     const QString table = tableKey(line);
-    // Text read from bytes that were not UTF-8 is never written.
-    if (line.kind != Line::OsmStart && line.text.contains(QChar(QChar::ReplacementCharacter)))
-        return makeProblem(ExchangeLineProblem::NotUtf8, lineNumber,
-                           tr("le texte n'est pas en UTF-8 (caractère « %1 » en colonne %2), "
-                              "ligne ignorée : enregistrez le fichier en UTF-8, ou lisez-le en "
-                              "Windows-1252.\n%3")
-                               .arg(QChar(QChar::ReplacementCharacter))
-                               .arg(line.text.indexOf(QChar(QChar::ReplacementCharacter)) + 1)
-                               .arg(elided(line.text)),
-                           table);
     switch (line.kind) {
     case Line::UnknownDatabase:
     case Line::OsmStart:
@@ -448,6 +438,16 @@ ExchangeLineProblem ExchangeRun::check(const Exchange::Line &line, int lineNumbe
     default:
         break;
     }
+    // Text read from bytes that were not UTF-8 is never written.
+    if (line.text.contains(QChar(QChar::ReplacementCharacter)))
+        return makeProblem(ExchangeLineProblem::NotUtf8, lineNumber,
+                           tr("le texte n'est pas en UTF-8 (caractère « %1 » en colonne %2), "
+                              "ligne ignorée : enregistrez le fichier en UTF-8, ou lisez-le en "
+                              "Windows-1252.\n%3")
+                               .arg(QChar(QChar::ReplacementCharacter))
+                               .arg(line.text.indexOf(QChar(QChar::ReplacementCharacter)) + 1)
+                               .arg(elided(line.text)),
+                           table);
     if (!policy.allowedCodes.isEmpty() && !policy.allowedCodes.contains(line.dbCode))
         return makeProblem(ExchangeLineProblem::NotAllowed, lineNumber,
                            tr("seules les bases de données %1 sont modifiées ici.\n%2")
