@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QStorageInfo>
 #include <QtMath>
 
@@ -432,6 +433,13 @@ BackupStore::Backup BackupStore::readManifest(const QString &folder)
     b.appliedName = applied.value("name").toString();
     b.appliedSha256 = applied.value("sha256").toString();
     b.lineCount = o.value("lines").toInt();
+    const QJsonObject outcome = o.value("outcome").toObject();
+    const QString state = outcome.value("state").toString();
+    b.outcome = state == QLatin1String("completed")   ? Completed
+                : state == QLatin1String("cancelled") ? Cancelled
+                : state == QLatin1String("stopped")   ? Stopped
+                                                      : OutcomeUnknown;
+    b.outcomeLine = outcome.value("line").toInt();
     for (const QJsonValue &v : o.value("databases").toArray()) {
         const QJsonObject d = v.toObject();
         b.databases << Database{d.value("code").toString(), d.value("path").toString(),
@@ -439,6 +447,54 @@ BackupStore::Backup BackupStore::readManifest(const QString &folder)
                                 d.value("sha256").toString()};
     }
     return b;
+}
+
+bool BackupStore::recordOutcome(const Backup &backup, Outcome outcome, int line)
+{
+    const QString path = QDir(backup.folder).filePath(QLatin1String(manifestName));
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(tr("Le manifeste de la sauvegarde %1 ne peut pas être lu.")
+                        .arg(QDir::toNativeSeparators(backup.folder)));
+    QJsonObject o = QJsonDocument::fromJson(in.readAll()).object();
+    in.close();
+    static const char *const states[] = {"unknown", "completed", "cancelled", "stopped"};
+    QJsonObject state{{"state", QLatin1String(states[outcome])}};
+    if (outcome == Cancelled || outcome == Stopped)
+        state.insert("line", line);
+    o.insert("outcome", state);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(o).toJson()) < 0 ||
+        !out.commit())
+        return fail(tr("Le manifeste de la sauvegarde %1 ne peut pas être écrit.")
+                        .arg(QDir::toNativeSeparators(backup.folder)));
+    return true;
+}
+
+QString BackupStore::timeText(const QDateTime &created, const QLocale &locale)
+{
+    return locale.toString(created.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(created.time(), QStringLiteral("HH:mm:ss"));
+}
+
+QString BackupStore::appliedText(const Backup &backup)
+{
+    return backup.appliedSha256.isEmpty() ? tr("liste d'export") : backup.appliedName;
+}
+
+QString BackupStore::outcomeText(const Backup &backup)
+{
+    switch (backup.outcome) {
+    case Completed:
+        return tr("terminée");
+    case Cancelled:
+        return tr("annulée à la ligne %1").arg(backup.outcomeLine);
+    case Stopped:
+        return tr("arrêtée à la ligne %1").arg(backup.outcomeLine);
+    case OutcomeUnknown:
+        break;
+    }
+    return tr("fin inconnue");
 }
 
 QList<BackupStore::Backup> BackupStore::list() const

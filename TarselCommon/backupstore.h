@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 class BackupStore
@@ -50,6 +51,15 @@ public:
         int lineCount = 0;  // lines in the file or the list
     };
 
+    // How the apply after the backup ended, as recorded once it did.
+    enum Outcome
+    {
+        OutcomeUnknown, // not recorded: the apply was still running, or was killed
+        Completed,      // the run reached the end of its lines
+        Cancelled,      // the user cancelled it at outcomeLine
+        Stopped         // it stopped at outcomeLine (unknown table, refused delete...)
+    };
+
     struct Backup
     {
         QString id;       // the folder name
@@ -59,6 +69,8 @@ public:
         QString appliedSha256; // empty for the export list
         int lineCount = 0;
         QList<Database> databases;
+        Outcome outcome = OutcomeUnknown;
+        int outcomeLine = 0; // Cancelled, Stopped: the line the run ended at
         bool isValid() const { return !id.isEmpty(); }
     };
 
@@ -102,6 +114,17 @@ public:
     bool restore(const Backup &backup);
 
     QString error() const { return m_error; }
+
+    // Writes how the apply after `backup` ended into its manifest (replaced
+    // whole, never half written). False when it cannot be written.
+    bool recordOutcome(const Backup &backup, Outcome outcome, int line = 0);
+
+    // What the lists of backups show: the time to the second in `locale`,
+    // what was applied ("liste d'export" for the export list), and how the
+    // apply ended ("terminée", "annulée à la ligne N", "arrêtée à la ligne N").
+    static QString timeText(const QDateTime &created, const QLocale &locale = QLocale());
+    static QString appliedText(const Backup &backup);
+    static QString outcomeText(const Backup &backup);
 
     // Hex SHA-256 of a file's content, empty when it cannot be read.
     static QString fileSha256(const QString &path);

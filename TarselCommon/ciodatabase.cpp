@@ -110,7 +110,7 @@ void CIODataBase::importFiles(CGlobalVar *globalVar)
 bool CIODataBase::importDB(QFile &file, CGlobalVar *globalVar)
 {
     m_errors.clear();
-    const QStringList lines = readLines(file);
+    const QStringList lines = readLines(file, m_encoding);
 
     ImportObserver observer(m_errors);
     observer.beforeWrite = m_beforeWrite;
@@ -125,11 +125,11 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *globalVar)
     return reportImportEnd(file.fileName(), summary, m_errors);
 }
 
-QStringList CIODataBase::readLines(QFile &file)
+QStringList CIODataBase::readLines(QFile &file, Exchange::Encoding encoding)
 {
     QStringList lines;
     while (!file.atEnd())
-        lines << Exchange::decodeLine(file.readLine());
+        lines << Exchange::decodeLine(file.readLine(), 0, encoding);
     return lines;
 }
 

@@ -78,7 +78,10 @@ public:
     bool importDB(QFile &file, CGlobalVar *globalVar);
 
     // The decoded lines of an exchange file, opened for reading.
-    static QStringList readLines(QFile &file);
+    static QStringList readLines(QFile &file,
+                                 Exchange::Encoding encoding = Exchange::Encoding::Utf8);
+    // The encoding importDB reads files in (UTF-8 unless said otherwise).
+    void setEncoding(Exchange::Encoding encoding) { m_encoding = encoding; }
     // The run policy of an exchange file.
     static ExchangeRunPolicy importPolicy(const CGlobalVar &globalVar);
     // The box at the end of an import: the lines that did not apply, or
@@ -148,6 +151,7 @@ private:
     QStringList m_errors;
     ExchangeRunSummary m_summary;
     BeforeWrite m_beforeWrite;
+    Exchange::Encoding m_encoding = Exchange::Encoding::Utf8;
 };
 
 #endif // CIODATABASE_H

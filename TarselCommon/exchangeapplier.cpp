@@ -248,6 +248,12 @@ void ExchangeApplier::writeLogRolledBack(const QString &why)
     m_log.write();
 }
 
+QString ExchangeApplier::unknownColumnReason(const QString &column, const QString &table)
+{
+    return tr("la colonne %1 n'existe pas dans la table %2, rien n'a été effacé.")
+        .arg(Exchange::quoted(column), table);
+}
+
 ExchangeApplier::Result ExchangeApplier::apply(const Exchange::Line &line,
                                                const QString &connectionName, int lineNumber)
 {
@@ -261,7 +267,8 @@ ExchangeApplier::Result ExchangeApplier::apply(const Exchange::Line &line,
     case Line::TableDelete:
         break;
     default:
-        m_lastError = tr("Ligne %1 : ligne incomplète ou inconnue, ignorée.").arg(lineNumber);
+        m_lastReason = tr("ligne incomplète ou inconnue, ignorée.");
+        m_lastError = Exchange::lineMessage(lineNumber, m_lastReason);
         return Rejected;
     }
     Connection *c = connection(connectionName);
@@ -349,10 +356,8 @@ ExchangeApplier::Result ExchangeApplier::run(Connection *c, const Exchange::Line
         }
     }
     if (column.isEmpty()) {
-        m_lastError = tr("Ligne %1 : la colonne %2 n'existe pas dans la table %3, rien n'a été "
-                         "effacé.")
-                          .arg(lineNumber)
-                          .arg(line.keyColumn, table.table);
+        m_lastReason = unknownColumnReason(line.keyColumn, table.table);
+        m_lastError = Exchange::lineMessage(lineNumber, m_lastReason);
         return Rejected;
     }
     Prepared &p = c->deletes[table.table + QLatin1Char('\n') + column];
@@ -410,7 +415,8 @@ ExchangeApplier::Result ExchangeApplier::fail(QSqlQuery &query, int lineNumber)
     if (m_transaction && !m_replaying)
         commit();
     m_failedQuery = &query;
-    m_lastError = tr("Ligne %1 : %2").arg(lineNumber).arg(error);
+    m_lastReason = error;
+    m_lastError = Exchange::lineMessage(lineNumber, error);
     return Failed;
 }
 
@@ -454,10 +460,9 @@ bool ExchangeApplier::commit()
     h->undo.exec(QStringLiteral("ROLLBACK"));
     writeLogRolledBack(QStringLiteral("COMMIT failed"));
     m_failedQuery = &h->control;
+    const QString reason = tr("non appliquée, la validation a échoué : %1").arg(error);
     for (const Pending &p : pending)
-        m_failures.append({p.lineNumber, tr("Ligne %1 : non appliquée, la validation a échoué : %2")
-                                             .arg(p.lineNumber)
-                                             .arg(error)});
+        m_failures.append({p.lineNumber, Exchange::lineMessage(p.lineNumber, reason), reason});
     return false;
 }
 
@@ -468,7 +473,7 @@ void ExchangeApplier::replayPending(const QList<Pending> &pending)
         const Result r = p.osm ? runOsm(p.connection, p.text, p.lineNumber)
                                : run(p.connection, Exchange::parseLine(p.text), p.lineNumber);
         if (r != Applied)
-            m_failures.append({p.lineNumber, m_lastError});
+            m_failures.append({p.lineNumber, m_lastError, m_lastReason});
         m_log.write(); // each on its own, committed already
     }
     m_replaying = false;

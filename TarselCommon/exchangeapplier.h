@@ -64,6 +64,7 @@ public:
     {
         int lineNumber;
         QString message; // "Ligne %1 : ..." ready for an error list
+        QString reason;  // the same without the line number
     };
 
     // batchSize: lines per transaction at most (a transaction is also ended
@@ -101,11 +102,17 @@ public:
 
     // Message of the last Failed or Rejected result: "Ligne %1 : ...".
     QString lastError() const { return m_lastError; }
+    // The same without the line number.
+    QString lastReason() const { return m_lastReason; }
     // The query whose statement failed last (for SqlMgr::showSqlError), or
     // nullptr after a Rejected result. Valid until the next call.
     QSqlQuery *failedQuery() { return m_failedQuery; }
     // Lines lost by commit(), in line order; the list is emptied.
     QList<Failure> takeFailures();
+
+    // Why a delete line whose key column is not a column of its table is
+    // refused.
+    static QString unknownColumnReason(const QString &column, const QString &table);
 
     // The real columns of a table on a connection (PRAGMA table_info),
     // empty when the table does not exist. Cached per connection and table.
@@ -146,6 +153,7 @@ private:
     DebugLogBatch m_log;           // their statement records
     QList<Failure> m_failures;
     QString m_lastError;
+    QString m_lastReason;
     QSqlQuery *m_failedQuery = nullptr;
     bool m_replaying = false;
 };

@@ -28,6 +28,48 @@ namespace Exchange {
 // positions.
 QString decodeLine(const QByteArray &raw, char keepSeparator = 0);
 
+// The text encodings an exchange file may be read in: UTF-8 (what the
+// editor writes), or Windows-1252 when the user says the file is in it.
+enum class Encoding
+{
+    Utf8,
+    Windows1252
+};
+// decodeLine in the given encoding.
+QString decodeLine(const QByteArray &raw, char keepSeparator, Encoding encoding);
+// The offset of the first byte of `raw` that is not part of a valid UTF-8
+// sequence, or -1 when all of it is UTF-8.
+int invalidUtf8Offset(const QByteArray &raw);
+// True when every byte of `raw` has a character in Windows-1252 (the five
+// bytes it leaves undefined and NUL excepted).
+bool readsAsWindows1252(const QByteArray &raw);
+
+// What an exchange file's bytes say about its encoding.
+struct EncodingCheck
+{
+    int firstInvalidLine = 0;  // the first line that is not UTF-8 (0: all are)
+    QByteArray invalidBytes;   // that line's first bytes that are not UTF-8
+    int invalidColumn = 0;     // where they start in the line (from 1)
+    int invalidLines = 0;      // lines that are not UTF-8
+    bool windows1252 = false;  // every line reads as Windows-1252
+    bool isUtf8() const { return firstInvalidLine == 0; }
+};
+// Reads the file's lines as the readers split them; a file that cannot be
+// read checks as UTF-8.
+EncodingCheck checkEncoding(const QString &path);
+// The bytes of a line that are not UTF-8, as the messages show them:
+// "C9 (colonne 12)"; empty when the line is UTF-8.
+QString invalidUtf8Text(const QByteArray &raw);
+
+// A line or field as quoted in a message: cut after a fixed number of
+// characters (quoteLimit), with "..." after the cut, so that a huge line
+// never makes a huge message.
+constexpr int quoteLimit = 200;
+QString quoted(const QString &text);
+
+// "Ligne N : reason": the one form of a message about a line of a file.
+QString lineMessage(int lineNumber, const QString &reason);
+
 // Splits a decoded line at every ";", keeping empty fields, without trimming.
 QStringList splitFields(const QString &line);
 

@@ -1,6 +1,7 @@
 #include "exchangepreview.h"
 
 #include "editortables.h"
+#include "exchangeapplier.h"
 #include "exchangerun.h"
 
 #include "geo.h"
@@ -302,13 +303,36 @@ ExchangePreview::~ExchangePreview()
         finish();
 }
 
-QString ExchangePreview::unknownColumnReason(const Exchange::Line &line, int lineNumber)
+QString ExchangePreview::unknownColumnReason(const Exchange::Line &line)
 {
-    return QCoreApplication::translate(
-               "ExchangeApplier",
-               "Ligne %1 : la colonne %2 n'existe pas dans la table %3, rien n'a été effacé.")
-        .arg(lineNumber)
-        .arg(line.keyColumn, line.table ? line.table->table : QString());
+    return ExchangeApplier::unknownColumnReason(line.keyColumn,
+                                                line.table ? line.table->table : QString());
+}
+
+QString ExchangePreview::countsText(const PreviewResult &result, const QLocale &locale)
+{
+    const int rejected = result.rejected.size();
+    return tr("%1 ligne(s) : ", nullptr, result.lineCount).arg(locale.toString(result.lineCount)) +
+           QStringList{tr("%1 applicable(s)", nullptr, result.applicable)
+                           .arg(locale.toString(result.applicable)),
+                       tr("%1 rejetée(s)", nullptr, rejected).arg(locale.toString(rejected)),
+                       tr("%1 non appliquée(s)", nullptr, result.notApplied)
+                           .arg(locale.toString(result.notApplied))}
+               .join(QStringLiteral(", "));
+}
+
+QString ExchangePreview::stopText(const PreviewResult &result)
+{
+    if (result.stoppedAt <= 0)
+        return QString();
+    QString text = tr("L'import s'arrêterait à la ligne %1 : %2")
+                       .arg(QString::number(result.stoppedAt), result.stopReason);
+    if (result.notApplied > 0)
+        text += QLatin1Char('\n') +
+                tr("Les lignes %1 à %2 ne seraient pas appliquées.")
+                    .arg(result.stoppedAt + 1)
+                    .arg(result.lineCount);
+    return text;
 }
 
 void ExchangePreview::warn(int lineNumber, const QString &text)
@@ -323,22 +347,24 @@ void ExchangePreview::reject(int lineNumber, const QString &text)
 
 bool ExchangePreview::addRawLine(const QByteArray &raw)
 {
-    if (m_osm) {
-        if (!m_stopped) {
-            ++m_lineNumber;
-            ++m_osmIdents;
-        }
-        return !m_stopped;
+    if (m_osm || m_stopped)
+        return addLine(QString());
+    if (m_encoding == Exchange::Encoding::Utf8) {
+        const QString bytes = Exchange::invalidUtf8Text(raw);
+        if (!bytes.isEmpty())
+            warn(m_lineNumber + 1, tr("octets qui ne sont pas de l'UTF-8 : %1.").arg(bytes));
     }
-    return addLine(Exchange::decodeLine(raw));
+    return addLine(Exchange::decodeLine(raw, 0, m_encoding));
 }
 
 bool ExchangePreview::addLine(const QString &text)
 {
     using Exchange::Line;
-    if (m_stopped)
-        return false;
     const int n = ++m_lineNumber;
+    if (m_stopped) {
+        ++m_result.notApplied; // the run stops before it
+        return false;
+    }
     if (m_osm) {
         ++m_osmIdents;
         return true;
@@ -360,16 +386,15 @@ bool ExchangePreview::addLine(const QString &text)
         const bool stops = m_policy.stopAtUnusableLine &&
                            (problem.kind == ExchangeLineProblem::UnknownDatabase ||
                             problem.kind == ExchangeLineProblem::UnknownTable);
-        reject(n, stops ? problem.reason : problem.message);
+        reject(n, problem.reason);
         if (stops) {
             m_stopped = true;
             m_result.stoppedAt = n;
+            m_result.stopReason = problem.reason;
             return false;
         }
         return true;
     }
-    if (line.kind == Line::NoOp)
-        return true;
 
     Table *t = tableFor(line, n);
     if (!t)
@@ -490,7 +515,7 @@ ExchangePreview::Table *ExchangePreview::tableFor(const Exchange::Line &line, in
     }
     Table *t = it.value().get();
     if (!t->error.isEmpty()) {
-        reject(lineNumber, tr("Ligne %1 : %2").arg(lineNumber).arg(t->error));
+        reject(lineNumber, t->error);
         return nullptr;
     }
     return t;
@@ -536,10 +561,9 @@ void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumb
         const QString identity = t.keyOf(t.constraints.first(), values);
         const auto first = t.firstReplace.constFind(identity);
         if (first != t.firstReplace.constEnd())
-            warn(lineNumber, tr("Ligne %1 : l'enregistrement %2 de %3 est déjà remplacé à la ligne "
-                                "%4.")
-                                 .arg(lineNumber)
-                                 .arg(identity.split(QLatin1Char('\x1f')).join(QStringLiteral(" / ")),
+            warn(lineNumber, tr("l'enregistrement %1 de %2 est déjà remplacé à la ligne %3.")
+                                 .arg(Exchange::quoted(identity.split(QLatin1Char('\x1f'))
+                                                           .join(QStringLiteral(" / "))),
                                       t.name)
                                  .arg(first.value()));
         else
@@ -559,7 +583,7 @@ void ExchangePreview::keyedDelete(Table &t, const Exchange::Line &line, int line
         }
     }
     if (column.isEmpty()) {
-        reject(lineNumber, unknownColumnReason(line, lineNumber));
+        reject(lineNumber, unknownColumnReason(line));
         return;
     }
     std::shared_ptr<Statement> &q = t.deletes[column];
@@ -655,9 +679,8 @@ void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, int line
         const QString &v = values.at(i);
         if (!t.table->isBlob.at(i) && isNumberAffinity(t.affinity.at(i)) && !v.trimmed().isEmpty() &&
             !toNumber(v, nullptr))
-            warn(lineNumber, tr("Ligne %1 : la colonne numérique %2 de %3 contient le texte « %4 ».")
-                                 .arg(lineNumber)
-                                 .arg(t.table->columns.at(i), t.name, v));
+            warn(lineNumber, tr("la colonne numérique %1 de %2 contient le texte « %3 ».")
+                                 .arg(t.table->columns.at(i), t.name, Exchange::quoted(v)));
     }
 
     // Positions and tile keys.
@@ -678,25 +701,22 @@ void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, int line
         bool inRange = latOk && lonOk;
         if (latOk && std::fabs(lat) > maxLatitude) {
             inRange = false;
-            warn(lineNumber, tr("Ligne %1 : la latitude %2 (%3) est hors de ±90°.")
-                                 .arg(lineNumber)
-                                 .arg(values.at(latPos), p.lat));
+            warn(lineNumber, tr("la latitude %1 (%2) est hors de ±90°.")
+                                 .arg(Exchange::quoted(values.at(latPos)), p.lat));
         }
         if (lonOk && (lon < 0 || lon > fullTurn)) {
             inRange = false;
-            warn(lineNumber, tr("Ligne %1 : la longitude %2 (%3) est hors de 0 à 1296000 secondes.")
-                                 .arg(lineNumber)
-                                 .arg(values.at(lonPos), p.lon));
+            warn(lineNumber, tr("la longitude %1 (%2) est hors de 0 à 1296000 secondes.")
+                                 .arg(Exchange::quoted(values.at(lonPos)), p.lon));
         }
         const int tilePos = editor->tileKey.isEmpty() ? -1 : t.columnIndex(editor->tileKey);
         if (checkTile && inRange && tilePos >= 0) {
             double tile = 0;
             const int expected = Geo::TileGrid::standard().key(lat, lon);
             if (toNumber(values.at(tilePos), &tile) && tile != expected)
-                warn(lineNumber, tr("Ligne %1 : la clé de tuile %2 ne correspond pas aux "
-                                    "coordonnées, elle devrait être %3.")
-                                     .arg(lineNumber)
-                                     .arg(values.at(tilePos))
+                warn(lineNumber, tr("la clé de tuile %1 ne correspond pas aux coordonnées, elle "
+                                    "devrait être %2.")
+                                     .arg(Exchange::quoted(values.at(tilePos)))
                                      .arg(expected));
         }
     }
@@ -706,10 +726,9 @@ void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, int line
         return;
     const int pos = t.columnIndex(editor->airportLink);
     if (pos >= 0 && !airportKnown(values.at(pos)))
-        warn(lineNumber, tr("Ligne %1 : l'aéroport %2 n'existe ni dans la base de données ni "
-                            "plus haut dans le fichier.")
-                             .arg(lineNumber)
-                             .arg(values.at(pos)));
+        warn(lineNumber, tr("l'aéroport %1 n'existe ni dans la base de données ni plus haut "
+                            "dans le fichier.")
+                             .arg(Exchange::quoted(values.at(pos))));
 }
 
 PreviewResult ExchangePreview::finish()
@@ -775,6 +794,7 @@ PreviewResult ExchangePreview::finish()
                  .arg(idents));
     m_result.lineCount = m_lineNumber;
     m_result.noDatabaseOpen = m_reachedClosed && !m_reachedOpen;
+    m_result.applicable = m_lineNumber - m_result.rejected.size() - m_result.notApplied;
 
     // The read transactions end; nothing was written in them.
     m_tables.clear();
@@ -832,7 +852,7 @@ void ExchangePreview::listDeleted(Table &t, const QSet<qint64> &replaced)
 
 PreviewResult ExchangePreview::previewFile(const QString &path,
                                            const QHash<QString, QString> &connections,
-                                           QString *error)
+                                           QString *error, Exchange::Encoding encoding)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -841,8 +861,9 @@ PreviewResult ExchangePreview::previewFile(const QString &path,
         return {};
     }
     ExchangePreview preview(connections, ExchangeFile);
-    while (!file.atEnd() && preview.addRawLine(file.readLine())) {
-    }
+    preview.setEncoding(encoding);
+    while (!file.atEnd())
+        preview.addRawLine(file.readLine()); // after a stop, only counted
     return preview.finish();
 }
 
@@ -851,9 +872,7 @@ PreviewResult ExchangePreview::previewLines(const QStringList &lines,
                                             Source source)
 {
     ExchangePreview preview(connections, source);
-    for (const QString &line : lines) {
-        if (!preview.addLine(line))
-            break;
-    }
+    for (const QString &line : lines)
+        preview.addLine(line); // after a stop, only counted
     return preview.finish();
 }

@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QLocale>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -68,7 +69,7 @@ struct PreviewResult
     struct Message
     {
         int lineNumber = 0;
-        QString text;
+        QString text; // without the line number (Exchange::lineMessage adds it)
     };
 
     QMap<QString, Counts> tables; // "GEN.APT" -> counts
@@ -77,8 +78,14 @@ struct PreviewResult
     QVector<Record> deleted;        // by table, in the database's order
     QVector<Message> rejected;
     QVector<Message> warnings;
+    // Every line ends in one of: applicable, rejected, or not applied after
+    // the line the run would stop at (a stop line itself is rejected):
+    // applicable + rejected.size() + notApplied == lineCount.
     int lineCount = 0;   // lines read
+    int applicable = 0;  // lines the run would apply (whole-table deletes confirmed)
+    int notApplied = 0;  // lines after stoppedAt
     int stoppedAt = 0;   // line at which the run would stop (0: none)
+    QString stopReason;  // why it would stop there
     // The lines name databases, none of which is open: applying them would
     // change nothing.
     bool noDatabaseOpen = false;
@@ -105,23 +112,37 @@ public:
     ExchangePreview(const ExchangePreview &) = delete;
     ExchangePreview &operator=(const ExchangePreview &) = delete;
 
+    // The encoding raw lines are read in (UTF-8 unless said otherwise). In
+    // UTF-8, a line that is not gets a warning with its bytes, and is
+    // rejected as the run rejects it.
+    void setEncoding(Exchange::Encoding encoding) { m_encoding = encoding; }
+
     // Takes the next line (raw bytes of a file, or decoded text). Returns
-    // false once the run would have stopped: further lines are ignored.
+    // false once the run would have stopped: further lines are only counted
+    // (as not applied).
     bool addRawLine(const QByteArray &raw);
     bool addLine(const QString &text);
 
     // The result; ends the read transactions. Call once, after the lines.
     PreviewResult finish();
 
+    // "130 lignes : 128 applicables, 1 rejetée, 1 non appliquée", numbers in
+    // `locale`, and where and why the run would stop: what every front end
+    // says of a preview.
+    static QString countsText(const PreviewResult &result, const QLocale &locale = QLocale());
+    // Empty when the run would not stop.
+    static QString stopText(const PreviewResult &result);
+
     // The reason for a delete line whose key column is not a column of its
     // table.
-    static QString unknownColumnReason(const Exchange::Line &line, int lineNumber);
+    static QString unknownColumnReason(const Exchange::Line &line);
 
     // Convenience: every line of a file. A file that cannot be read gives an
     // empty result and *error (when given) says why.
     static PreviewResult previewFile(const QString &path,
                                      const QHash<QString, QString> &connections,
-                                     QString *error = nullptr);
+                                     QString *error = nullptr,
+                                     Exchange::Encoding encoding = Exchange::Encoding::Utf8);
     static PreviewResult previewLines(const QStringList &lines,
                                       const QHash<QString, QString> &connections,
                                       Source source);
@@ -146,6 +167,7 @@ private:
     QHash<QString, std::shared_ptr<Table>> m_tables; // "DB.TABLE"
     QStringList m_openConnections;                   // read transactions to end
     PreviewResult m_result;
+    Exchange::Encoding m_encoding = Exchange::Encoding::Utf8;
     int m_lineNumber = 0;
     bool m_stopped = false;
     bool m_osm = false;

@@ -15,12 +15,11 @@
 
 namespace {
 
-// A line as quoted in a message: long lines are cut, so that a file of huge
-// lines still gives a readable box.
+// A line or field as quoted in a message: long ones are cut, so that a file
+// of huge lines still gives a readable box.
 QString elided(const QString &text)
 {
-    const int limit = 200;
-    return text.size() <= limit ? text : text.left(limit) + QStringLiteral("...");
+    return Exchange::quoted(text);
 }
 
 // "DB.TABLE" as the line names it.
@@ -28,7 +27,8 @@ QString tableKey(const Exchange::Line &line)
 {
     if (line.table)
         return line.dbCode + QLatin1Char('.') + line.table->table;
-    return line.fields.value(0) + QLatin1Char('.') + line.fields.value(1);
+    return Exchange::quoted(line.fields.value(0)) + QLatin1Char('.') +
+           Exchange::quoted(line.fields.value(1));
 }
 
 // True when `name` is a plain file name that stays inside `dir`: no path
@@ -72,7 +72,7 @@ ExchangeLineProblem makeProblem(ExchangeLineProblem::Kind kind, int lineNumber,
     p.lineNumber = lineNumber;
     p.reason = reason;
     p.table = table;
-    p.message = ExchangeRun::tr("Ligne %1 : %2").arg(lineNumber).arg(reason);
+    p.message = Exchange::lineMessage(lineNumber, reason);
     return p;
 }
 
@@ -112,6 +112,7 @@ private:
     bool cancelHere(int index);
     void applied(int index, const QString &table);
     void reject(const ExchangeLineProblem &p);
+    void decline(const ExchangeLineProblem &p);
     void failed(const ExchangeLineProblem &p, QSqlQuery *query);
     bool reportOnce(const ExchangeLineProblem &p);
     void stop(const ExchangeLineProblem &p);
@@ -165,9 +166,6 @@ Runner::Outcome Runner::runLine(int index, bool firstPass)
         reject(problem);
         return Next;
     }
-    if (line.kind == Line::NoOp)
-        return Next;
-
     if (line.kind == Line::TableDelete) {
         commit(); // the question waits for the user: what came before is saved
         const QString key = line.dbCode + QLatin1Char(';') + line.table->table;
@@ -188,7 +186,7 @@ Runner::Outcome Runner::runLine(int index, bool firstPass)
                 stop(refused);
                 return End;
             }
-            reject(refused);
+            decline(refused);
             return Next;
         }
     }
@@ -201,19 +199,14 @@ Runner::Outcome Runner::runLine(int index, bool firstPass)
     case ExchangeApplier::Failed: {
         // Kept before the commit, which may run other statements.
         QSqlQuery query = *applier.failedQuery();
-        const QString message = applier.lastError();
+        const QString reason = applier.lastReason();
         commit();
-        ExchangeLineProblem p =
-            makeProblem(ExchangeLineProblem::Failed, number, QString(), tableKey(line));
-        p.reason = p.message = message;
-        failed(p, &query);
+        failed(makeProblem(ExchangeLineProblem::Failed, number, reason, tableKey(line)), &query);
         break;
     }
     case ExchangeApplier::Rejected: {
-        ExchangeLineProblem p =
-            makeProblem(ExchangeLineProblem::Refused, number, QString(), tableKey(line));
-        p.reason = p.message = applier.lastError();
-        reject(p);
+        reject(makeProblem(ExchangeLineProblem::Refused, number, applier.lastReason(),
+                           tableKey(line)));
         break;
     }
     }
@@ -235,6 +228,9 @@ Runner::Outcome Runner::runOsmList(int nameIndex)
     }
     commit(); // opening the database may show a box
     summary.osmConnection = name;
+    // The "OSM" line and the database's name are the list's own lines.
+    applied(nameIndex - 1, QStringLiteral("OSM.OSM_OBJ"));
+    applied(nameIndex, QStringLiteral("OSM.OSM_OBJ"));
     SqlMgr().addDB(name, policy.osmDirectory.path());
     observer.progress(++done, total);
 
@@ -247,10 +243,9 @@ Runner::Outcome Runner::runOsmList(int nameIndex)
         if (applier.applyOsmIdent(name, lines.at(index), n) == ExchangeApplier::Applied) {
             applied(index, QStringLiteral("OSM.OSM_OBJ"));
         } else {
-            ExchangeLineProblem p = makeProblem(ExchangeLineProblem::Failed, n, QString(),
-                                                QStringLiteral("OSM.OSM_OBJ"));
-            p.reason = p.message = applier.lastError();
-            failed(p, nullptr);
+            failed(makeProblem(ExchangeLineProblem::Failed, n, applier.lastReason(),
+                               QStringLiteral("OSM.OSM_OBJ")),
+                   nullptr);
         }
         observer.progress(++done, total);
     }
@@ -278,9 +273,7 @@ void Runner::commit()
             --summary.total.applied;
             --summary.perTable[table].applied;
         }
-        ExchangeLineProblem p = makeProblem(ExchangeLineProblem::Failed, f.lineNumber, QString(), table);
-        p.reason = p.message = f.message;
-        failed(p, query);
+        failed(makeProblem(ExchangeLineProblem::Failed, f.lineNumber, f.reason, table), query);
         query = nullptr; // the commit's box once
     }
 }
@@ -303,6 +296,16 @@ void Runner::reject(const ExchangeLineProblem &p)
     observer.lineRejected(p);
 }
 
+void Runner::decline(const ExchangeLineProblem &p)
+{
+    if (!reportOnce(p))
+        return;
+    ++summary.declined;
+    ++summary.total.notApplied;
+    ++summary.perTable[p.table].notApplied;
+    observer.lineRejected(p);
+}
+
 void Runner::failed(const ExchangeLineProblem &p, QSqlQuery *query)
 {
     if (!reportOnce(p))
@@ -318,7 +321,10 @@ void Runner::stop(const ExchangeLineProblem &p)
     summary.stopped = true;
     summary.stopProblem = p;
     summary.appliedBeforeStop = summary.total.applied;
-    reject(p);
+    if (p.kind == ExchangeLineProblem::TableDeleteRefused)
+        decline(p);
+    else
+        reject(p);
 }
 
 // While a run writes, its connections sync the file at each commit
@@ -414,12 +420,12 @@ ExchangeLineProblem ExchangeRun::check(const Exchange::Line &line, int lineNumbe
     case Line::OsmStart:
         return makeProblem(ExchangeLineProblem::UnknownDatabase, lineNumber,
                            tr("La base de données %1 est inconnue.\n%2")
-                               .arg(line.fields.value(0), elided(line.text)),
+                               .arg(elided(line.fields.value(0)), elided(line.text)),
                            table);
     case Line::UnknownTable:
         return makeProblem(ExchangeLineProblem::UnknownTable, lineNumber,
                            tr("La table %1 est inconnue dans la base de données %2.\n%3")
-                               .arg(line.fields.value(1), line.dbCode, elided(line.text)),
+                               .arg(elided(line.fields.value(1)), line.dbCode, elided(line.text)),
                            table);
     case Line::Malformed:
         return makeProblem(ExchangeLineProblem::Malformed, lineNumber,
@@ -429,10 +435,24 @@ ExchangeLineProblem ExchangeRun::check(const Exchange::Line &line, int lineNumbe
                                .arg(elided(line.text)),
                            table);
     case Line::NoOp:
-        return {};
+        return makeProblem(ExchangeLineProblem::UnknownOperation, lineNumber,
+                           tr("l'opération « %1 » est inconnue (+ remplace, - efface), ligne "
+                              "ignorée : %2")
+                               .arg(elided(line.fields.value(2)), elided(line.text)),
+                           table);
     default:
         break;
     }
+    // Text read from bytes that were not UTF-8 is never written.
+    if (line.text.contains(QChar(QChar::ReplacementCharacter)))
+        return makeProblem(ExchangeLineProblem::NotUtf8, lineNumber,
+                           tr("le texte n'est pas en UTF-8 (caractère « %1 » en colonne %2), "
+                              "ligne ignorée : enregistrez le fichier en UTF-8, ou lisez-le en "
+                              "Windows-1252.\n%3")
+                               .arg(QChar(QChar::ReplacementCharacter))
+                               .arg(line.text.indexOf(QChar(QChar::ReplacementCharacter)) + 1)
+                               .arg(elided(line.text)),
+                           table);
     if (!policy.allowedCodes.isEmpty() && !policy.allowedCodes.contains(line.dbCode))
         return makeProblem(ExchangeLineProblem::NotAllowed, lineNumber,
                            tr("seules les bases de données %1 sont modifiées ici.\n%2")
@@ -463,6 +483,35 @@ QString ExchangeRun::stopSentence(const ExchangeRunSummary &summary)
                                        .arg(stopLine + 1)
                                        .arg(lastLine);
     return text;
+}
+
+QString ExchangeRun::countsText(const ExchangeRunSummary::Counts &counts, const QLocale &locale)
+{
+    QStringList parts{
+        tr("%1 appliquée(s)", nullptr, counts.applied).arg(locale.toString(counts.applied)),
+        tr("%1 rejetée(s)", nullptr, counts.rejected).arg(locale.toString(counts.rejected)),
+        tr("%1 en échec", nullptr, counts.failed).arg(locale.toString(counts.failed)),
+        tr("%1 non appliquée(s)", nullptr, counts.notApplied)
+            .arg(locale.toString(counts.notApplied))};
+    return parts.join(QStringLiteral(", "));
+}
+
+QString ExchangeRun::summaryText(const ExchangeRunSummary &summary, const QLocale &locale)
+{
+    QStringList text;
+    text << tr("%1 ligne(s) : %2", nullptr, summary.lineCount)
+                .arg(locale.toString(summary.lineCount), countsText(summary.total, locale));
+    for (auto it = summary.perTable.cbegin(); it != summary.perTable.cend(); ++it) {
+        if (!it.key().isEmpty() && it.value().sum() > 0)
+            text << QStringLiteral("  %1 : %2").arg(it.key(), countsText(it.value(), locale));
+    }
+    if (summary.declined > 0)
+        text << tr("%1 suppression(s) de table entière refusée(s) à la question, donc non "
+                   "appliquée(s).",
+                   nullptr, summary.declined)
+                    .arg(locale.toString(summary.declined));
+    text << tr("Durée : %1 s").arg(locale.toString(summary.elapsedMs / 1000.0, 'f', 1));
+    return text.join(QLatin1Char('\n'));
 }
 
 ExchangeRunSummary ExchangeRun::run(const QStringList &lines, int firstLine)
@@ -515,7 +564,11 @@ ExchangeRunSummary ExchangeRun::run(const QStringList &lines, int firstLine)
             runner.runPass(again, false);
         runner.commit();
     }
-    runner.summary.elapsedMs = timer.elapsed();
+    // The lines the run did not get to (after a stop or a cancel, or all of
+    // them when nothing ran).
+    ExchangeRunSummary &s = runner.summary;
+    s.total.notApplied += qMax(0, s.lineCount - s.total.sum());
+    s.elapsedMs = timer.elapsed();
     m_observer.finished(runner.summary);
     return runner.summary;
 }

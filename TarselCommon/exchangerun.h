@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -63,27 +64,34 @@ struct ExchangeLineProblem
         UnknownDatabase,
         UnknownTable,
         Malformed,          // fewer fields than the line needs
+        UnknownOperation,   // the operation is neither "+" nor "-"
+        NotUtf8,            // the line was not UTF-8 (it holds U+FFFD)
         NotAllowed,         // a database code this run does not write
         NotOpen,            // the line's database has no open connection
-        TableDeleteRefused, // the user did not confirm a whole-table delete
+        TableDeleteRefused, // the user did not confirm a whole-table delete (not applied)
         OsmNameRefused,     // the OSM database is not a file of its directory
         Refused,            // refused before any SQL ran (unknown key column)
         Failed              // the statement (or the commit holding it) failed
     };
     Kind kind = UnknownDatabase;
     int lineNumber = 0;
-    QString reason;  // what went wrong (for the kinds check() finds: without the line number)
-    QString message; // "Ligne N : ..." ready for a list of problems
+    QString reason;  // what went wrong, without the line number
+    QString message; // "Ligne N : reason" (Exchange::lineMessage) ready for a list of problems
     QString table;   // "DB.TABLE" as the line names it
 };
 
+// Every line handed to a run ends in exactly one of the counts of `total`:
+// applied + rejected + failed + notApplied == lineCount.
 struct ExchangeRunSummary
 {
     struct Counts
     {
-        int applied = 0;  // lines written (a line that does nothing is not counted)
-        int rejected = 0; // lines refused before any SQL ran
-        int failed = 0;   // lines whose statement failed
+        int applied = 0;    // lines written
+        int rejected = 0;   // lines refused before any SQL ran
+        int failed = 0;     // lines whose statement failed
+        int notApplied = 0; // declined whole-table deletes, and (in `total` only)
+                            // the lines after a stop or a cancel
+        int sum() const { return applied + rejected + failed + notApplied; }
     };
     Counts total;
     QMap<QString, Counts> perTable; // "WPT.WPT" -> counts
@@ -93,6 +101,7 @@ struct ExchangeRunSummary
     bool cancelled = false; // the observer asked to stop: the lines before stay applied
     bool stopped = false;   // stopped at an unusable line (stopProblem)
     ExchangeLineProblem stopProblem;
+    int declined = 0;             // whole-table deletes the user did not confirm
     int appliedBeforeStop = 0;    // lines applied before the stop or the cancel
     int lastLineHandled = 0;      // the line number the run got to
     qint64 elapsedMs = 0;
@@ -152,6 +161,16 @@ public:
     // "The run stopped at line N..." for a summary that stopped or was
     // cancelled; empty otherwise.
     static QString stopSentence(const ExchangeRunSummary &summary);
+
+    // "12 appliquées, 1 rejetée, 0 en échec, 3 non appliquées", numbers in
+    // `locale`: the counts as every front end shows them.
+    static QString countsText(const ExchangeRunSummary::Counts &counts,
+                              const QLocale &locale = QLocale());
+    // The counts of a run, one line for the total and one per table, then the
+    // time taken; after a declined whole-table delete, a cancel or a stop,
+    // which lines were not applied.
+    static QString summaryText(const ExchangeRunSummary &summary,
+                               const QLocale &locale = QLocale());
 
 private:
     QHash<QString, QString> m_connections;

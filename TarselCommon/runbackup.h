@@ -11,15 +11,28 @@
 // BackupStore::create, recording the applied file (or the export list) and
 // its line count, then keeps the newest keepCount backups.
 //
+// Before the copies, two checks, so that nothing is written when the apply
+// could not run:
+//  - one apply at a time on the databases of a work directory: a lock file
+//    beside the backups ("backups/.apply.lock"), held by the Result until the
+//    caller drops it (keep it until the run ends);
+//  - every database the run writes can be locked for writing within the
+//    busy timeout (another program may hold it): otherwise the apply is
+//    refused, naming the file.
+//
 // Call it on the thread that owns the run's connections.
 
 #include "backupstore.h"
+#include "exchangerun.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QList>
+#include <QLockFile>
 #include <QString>
+
+#include <memory>
 
 class RunBackup
 {
@@ -31,6 +44,12 @@ public:
         BackupStore::Backup backup;
         // Why the run must not write (translated); empty on success.
         QString error;
+        // The error is a database locked by another program: trying again
+        // later may succeed.
+        bool locked = false;
+        // Held while the apply runs: another apply of the same work
+        // directory is refused meanwhile.
+        std::shared_ptr<QLockFile> applyLock;
         bool ok() const { return error.isEmpty(); }
     };
 
@@ -46,6 +65,14 @@ public:
                        const BackupStore::Applied &applied,
                        int keepCount = BackupStore::DefaultKeepCount,
                        const QDir &osmDirectory = QDir());
+
+    // "The database FILE is locked by another program (DETAIL)...": why an
+    // apply is refused before anything is written.
+    static QString lockedText(const QString &path, const QString &detail);
+
+    // Records in the backup how the run after it ended (completed, cancelled
+    // or stopped at a line). Nothing happens for an invalid backup.
+    static void recordOutcome(const BackupStore::Backup &backup, const ExchangeRunSummary &summary);
 };
 
 #endif // RUNBACKUP_H

@@ -17,6 +17,8 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QMessageBox>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSqlDatabase>
@@ -28,6 +30,7 @@ struct ApplyFlow::Item
     QString filePath;  // empty: the export list
     QStringList lines; // the export list's lines
     ExportListHooks hooks;
+    Exchange::Encoding encoding = Exchange::Encoding::Utf8; // the file's
     bool isExportList() const { return filePath.isEmpty(); }
 };
 
@@ -37,6 +40,8 @@ struct ApplyFlow::Outcome
     ExchangeRunSummary summary;
     QStringList errors; // the import's or the export list's problems
     QString backupName; // the backup taken before the first write
+    BackupStore::Backup backup;
+    std::shared_ptr<QLockFile> applyLock; // held while the run writes
     int done = 0;       // lines done when the run ended (progress)
     bool osmRegistered = false;
     QString openError; // the file could not be read
@@ -161,11 +166,18 @@ private:
 namespace {
 
 // Takes the backup before the first write of a run: the files of the run's
-// targets. False (with the box shown) when it cannot be taken.
+// targets. False (with the box shown) when it cannot be taken. A database
+// locked by another program asks Retry / Cancel (`retry`, on the GUI thread).
 bool takeBackup(const QHash<QString, QString> &targets, const QDir &osmDir, const QString &workDir,
-                int keep, const BackupStore::Applied &applied, QString *backupName)
+                int keep, const BackupStore::Applied &applied, QString *backupName,
+                BackupStore::Backup *backup, std::shared_ptr<QLockFile> *applyLock,
+                const std::function<bool(const QString &)> &retry)
 {
-    const RunBackup::Result result = RunBackup::take(workDir, targets, applied, keep, osmDir);
+    RunBackup::Result result = RunBackup::take(workDir, targets, applied, keep, osmDir);
+    while (result.locked && retry(result.error))
+        result = RunBackup::take(workDir, targets, applied, keep, osmDir);
+    if (result.locked)
+        return false; // the user has read why
     if (!result.ok()) {
         UserPrompts::instance().message(
             UserPrompts::Critical, ApplyFlow::tr("Sauvegarde impossible"),
@@ -175,7 +187,9 @@ bool takeBackup(const QHash<QString, QString> &targets, const QDir &osmDir, cons
         return false;
     }
     if (result.backup.isValid())
-        *backupName = QLocale().toString(result.backup.created, QLocale::ShortFormat);
+        *backupName = BackupStore::timeText(result.backup.created);
+    *backup = result.backup;
+    *applyLock = result.applyLock;
     return true;
 }
 
@@ -223,17 +237,14 @@ ApplyFlow::~ApplyFlow()
 
 QString ApplyFlow::summaryText(const ExchangeRunSummary &summary, const QLocale &locale)
 {
-    auto counts = [&](const ExchangeRunSummary::Counts &c) {
-        return tr("%1 appliquées, %2 rejetées, %3 en échec")
-            .arg(locale.toString(c.applied), locale.toString(c.rejected),
-                 locale.toString(c.failed));
-    };
-    QStringList text;
-    text << tr("Lignes : %1").arg(counts(summary.total));
-    for (auto it = summary.perTable.cbegin(); it != summary.perTable.cend(); ++it)
-        text << tr("  %1 : %2").arg(it.key(), counts(it.value()));
-    text << tr("Durée : %1 s").arg(locale.toString(summary.elapsedMs / 1000.0, 'f', 1));
-    return text.join(QLatin1Char('\n'));
+    return ExchangeRun::summaryText(summary, locale);
+}
+
+QString ApplyFlow::restoreText(const QString &backupName)
+{
+    return tr("La sauvegarde du %1 rétablit les bases de données telles qu'elles étaient "
+              "avant cette mise à jour (Fichier > Restaurer…).")
+        .arg(backupName);
 }
 
 QString ApplyFlow::cancelText(int handled, int lineCount, const QString &backupName,
@@ -244,10 +255,7 @@ QString ApplyFlow::cancelText(int handled, int lineCount, const QString &backupN
                                : tr("Mise à jour annulée : aucune des %1 lignes n'a été appliquée.")
                                      .arg(locale.toString(lineCount));
     if (!backupName.isEmpty())
-        text += QLatin1Char('\n') +
-                tr("La sauvegarde du %1 rétablit les bases de données telles qu'elles étaient "
-                   "avant cette mise à jour (Fichier > Restaurer…).")
-                    .arg(backupName);
+        text += QLatin1Char('\n') + restoreText(backupName);
     return text;
 }
 
@@ -304,10 +312,31 @@ void ApplyFlow::startNext()
         startNext(); // as the import does: a file that does not open is skipped
         return;
     }
+    if (!m_current->isExportList())
+        m_current->encoding = chooseEncoding(m_current->filePath);
     if (CEditGlobalVar::previewEnabled())
         startPreview();
     else
         startApply();
+}
+
+Exchange::Encoding ApplyFlow::chooseEncoding(const QString &filePath)
+{
+    const Exchange::EncodingCheck check = Exchange::checkEncoding(filePath);
+    if (check.isUtf8() || !check.windows1252)
+        return Exchange::Encoding::Utf8; // lines that are not UTF-8 are refused
+    const QString text =
+        tr("Le fichier %1 n'est pas en UTF-8 : %n ligne(s) contiennent des octets qui n'en sont "
+           "pas (la première, ligne %2 : %3).\nIl se lit en Windows-1252 (Latin-1), l'encodage "
+           "de nombreux tableurs.\n\nLire le fichier en Windows-1252 ? Sinon, ces lignes seront "
+           "refusées.",
+           nullptr, check.invalidLines)
+            .arg(QFileInfo(filePath).fileName())
+            .arg(check.firstInvalidLine)
+            .arg(QString::fromLatin1(check.invalidBytes.toHex(' ').toUpper()));
+    return UserPrompts::instance().ask(tr("Encodage du fichier"), text)
+               ? Exchange::Encoding::Windows1252
+               : Exchange::Encoding::Utf8;
 }
 
 void ApplyFlow::endFlow()
@@ -337,8 +366,7 @@ void ApplyFlow::startPreview()
             const int total = item->lines.size();
             for (int i = 0; i < total && !context.isCancelled(); ++i) {
                 context.progress(i, total);
-                if (!preview.addLine(item->lines.at(i)))
-                    break;
+                preview.addLine(item->lines.at(i)); // after a stop, only counted
             }
             *result = preview.finish();
             return;
@@ -350,10 +378,10 @@ void ApplyFlow::startPreview()
         while (!file.atEnd())
             raw << file.readLine();
         ExchangePreview preview(connections.names(), ExchangePreview::ExchangeFile);
+        preview.setEncoding(item->encoding);
         for (int i = 0; i < raw.size() && !context.isCancelled(); ++i) {
             context.progress(i, raw.size());
-            if (!preview.addRawLine(raw.at(i)))
-                break;
+            preview.addRawLine(raw.at(i)); // after a stop, only counted
         }
         *result = preview.finish();
     });
@@ -391,6 +419,7 @@ void ApplyFlow::startApply()
     const ExchangeRunPolicy policy = CIODataBase::importPolicy(*m_globalVar);
     const QDir osmDir = m_globalVar->OSMDB;
     Prompts *prompts = m_prompts.get();
+    const QPointer<QWidget> window = m_window;
 
     if (releaseReaders)
         releaseReaders();
@@ -402,9 +431,24 @@ void ApplyFlow::startApply()
             Connections connections(files);
             BackupStore::Applied applied;
             applied.filePath = item->filePath;
+            // Another program's lock on a database: Retry / Cancel.
+            auto retry = [&](const QString &text) {
+                return context.ask(
+                           [&] {
+                               return int(QMessageBox::warning(window, tr("Base de données "
+                                                                          "verrouillée"),
+                                                               text,
+                                                               QMessageBox::Retry |
+                                                                   QMessageBox::Cancel,
+                                                               QMessageBox::Retry) ==
+                                          QMessageBox::Retry);
+                           },
+                           0) != 0;
+            };
             auto backup = [&](const QHash<QString, QString> &targets) {
                 applied.lineCount = outcome->summary.lineCount;
-                return takeBackup(targets, osmDir, workDir, keep, applied, &outcome->backupName);
+                return takeBackup(targets, osmDir, workDir, keep, applied, &outcome->backupName,
+                                  &outcome->backup, &outcome->applyLock, retry);
             };
 
             if (item->isExportList()) {
@@ -433,7 +477,7 @@ void ApplyFlow::startApply()
             } else {
                 QFile file(item->filePath);
                 if (file.open(QIODevice::ReadOnly)) {
-                    const QStringList lines = CIODataBase::readLines(file);
+                    const QStringList lines = CIODataBase::readLines(file, item->encoding);
                     outcome->summary.lineCount = lines.size();
                     WindowImportObserver observer(outcome->errors, context, backup, &outcome->done);
                     // An OSM list opens its database on this thread: the
@@ -453,6 +497,8 @@ void ApplyFlow::startApply()
                     outcome->openError = file.errorString();
                 }
             }
+            RunBackup::recordOutcome(outcome->backup, outcome->summary);
+            outcome->applyLock.reset(); // the next apply may run
         }
         prompts->setContext(nullptr);
     });
@@ -483,6 +529,9 @@ void ApplyFlow::applyDone(bool)
                                         : summary.lastLineHandled - 1;
                 more = cancelText(handled, summary.lineCount, outcome->backupName) +
                        QStringLiteral("\n\n") + more;
+            } else if ((summary.stopped || summary.declined > 0) &&
+                       !outcome->backupName.isEmpty()) {
+                more += QStringLiteral("\n\n") + restoreText(outcome->backupName);
             }
         }
         if (item->isExportList()) {

@@ -79,6 +79,8 @@ public:
     // table, then the time taken.
     static QString summaryText(const ExchangeRunSummary &summary,
                                const QLocale &locale = QLocale());
+    // "La sauvegarde du ... rétablit les bases de données ..."
+    static QString restoreText(const QString &backupName);
     // "Mise à jour annulée : lignes 1 à N sur M appliquées." and the backup
     // that restores the state before it (backupName empty: none was taken).
     static QString cancelText(int handled, int lineCount, const QString &backupName,
@@ -102,6 +104,9 @@ private:
     void startApply();
     void applyDone(bool cancelled);
     void endFlow();
+    // UTF-8, or Windows-1252 when the file is not UTF-8, reads as
+    // Windows-1252 and the user says to read it so.
+    static Exchange::Encoding chooseEncoding(const QString &filePath);
     void follow();
     QHash<QString, QString> openFiles() const;
 

@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -58,10 +59,13 @@ public:
     bool ask(const QString &title, const QString &text) override { return answer(title, text); }
     bool retry(const QString &title, const QString &text) override
     {
-        // Retrying needs someone to free the file: go on without it.
-        err() << CommandLine::tr("%1 : %2").arg(title, text) << Qt::endl;
+        // Retrying needs someone to free the file: go on without it. An
+        // apply says so only when it would write the file (runApply).
+        if (!quietRetry)
+            err() << CommandLine::tr("%1 : %2").arg(title, text) << Qt::endl;
         return false;
     }
+    bool quietRetry = false;
     QStringList openFileNames(const QString &, const QString &) override { return {}; }
     void fatal(const QString &title, const QString &text, const QString &record) override
     {
@@ -115,6 +119,7 @@ struct Options
     QString diffOld;    // --diff OLD [NEW]
     QString diffNew;
     QString outFile;    // --out
+    Exchange::Encoding encoding = Exchange::Encoding::Utf8; // --encoding
     bool json = false;
     bool yes = false;
     NavDataCommand::Arguments convert; // --convert navdata
@@ -154,6 +159,17 @@ Options parse(const QStringList &args)
             o.json = true;
         } else if (a == QLatin1String("--yes")) {
             o.yes = true;
+        } else if (a == QLatin1String("--encoding")) {
+            QString name;
+            if (!value(name))
+                break;
+            name = name.toLower().remove(QLatin1Char('-'));
+            if (name == QLatin1String("cp1252") || name == QLatin1String("windows1252"))
+                o.encoding = Exchange::Encoding::Windows1252;
+            else if (name == QLatin1String("utf8"))
+                o.encoding = Exchange::Encoding::Utf8;
+            else
+                o.error = CommandLine::tr("--encoding attend utf8 ou cp1252, pas %1.").arg(name);
         } else if (a == QLatin1String("--preview")) {
             setCommand(Options::Preview, a);
             value(o.file);
@@ -303,7 +319,19 @@ QString preview(const PreviewResult &r, bool json)
         QJsonArray warnings;
         for (const PreviewResult::Message &m : r.warnings)
             warnings.append(QJsonObject{{"line", m.lineNumber}, {"text", m.text}});
-        const QJsonObject o{{"tables", tables}, {"rejected", rejected}, {"warnings", warnings}};
+        QJsonValue stops = QJsonValue::Null;
+        if (r.stoppedAt > 0) {
+            const QJsonArray notApplied =
+                r.notApplied > 0 ? QJsonArray{r.stoppedAt + 1, r.lineCount} : QJsonArray();
+            stops = QJsonObject{
+                {"line", r.stoppedAt}, {"reason", r.stopReason}, {"notApplied", notApplied}};
+        }
+        const QJsonObject lines{{"total", r.lineCount},
+                                {"applicable", r.applicable},
+                                {"rejected", r.rejected.size()},
+                                {"notApplied", r.notApplied}};
+        const QJsonObject o{{"tables", tables},     {"rejected", rejected}, {"warnings", warnings},
+                            {"lines", lines},       {"stops", stops}};
         return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) +
                QLatin1Char('\n');
     }
@@ -322,16 +350,19 @@ QString preview(const PreviewResult &r, bool json)
     }
     if (r.tables.isEmpty())
         text += CommandLine::tr("Aucune modification.") + QLatin1Char('\n');
+    text += ExchangePreview::countsText(r) + QLatin1Char('\n');
     if (!r.rejected.isEmpty()) {
         text += CommandLine::tr("Lignes refusées : %1").arg(r.rejected.size()) + QLatin1Char('\n');
         for (const PreviewResult::Message &m : r.rejected)
-            text += QStringLiteral("  ") + m.text + QLatin1Char('\n');
+            text += QStringLiteral("  ") + Exchange::lineMessage(m.lineNumber, m.text) +
+                    QLatin1Char('\n');
     }
+    if (r.stoppedAt > 0)
+        text += ExchangePreview::stopText(r) + QLatin1Char('\n');
     if (!r.warnings.isEmpty()) {
         text += CommandLine::tr("Avertissements : %1").arg(r.warnings.size()) + QLatin1Char('\n');
         for (const PreviewResult::Message &m : r.warnings)
-            text += QStringLiteral("  ") +
-                    CommandLine::tr("Ligne %1 : %2").arg(m.lineNumber).arg(m.text) +
+            text += QStringLiteral("  ") + Exchange::lineMessage(m.lineNumber, m.text) +
                     QLatin1Char('\n');
     }
     return text;
@@ -344,11 +375,12 @@ int runPreview(const Options &o)
         return code;
     QString error;
     const PreviewResult r =
-        ExchangePreview::previewFile(o.file, Databases::connections(settings), &error);
+        ExchangePreview::previewFile(o.file, Databases::connections(settings), &error, o.encoding);
     if (!error.isEmpty())
         return unreadable(o.file, error);
     out() << preview(r, o.json);
-    return CommandLine::Success;
+    return r.rejected.isEmpty() && r.stoppedAt == 0 ? CommandLine::Success
+                                                     : CommandLine::LinesNotApplied;
 }
 
 int runApply(const Options &o, TerminalPrompts &prompts)
@@ -361,8 +393,20 @@ int runApply(const Options &o, TerminalPrompts &prompts)
         return code;
 
     CIODataBase importer;
+    importer.setEncoding(o.encoding);
     BackupStore::Backup backup;
+    std::shared_ptr<QLockFile> applyLock; // held until the run is over
     importer.setBeforeWrite([&](const QHash<QString, QString> &targets, int lineCount) {
+        // A database the file writes that was locked at start is not open:
+        // refused as one locked now would be.
+        for (const QString &path : qAsConst(settings.lockedFiles)) {
+            const Databases::Info *info = Databases::forFileName(QFileInfo(path).fileName());
+            if (info && targets.contains(info->code) && targets.value(info->code).isEmpty()) {
+                err() << RunBackup::lockedText(path, QStringLiteral("database is locked"))
+                      << Qt::endl;
+                return false;
+            }
+        }
         const RunBackup::Result r =
             RunBackup::take(settings.dirWork.absolutePath(), targets,
                             {QFileInfo(o.file).absoluteFilePath(), lineCount},
@@ -372,10 +416,13 @@ int runApply(const Options &o, TerminalPrompts &prompts)
             return false;
         }
         backup = r.backup;
+        applyLock = r.applyLock;
         return true;
     });
     importer.importDB(file, &settings);
     const ExchangeRunSummary &s = importer.lastSummary();
+    RunBackup::recordOutcome(backup, s);
+    applyLock.reset();
     if (s.vetoed)
         return CommandLine::SetupError;
 
@@ -383,27 +430,16 @@ int runApply(const Options &o, TerminalPrompts &prompts)
         out() << CommandLine::tr("Sauvegarde %1 : %2").arg(backup.id,
                                                             QDir::toNativeSeparators(backup.folder))
               << Qt::endl;
-    for (auto it = s.perTable.cbegin(); it != s.perTable.cend(); ++it) {
-        if (it.key().isEmpty())
-            continue;
-        out() << CommandLine::tr("%1 : %2 appliquée(s), %3 refusée(s), %4 en échec")
-                     .arg(it.key())
-                     .arg(it.value().applied)
-                     .arg(it.value().rejected)
-                     .arg(it.value().failed)
-              << Qt::endl;
-    }
-    out() << CommandLine::tr("Total : %1 ligne(s), %2 appliquée(s), %3 refusée(s), %4 en échec")
-                 .arg(s.lineCount)
-                 .arg(s.total.applied)
-                 .arg(s.total.rejected)
-                 .arg(s.total.failed)
-          << Qt::endl;
+    out() << ExchangeRun::summaryText(s) << Qt::endl;
     if (s.stopped || s.cancelled)
         out() << ExchangeRun::stopSentence(s) << Qt::endl;
+    if (backup.isValid() && (!s.reachedEnd() || s.declined > 0))
+        out() << CommandLine::tr("La sauvegarde %1 rétablit les bases de données telles qu'elles "
+                                 "étaient avant cette mise à jour : --restore %1 --yes.")
+                     .arg(backup.id)
+              << Qt::endl;
 
-    if (s.stopped && s.stopProblem.kind == ExchangeLineProblem::TableDeleteRefused &&
-        prompts.refusedQuestion())
+    if (s.declined > 0 && prompts.refusedQuestion())
         return CommandLine::Refused;
     if (!s.problems.isEmpty() || !s.reachedEnd())
         return CommandLine::LinesNotApplied;
@@ -415,9 +451,9 @@ QString describe(const BackupStore::Backup &b)
     QStringList codes;
     for (const BackupStore::Database &db : b.databases)
         codes << db.code;
-    return CommandLine::tr("%1  %2  %3 (%n ligne(s))  %4", nullptr, b.lineCount)
-        .arg(b.id, QLocale().toString(b.created, QLocale::ShortFormat), b.appliedName,
-             codes.join(QLatin1String(", ")));
+    return CommandLine::tr("%1  %2  %3 (%n ligne(s), %4)  %5", nullptr, b.lineCount)
+        .arg(b.id, BackupStore::timeText(b.created), BackupStore::appliedText(b),
+             BackupStore::outcomeText(b), codes.join(QLatin1String(", ")));
 }
 
 int runListBackups(const Options &o)
@@ -470,6 +506,33 @@ int runRestore(const Options &o)
     return CommandLine::Success;
 }
 
+// The file an export writes: a directory, a missing or unwritable directory
+// and an unwritable file are refused (exit 1), an existing file needs --yes
+// (exit 3). Success when the export may go on.
+int checkExportTarget(const QString &path, bool yes)
+{
+    const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (info.isDir())
+        return setupError(
+            CommandLine::tr("%1 est un répertoire : indiquez le nom du fichier à écrire.").arg(shown));
+    const QFileInfo parent(info.absolutePath());
+    if (!parent.isDir())
+        return setupError(CommandLine::tr("Le répertoire %1 n'existe pas : le fichier %2 ne peut "
+                                          "pas y être écrit.")
+                              .arg(QDir::toNativeSeparators(parent.filePath()), info.fileName()));
+    if (info.exists() ? !info.isWritable() : !parent.isWritable())
+        return setupError(
+            CommandLine::tr("Le fichier %1 ne peut pas être écrit : accès refusé.").arg(shown));
+    if (info.exists() && !yes) {
+        err() << CommandLine::tr("Le fichier %1 existe déjà : ajoutez --yes pour le remplacer.")
+                     .arg(shown)
+              << Qt::endl;
+        return CommandLine::Refused;
+    }
+    return CommandLine::Success;
+}
+
 int runExport(const Options &o)
 {
     CGlobalVar settings;
@@ -482,6 +545,8 @@ int runExport(const Options &o)
     if (connection.isEmpty())
         return setupError(CommandLine::tr("La base de données %1 n'est pas ouverte.").arg(code));
     const QString file = QFileInfo(o.file).absoluteFilePath();
+    if (const int refused = checkExportTarget(file, o.yes))
+        return refused;
     CIODataBase exporter;
     bool ok = false;
     if (o.exportKind == QLatin1String("NAV"))
@@ -561,14 +626,16 @@ QString CommandLine::helpText()
     return tr("Usage :\n"
               "  TarselEditor                 ouvre la fenêtre de l'éditeur\n"
               "  TarselEditor [--sim DIR] [--work DIR] --preview FICHIER [--json]\n"
+              "        [--encoding cp1252]\n"
               "      montre ce que le fichier d'échange changerait, sans rien écrire\n"
               "  TarselEditor [--sim DIR] [--work DIR] --apply FICHIER [--yes]\n"
+              "        [--encoding cp1252]\n"
               "      sauvegarde les bases de données puis applique le fichier\n"
               "  TarselEditor [--sim DIR] [--work DIR] --list-backups\n"
               "      liste les sauvegardes, la plus récente d'abord\n"
               "  TarselEditor [--sim DIR] [--work DIR] --restore [ID] --yes\n"
               "      remet les bases de données d'une sauvegarde (la plus récente sans ID)\n"
-              "  TarselEditor [--sim DIR] --export NAV|WPT FICHIER\n"
+              "  TarselEditor [--sim DIR] --export NAV|WPT FICHIER [--yes]\n"
               "  TarselEditor [--sim DIR] --export M3D|OBJ NOM FICHIER [--yes]\n"
               "      exporte une table, un modèle 3D ou une scène en fichier d'échange\n"
               "  TarselEditor --help | --version\n"
@@ -579,11 +646,15 @@ QString CommandLine::helpText()
               "  --work DIR  répertoire de travail, où vont les sauvegardes (par défaut : celui\n"
               "              de l'éditeur, dans editor.ini)\n"
               "  --json      aperçu en un objet JSON\n"
+              "  --encoding cp1252\n"
+              "              lit le fichier en Windows-1252 plutôt qu'en UTF-8\n"
               "  --yes       répond oui aux questions (suppression d'une table entière,\n"
               "              fichier existant, restauration)\n"
               "\n"
-              "Codes de sortie : 0 réussite ; 1 erreur d'usage ou de mise en place ;\n"
-              "2 des lignes ont été refusées ou ont échoué ; 3 une question demandait --yes.\n") +
+              "Codes de sortie : 0 réussite (--preview : toutes les lignes s'appliqueraient) ;\n"
+              "1 erreur d'usage ou de mise en place, rien n'a été écrit ;\n"
+              "2 des lignes ont été (ou seraient) refusées, ont échoué, ou n'ont pas été\n"
+              "appliquées après un arrêt ; 3 une question demandait --yes.\n") +
            NavDataCommand::helpText() +
            tr("\n"
               "Partager ses modifications :\n"
@@ -617,6 +688,7 @@ int CommandLine::run(const QStringList &arguments)
     }
 
     TerminalPrompts prompts(o.yes);
+    prompts.quietRetry = o.command == Options::Apply;
     UserPrompts::install(&prompts);
     int code = Success;
     switch (o.command) {

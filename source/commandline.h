@@ -4,11 +4,11 @@
 // The editor without its window: preview, apply, backups, restore and the
 // table exports from a terminal or a script.
 //
-//   TarselEditor [--sim DIR] [--work DIR] --preview FILE [--json]
-//   TarselEditor [--sim DIR] [--work DIR] --apply FILE [--yes]
+//   TarselEditor [--sim DIR] [--work DIR] --preview FILE [--json] [--encoding cp1252]
+//   TarselEditor [--sim DIR] [--work DIR] --apply FILE [--yes] [--encoding cp1252]
 //   TarselEditor [--sim DIR] [--work DIR] --list-backups
 //   TarselEditor [--sim DIR] [--work DIR] --restore [ID] --yes
-//   TarselEditor [--sim DIR] --export NAV|WPT FILE
+//   TarselEditor [--sim DIR] --export NAV|WPT FILE [--yes]
 //   TarselEditor [--sim DIR] --export M3D|OBJ NAME FILE [--yes]
 //   TarselEditor [--sim DIR] [--work DIR] --diff OLD [NEW] [--out FILE] [--json] [--yes]
 //   TarselEditor --help | --version
@@ -35,8 +35,9 @@ public:
     enum ExitCode
     {
         Success = 0,
-        SetupError = 1,    // usage, discovery, backup or restore failure
-        LinesNotApplied = 2, // some lines were rejected or failed (all reported)
+        SetupError = 1,      // usage, discovery, lock, backup or restore failure: nothing written
+        LinesNotApplied = 2, // some lines were (--preview: would be) rejected, failed, or not
+                             // applied after a stop; all reported
         Refused = 3          // a question needed --yes
     };
 

@@ -32,6 +32,9 @@ void installTranslations(bool french, QTranslator &translator, QTranslator &qtTr
             translator.load(name, dir + QStringLiteral("/../share/tarseleditor/translations"));
         Q_UNUSED(loaded)
         QCoreApplication::installTranslator(&translator);
+        // Numbers and dates are written as the interface's language writes them.
+        if (QLocale().language() != QLocale::English)
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     }
     // Qt's own dialogs and buttons speak the interface's language.
     if (qtTranslator.load(QStringLiteral("qtbase_") +

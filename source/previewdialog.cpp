@@ -38,16 +38,13 @@ PreviewDialog::PreviewDialog(const PreviewResult &result, const QString &what, Q
 
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("lblSummary"));
-    QString summary = tr("%1 : lignes lues : %2, lignes refusées : %3, avertissements : %4.")
-                          .arg(what)
-                          .arg(result.lineCount)
-                          .arg(result.rejected.size())
-                          .arg(result.warnings.size());
+    QString summary = QStringLiteral("%1 : %2").arg(what, ExchangePreview::countsText(result));
+    if (!result.warnings.isEmpty())
+        summary += QStringLiteral(" ; ") +
+                   tr("%n avertissement(s)", nullptr, result.warnings.size());
+    summary += QLatin1Char('.');
     if (result.stoppedAt > 0)
-        summary += QLatin1Char(' ') +
-                   tr("L'importation s'arrêterait à la ligne %1 : les lignes suivantes ne "
-                      "seraient pas appliquées.")
-                       .arg(result.stoppedAt);
+        summary += QLatin1Char('\n') + ExchangePreview::stopText(result);
     m_summary->setText(summary);
     m_summary->setWordWrap(true);
 

@@ -17,10 +17,10 @@ RestoreDialog::RestoreDialog(BackupStore *store, QWidget *parent)
     setWindowTitle(tr("Restaurer une sauvegarde"));
     resize(760, 360);
 
-    m_list = new QTableWidget(0, 4, this);
+    m_list = new QTableWidget(0, 5, this);
     m_list->setObjectName(QStringLiteral("tableBackups"));
     m_list->setHorizontalHeaderLabels(
-        {tr("Date"), tr("Appliqué"), tr("Lignes"), tr("Bases de données")});
+        {tr("Date"), tr("Appliqué"), tr("Lignes"), tr("Bases de données"), tr("Mise à jour")});
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -56,10 +56,9 @@ void RestoreDialog::refresh()
         QStringList databases;
         for (const BackupStore::Database &db : b.databases)
             databases << db.code;
-        const QString applied =
-            b.appliedSha256.isEmpty() ? tr("liste d'export") : b.appliedName;
-        const QStringList cells{locale.toString(b.created, QLocale::ShortFormat), applied,
-                                QString::number(b.lineCount), databases.join(QLatin1String(", "))};
+        const QStringList cells{BackupStore::timeText(b.created, locale),
+                                BackupStore::appliedText(b), locale.toString(b.lineCount),
+                                databases.join(QLatin1String(", ")), BackupStore::outcomeText(b)};
         for (int col = 0; col < cells.size(); ++col)
             m_list->setItem(row, col, new QTableWidgetItem(cells.at(col)));
     }
@@ -90,7 +89,7 @@ void RestoreDialog::on_btnRestore_clicked()
             tr("Remettre les bases de données %1 dans l'état où elles étaient le %2 ?\n"
                "Toutes les modifications faites depuis dans ces bases seront perdues.")
                 .arg(databases.join(QLatin1String(", ")),
-                     QLocale().toString(backup.created, QLocale::ShortFormat)),
+                     BackupStore::timeText(backup.created)),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
 

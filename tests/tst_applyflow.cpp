@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSemaphore>
@@ -124,6 +125,11 @@ private slots:
     void previewCancelWritesNothing();
     void backupRefusedWritesNothing();
     void previewOffFromMenu();
+    void fileInWindows1252IsReadAsAnswered_data();
+    void fileInWindows1252IsReadAsAnswered();
+    void declinedDeleteSaysWhatTheBackupRestores();
+    void lockedDatabaseAsksRetryOrCancel_data();
+    void lockedDatabaseAsksRetryOrCancel();
     void exportListEndsWithSummary();
     void restoreFromMenu();
     void fieldTableReadAgainAfterEveryChange();
@@ -175,10 +181,16 @@ void TestApplyFlow::runReportsInOrderAndCountsMatch()
     const int added = f.count("WPT", "SELECT COUNT(*) FROM WPT") - waypoints;
     QCOMPARE(added, 3000);
     const QLocale locale;
-    QVERIFY2(end.contains(QStringLiteral("WPT.WPT : %1 appliquées, 0 rejetées, 0 en échec")
+    QVERIFY2(end.contains(QStringLiteral("WPT.WPT : %1 appliquée(s), 0 rejetée(s), 0 en échec")
                               .arg(locale.toString(added))),
              qPrintable(end));
-    QVERIFY2(end.contains(QStringLiteral("GEN.ILS : 0 appliquées, 0 rejetées, 1 en échec")),
+    QVERIFY2(end.contains(QStringLiteral("GEN.ILS : 0 appliquée(s), 0 rejetée(s), 1 en échec")),
+             qPrintable(end));
+    // Every line of the file in one count.
+    QVERIFY2(end.contains(QStringLiteral("%1 ligne(s) : %2 appliquée(s), 0 rejetée(s), 1 en échec, "
+                                         "0 non appliquée(s)")
+                              .arg(locale.toString(int(lines.size())),
+                                   locale.toString(int(lines.size()) - 1))),
              qPrintable(end));
     QVERIFY(end.contains(QStringLiteral("Durée : ")));
     QCOMPARE(lastTotal, qint64(lines.size()));
@@ -287,7 +299,7 @@ void TestApplyFlow::previewCancelWritesNothing()
     QVERIFY(f.waitForApply());
     QCOMPARE(answerer.seen().size(), 3);
     QVERIFY(answerer.seen()[2].text.startsWith(
-        QStringLiteral("Importation terminée\n %1\n\nLignes : ").arg(file)));
+        QStringLiteral("Importation terminée\n %1\n\n201 ligne(s) : ").arg(file)));
     QCOMPARE(f.count("GEN", "SELECT COUNT(*) FROM APT WHERE ukey = 'EGLL'"), 0);
     QCOMPARE(f.count("WPT", "SELECT COUNT(*) FROM WPT WHERE ukey GLOB 'N[0-9]*FR'"), 200);
 }
@@ -340,9 +352,9 @@ void TestApplyFlow::exportListEndsWithSummary()
     QCOMPARE(answerer.seen().size(), 3);
     QCOMPARE(answerer.seen()[1].className, QStringLiteral("PreviewDialog"));
     const QString end = answerer.seen()[2].text;
-    QVERIFY2(end.startsWith(QStringLiteral("Exécution de la liste terminée\n\nLignes : ")),
+    QVERIFY2(end.startsWith(QStringLiteral("Exécution de la liste terminée\n\n50 ligne(s) : ")),
              qPrintable(end));
-    QVERIFY2(end.contains(QStringLiteral("WPT.WPT : 50 appliquées")), qPrintable(end));
+    QVERIFY2(end.contains(QStringLiteral("WPT.WPT : 50 appliquée(s)")), qPrintable(end));
     QCOMPARE(f.count("WPT", "SELECT COUNT(*) FROM WPT WHERE ukey GLOB 'N[0-9]*FR'"), 50);
     QCOMPARE(f.backups().size(), 1);
     QVERIFY(f.backups().first().appliedSha256.isEmpty());
@@ -607,6 +619,119 @@ void TestApplyFlow::progressReadableAtDefaultSize()
     }
     QCoreApplication::removeTranslator(&translator);
     QLocale::setDefault(saved);
+
+
+void TestApplyFlow::fileInWindows1252IsReadAsAnswered_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("read as Windows-1252") << true;
+    QTest::newRow("kept as UTF-8: the line is rejected") << false;
+}
+
+void TestApplyFlow::fileInWindows1252IsReadAsAnswered()
+{
+    QFETCH(bool, yes);
+    Flow f(false);
+    QVERIFY(f.valid());
+    // "É" as the one byte 0xC9, as a spreadsheet saves it.
+    const QString path = QDir(f.install().workDir()).filePath("latin1.CSV");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(waypointLine(7).replace("Point", QString(QChar(0xC9)) + "toile").toLatin1() + "\r\n");
+    file.close();
+
+    ModalAnswerer answerer;
+    answerer.chooseFiles({path});
+    answerer.press(yes ? QMessageBox::Yes : QMessageBox::No); // the encoding
+    answerer.press(QMessageBox::Ok);                          // the end
+    f.find<QPushButton>("btnUpdate")->click();
+    QVERIFY(f.waitForApply());
+    QCOMPARE(answerer.unexpected(), 0);
+    QCOMPARE(answerer.seen().size(), 3);
+    QCOMPARE(answerer.seen()[1].title, QStringLiteral("Encodage du fichier"));
+    QVERIFY2(answerer.seen()[1].text.contains("ligne 1 : C9"), qPrintable(answerer.seen()[1].text));
+    const QString end = answerer.seen()[2].text;
+    if (yes) {
+        QCOMPARE(f.count("WPT", QString::fromUtf8("SELECT COUNT(*) FROM WPT WHERE name = "
+                                                  "'Étoile 000007'")),
+                 1);
+    } else {
+        QVERIFY2(end.contains("UTF-8") && end.contains("1 rejetée(s)"), qPrintable(end));
+        QCOMPARE(f.count("WPT", "SELECT COUNT(*) FROM WPT WHERE ukey = 'N000007FR'"), 0);
+    }
+}
+
+void TestApplyFlow::declinedDeleteSaysWhatTheBackupRestores()
+{
+    Flow f(false);
+    QVERIFY(f.valid());
+    const QString file = f.writeFile(
+        "declined.CSV", {waypointLine(1), "WPT;WPT;-;ukey;;", waypointLine(2)});
+    ModalAnswerer answerer;
+    answerer.chooseFiles({file});
+    answerer.press(QMessageBox::Cancel); // the whole-table delete
+    answerer.press(QMessageBox::Ok);     // "L'import a été annulé."
+    answerer.press(QMessageBox::Ok);     // the end
+    f.find<QPushButton>("btnUpdate")->click();
+    QVERIFY(f.waitForApply());
+    QCOMPARE(answerer.unexpected(), 0);
+    QCOMPARE(answerer.seen().size(), 4);
+    const QString end = answerer.seen()[3].text;
+    // The declined delete and the line after it are not applied, not rejected.
+    QVERIFY2(end.contains("3 ligne(s) : 1 appliquée(s), 0 rejetée(s), 0 en échec, 2 non "
+                          "appliquée(s)"),
+             qPrintable(end));
+    QVERIFY2(end.contains("La sauvegarde du"), qPrintable(end));
+    QCOMPARE(f.backups().size(), 1);
+    QCOMPARE(f.backups().first().outcome, BackupStore::Stopped);
+    QCOMPARE(f.backups().first().outcomeLine, 2);
+}
+
+void TestApplyFlow::lockedDatabaseAsksRetryOrCancel_data()
+{
+    QTest::addColumn<bool>("retry");
+    QTest::newRow("retry once the other program is done") << true;
+    QTest::newRow("cancel") << false;
+}
+
+void TestApplyFlow::lockedDatabaseAsksRetryOrCancel()
+{
+    QFETCH(bool, retry);
+    Flow f(false);
+    QVERIFY(f.valid());
+    const QString file = f.writeFile("locked.CSV", waypointLines(3));
+    {
+        // Another program writing the waypoint database.
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
+        other.setDatabaseName(f.install().dbFile("WPT"));
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        QVERIFY(q.exec("BEGIN IMMEDIATE"));
+        QVERIFY(q.exec("UPDATE WPT SET ukey = ukey WHERE 0"));
+
+        ModalAnswerer answerer;
+        answerer.chooseFiles({file});
+        answerer.answer([&](QWidget *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            QVERIFY(box);
+            if (retry)
+                q.exec("ROLLBACK"); // the other program is done
+            box->button(retry ? QMessageBox::Retry : QMessageBox::Cancel)->click();
+        });
+        if (retry)
+            answerer.press(QMessageBox::Ok); // the end
+        f.find<QPushButton>("btnUpdate")->click();
+        QVERIFY(f.waitForApply());
+        q.exec("ROLLBACK");
+        QCOMPARE(answerer.unexpected(), 0);
+        QCOMPARE(answerer.seen().size(), retry ? 3 : 2);
+        QCOMPARE(answerer.seen()[1].title, QStringLiteral("Base de données verrouillée"));
+        QVERIFY2(answerer.seen()[1].text.contains(QDir::toNativeSeparators(f.install().dbFile("WPT"))),
+                 qPrintable(answerer.seen()[1].text));
+    }
+    QSqlDatabase::removeDatabase("other-program");
+    QCOMPARE(f.count("WPT", "SELECT COUNT(*) FROM WPT WHERE ukey GLOB 'N[0-9]*FR'"), retry ? 3 : 0);
+    QCOMPARE(f.backups().size(), retry ? 1 : 0);
 }
 
 QTEST_MAIN(TestApplyFlow)

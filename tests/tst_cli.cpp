@@ -9,7 +9,9 @@
 
 #include <QtTest>
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QLockFile>
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -81,6 +83,17 @@ private slots:
     void tableDeleteNeedsYes();
     void restoreNeedsYesAndPicksTheNewest();
     void exportWritesTheTable();
+    void everyLineIsCountedOnce();
+    void previewSaysWhereTheRunWouldStop();
+    void declinedTableDeleteIsNotApplied();
+    void textThatIsNotUtf8IsNeverWrittenSilently();
+    void lockedDatabaseIsRefusedBeforeTheBackup();
+    void secondApplyIsRefusedWhileOneRuns();
+    void messagesQuoteLinesShortly_data();
+    void messagesQuoteLinesShortly();
+    void exportTargetIsCheckedFirst_data();
+    void exportTargetIsCheckedFirst();
+    void backupListTellsBackupsApart();
 
 private:
     Result run(const QStringList &args, const QString &language = QStringLiteral("fr_FR.UTF-8"));
@@ -341,9 +354,247 @@ void TestCli::exportWritesTheTable()
     QVERIFY(lines.first().startsWith("WPT;WPT;-;ukey;"));
 
     // An existing file is only replaced with --yes.
-    QCOMPARE(run(sim() << "--export" << "nav" << file).exitCode, 1);
+    QCOMPARE(run(sim() << "--export" << "nav" << file).exitCode, 3);
     QCOMPARE(run(sim() << "--export" << "NAV" << file << "--yes").exitCode, 0);
     QVERIFY(QFile(file).size() > 0);
+}
+
+// The counts the apply prints: "N ligne(s) : A appliquée(s), R rejetée(s), F en
+// échec, X non appliquée(s)", read back as numbers (N, A, R, F, X).
+static QList<int> appliedCounts(const QString &out)
+{
+    const QRegularExpression re("(\\d+) ligne\\(s\\) : (\\d+) appliquée\\(s\\), (\\d+) "
+                                "rejetée\\(s\\), (\\d+) en échec, (\\d+) non appliquée\\(s\\)");
+    const QRegularExpressionMatch m = re.match(out);
+    QList<int> counts;
+    for (int i = 1; m.hasMatch() && i <= 5; ++i)
+        counts << m.captured(i).toInt();
+    return counts;
+}
+
+void TestCli::everyLineIsCountedOnce()
+{
+    const QString file = writeFile(m_runDir->path(), "ops.csv",
+                                   {"WPT;WPT;-;ukey;OKIPAFR", "WPT;WPT;?;x", "WPT;WPT;+;1;2",
+                                    "WPT;WPT;-;ukey;MOPARFR", "WPT;WPT;-;ukey;NOSUCH"});
+    const Result preview = run(sim() << "--preview" << file << "--json");
+    QCOMPARE(preview.exitCode, 2);
+    const QJsonObject json = QJsonDocument::fromJson(preview.out.toUtf8()).object();
+    const QJsonObject lines = json.value("lines").toObject();
+    QCOMPARE(lines.value("total").toInt(), 5);
+    QCOMPARE(lines.value("rejected").toInt(), 2);
+    QCOMPARE(lines.value("applicable").toInt(), 3);
+    QCOMPARE(lines.value("notApplied").toInt(), 0);
+    const QJsonArray rejected = json.value("rejected").toArray();
+    QCOMPARE(rejected.size(), 2);
+    QCOMPARE(rejected.at(0).toObject().value("line").toInt(), 2);
+    const QString reason = rejected.at(0).toObject().value("reason").toString();
+    QVERIFY2(reason.contains("?") && !reason.contains("Ligne"), qPrintable(reason));
+
+    // The text preview and the apply: one line number per message.
+    const Result text = run(sim() << "--preview" << file);
+    QVERIFY2(text.out.contains("Ligne 2 : l'opération") && !text.out.contains("Ligne 2 : Ligne"),
+             qPrintable(text.out));
+    const Result apply = run(simWork() << "--apply" << file);
+    QCOMPARE(apply.exitCode, 2);
+    QCOMPARE(appliedCounts(apply.out), QList<int>({5, 3, 2, 0, 0}));
+    QVERIFY2(!apply.err.contains(QRegularExpression("Ligne (\\d+) : Ligne")), qPrintable(apply.err));
+}
+
+void TestCli::previewSaysWhereTheRunWouldStop()
+{
+    const QStringList good{"WPT;WPT;-;ukey;OKIPAFR", "WPT;WPT;-;ukey;MOPARFR"};
+    const Result clean = run(sim() << "--preview" << writeFile(m_runDir->path(), "good.csv", good)
+                                   << "--json");
+    QCOMPARE(clean.exitCode, 0);
+    QVERIFY(QJsonDocument::fromJson(clean.out.toUtf8()).object().value("stops").isNull());
+
+    const QString file = writeFile(m_runDir->path(), "bad.CSV",
+                                   {good.at(0), "WPT;NOTABLE;+;1", good.at(1), "WPT;WPT;-;ukey;X1",
+                                    "WPT;WPT;-;ukey;X2"});
+    const Result preview = run(sim() << "--preview" << file << "--json");
+    QCOMPARE(preview.exitCode, 2);
+    const QJsonObject json = QJsonDocument::fromJson(preview.out.toUtf8()).object();
+    const QJsonObject stops = json.value("stops").toObject();
+    QCOMPARE(stops.value("line").toInt(), 2);
+    QVERIFY2(stops.value("reason").toString().contains("NOTABLE"), qPrintable(preview.out));
+    QCOMPARE(stops.value("notApplied").toArray(), QJsonArray({3, 5}));
+    QCOMPARE(json.value("lines").toObject().value("notApplied").toInt(), 3);
+    const Result text = run(sim() << "--preview" << file);
+    QCOMPARE(text.exitCode, 2);
+    QVERIFY2(text.out.contains("ligne 2") && text.out.contains("Les lignes 3 à 5"),
+             qPrintable(text.out));
+
+    // The apply does what the preview said.
+    const Result apply = run(simWork() << "--apply" << file);
+    QCOMPARE(apply.exitCode, 2);
+    QCOMPARE(appliedCounts(apply.out), QList<int>({5, 1, 1, 0, 3}));
+}
+
+void TestCli::declinedTableDeleteIsNotApplied()
+{
+    const QString wpt = m_install->dbFile("WPT");
+    const QString file = writeFile(m_runDir->path(), "empty.csv",
+                                   {"WPT;WPT;-;ukey;OKIPAFR", "WPT;WPT;-;ukey;;",
+                                    "WPT;WPT;-;ukey;MOPARFR"});
+    const Result refused = run(simWork() << "--apply" << file);
+    QCOMPARE(refused.exitCode, 3);
+    // Line 1 applied; the declined delete and the line after it not applied.
+    QCOMPARE(appliedCounts(refused.out), QList<int>({3, 1, 0, 0, 2}));
+    QVERIFY2(refused.out.contains("WPT.WPT : 1 appliquée(s), 0 rejetée(s), 0 en échec, 1 non "
+                                  "appliquée(s)"),
+             qPrintable(refused.out));
+    // The backup that restores the state before the apply is named.
+    QVERIFY2(refused.out.contains("--restore"), qPrintable(refused.out));
+    QVERIFY(waypoints(wpt).contains("MOPARFR"));
+}
+
+void TestCli::textThatIsNotUtf8IsNeverWrittenSilently()
+{
+    const QString wpt = m_install->dbFile("WPT");
+    QStringList okipa = waypoints(wpt).value("OKIPAFR");
+    okipa[3] = QString::fromUtf8("ÉTOILE"); // written as one byte 0xC9 below
+    const QString file = writeFile(m_runDir->path(), "latin1.csv",
+                                   {(QStringList{"WPT", "WPT", "+"} + okipa).join(';') + ';'});
+
+    const Result preview = run(sim() << "--preview" << file << "--json");
+    QCOMPARE(preview.exitCode, 2);
+    const QJsonObject json = QJsonDocument::fromJson(preview.out.toUtf8()).object();
+    const QJsonArray warnings = json.value("warnings").toArray();
+    QVERIFY2(!warnings.isEmpty() && warnings.at(0).toObject().value("line").toInt() == 1 &&
+                 warnings.at(0).toObject().value("text").toString().contains("C9"),
+             qPrintable(preview.out));
+    QCOMPARE(json.value("rejected").toArray().size(), 1);
+
+    const QString hash = BackupStore::fileSha256(wpt);
+    const Result apply = run(simWork() << "--apply" << file);
+    QCOMPARE(apply.exitCode, 2);
+    QVERIFY2(apply.err.contains("UTF-8"), qPrintable(apply.err));
+    QCOMPARE(BackupStore::fileSha256(wpt), hash);
+
+    // Read as Windows-1252 when the user says so.
+    QCOMPARE(run(sim() << "--preview" << file << "--encoding" << "cp1252").exitCode, 0);
+    QCOMPARE(run(simWork() << "--apply" << file << "--encoding" << "cp1252").exitCode, 0);
+    QCOMPARE(waypoints(wpt).value("OKIPAFR").at(3), QString::fromUtf8("ÉTOILE"));
+}
+
+void TestCli::lockedDatabaseIsRefusedBeforeTheBackup()
+{
+    const QString wpt = m_install->dbFile("WPT");
+    const QString hash = BackupStore::fileSha256(wpt);
+    const QString file = writeFile(m_runDir->path(), "a.csv", {"WPT;WPT;-;ukey;OKIPAFR"});
+    Result r;
+    {
+        // Another program is writing: it holds the database's write lock.
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
+        other.setDatabaseName(wpt);
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        QVERIFY(q.exec("BEGIN IMMEDIATE"));
+        QVERIFY(q.exec("UPDATE WPT SET ukey = ukey WHERE 0"));
+        r = run(simWork() << "--apply" << file);
+        q.exec("ROLLBACK");
+    }
+    QSqlDatabase::removeDatabase("other-program");
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QDir::toNativeSeparators(wpt)) && r.err.contains("verrouillée"),
+             qPrintable(r.err));
+    QCOMPARE(r.err.trimmed().count('\n'), 0); // one message
+    QCOMPARE(BackupStore::fileSha256(wpt), hash);
+    QVERIFY(BackupStore(m_install->workDir()).list().isEmpty());
+}
+
+void TestCli::secondApplyIsRefusedWhileOneRuns()
+{
+    // The lock an apply holds beside the backups, held by this process.
+    QDir(m_install->workDir()).mkpath("backups");
+    QLockFile running(QDir(m_install->workDir()).filePath("backups/.apply.lock"));
+    QVERIFY(running.tryLock(0));
+    const QString wpt = m_install->dbFile("WPT");
+    const QString hash = BackupStore::fileSha256(wpt);
+    const Result r = run(simWork() << "--apply"
+                                   << writeFile(m_runDir->path(), "a.csv", {"WPT;WPT;-;ukey;OKIPAFR"}));
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("Une autre mise à jour est en cours") && !r.err.contains(".partial"),
+             qPrintable(r.err));
+    QCOMPARE(BackupStore::fileSha256(wpt), hash);
+    running.unlock();
+    QCOMPARE(run(simWork() << "--apply" << QDir(m_runDir->path()).filePath("a.csv")).exitCode, 0);
+}
+
+void TestCli::messagesQuoteLinesShortly_data()
+{
+    QTest::addColumn<QString>("prefix"); // followed by a 1 MB field
+    QTest::newRow("unknown database") << "";
+    QTest::newRow("unknown table") << "WPT;";
+    QTest::newRow("unknown operation") << "WPT;WPT;";
+    QTest::newRow("short replace") << "WPT;WPT;+;";
+    QTest::newRow("unknown key column") << "WPT;WPT;-;";
+}
+
+void TestCli::messagesQuoteLinesShortly()
+{
+    QFETCH(QString, prefix);
+    const QString huge = prefix + QString(1 << 20, 'X') + ";1";
+    const QString file = writeFile(m_runDir->path(), "huge.csv", {huge, "WPT;WPT;-;ukey;OKIPAFR"});
+    for (const QStringList &args : {sim() << "--preview" << file, sim() << "--preview" << file << "--json",
+                                    simWork() << "--apply" << file}) {
+        const Result r = run(args);
+        QVERIFY2(r.exitCode == 2, qPrintable(args.join(' ') + r.err.left(300)));
+        QVERIFY2(r.err.size() + r.out.size() < 4000,
+                 qPrintable(QString("%1: %2 + %3 characters").arg(args.join(' ')).arg(r.out.size()).arg(r.err.size())));
+    }
+}
+
+void TestCli::exportTargetIsCheckedFirst_data()
+{
+    QTest::addColumn<QString>("target"); // in the run directory
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a directory") << "adir" << 1 << "répertoire";
+    QTest::newRow("a missing parent") << "missing/nav.csv" << 1 << "n'existe pas";
+    QTest::newRow("an existing file") << "exists.csv" << 3 << "--yes";
+}
+
+void TestCli::exportTargetIsCheckedFirst()
+{
+    QFETCH(QString, target);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    const QDir dir(m_runDir->path());
+    dir.mkdir("adir");
+    writeFile(dir, "exists.csv", {"old"});
+    const Result r = run(sim() << "--export" << "NAV" << dir.filePath(target));
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(r.err.contains(said) && !r.err.contains("Impossible d'ouvrir"), qPrintable(r.err));
+    QCOMPARE(QFile(dir.filePath("exists.csv")).size(), qint64(5));
+}
+
+void TestCli::backupListTellsBackupsApart()
+{
+    // Two applies of the same file: the first stops at its line 2.
+    const QString file = writeFile(m_runDir->path(), "b.csv", {"WPT;WPT;-;ukey;OKIPAFR", "WPT;NOTABLE;+;1"});
+    QCOMPARE(run(simWork() << "--apply" << file).exitCode, 2);
+    writeFile(m_runDir->path(), "b.csv", {"WPT;WPT;-;ukey;MOPARFR"});
+    QCOMPARE(run(simWork() << "--apply" << file).exitCode, 0);
+    // An export list's backup, as the window takes it.
+    BackupStore store(m_install->workDir());
+    QVERIFY(store.create({{"WPT", m_install->dbFile("WPT")}}, {QString(), 4}).isValid());
+
+    const Result list = run(simWork() << "--list-backups");
+    const QStringList rows = list.out.trimmed().split('\n');
+    QCOMPARE(rows.size(), 3);
+    QVERIFY2(rows.at(0).contains("liste d'export") && rows.at(0).contains("fin inconnue"),
+             qPrintable(rows.at(0)));
+    QVERIFY2(rows.at(1).contains("b.csv") && rows.at(1).contains("terminée"), qPrintable(rows.at(1)));
+    QVERIFY2(rows.at(2).contains("b.csv") && rows.at(2).contains("arrêtée à la ligne 2"),
+             qPrintable(rows.at(2)));
+    // Times to the second.
+    for (const QString &row : rows)
+        QVERIFY2(row.contains(QRegularExpression(" \\d\\d:\\d\\d:\\d\\d ")), qPrintable(row));
+    const Result english = run(simWork() << "--list-backups", "en_GB.UTF-8");
+    QVERIFY2(english.out.contains("export list") && english.out.contains("completed"),
+             qPrintable(english.out));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

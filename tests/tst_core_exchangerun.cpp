@@ -152,6 +152,9 @@ private slots:
     void databaseNotOpenIsSaidSo();
     void failedStatementReachesTheObserver();
     void cancelKeepsAPrefix();
+    void everyLineEndsInOneCount_data();
+    void everyLineEndsInOneCount();
+    void summaryWritesNumbersAsTheInterfaceLanguage();
     void vetoWritesNothing();
     void writesAreDurableWhileRunning();
 
@@ -325,6 +328,84 @@ void TestCoreExchangeRun::failedStatementReachesTheObserver()
     QCOMPARE(s.total.failed, 1);
     QCOMPARE(s.perTable.value("GEN.ILS").failed, 1);
     QCOMPARE(count(file("GEN"), "NAV WHERE ukey LIKE 'XX1FAI%'"), 2);
+}
+
+void TestCoreExchangeRun::everyLineEndsInOneCount_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("list");       // the export list's policy
+    QTest::addColumn<int>("cancelAfter"); // -1: no cancel; -2: the write is vetoed
+    QTest::addColumn<QList<int>>("counts"); // applied, rejected, failed, not applied
+    const QString del = "GEN;NAV;-;ukey;";
+    QTest::newRow("unknown operation")
+        << QStringList{nav("XX1CNT1"), "GEN;NAV;?;x", "WPT;WPT;?;x", nav("XX1CNT2")} << false << -1
+        << QList<int>{2, 2, 0, 0};
+    QTest::newRow("not UTF-8")
+        << QStringList{nav("XX1CNT1").replace("0;", QString(QChar(QChar::ReplacementCharacter)) + ";"),
+                       nav("XX1CNT2")}
+        << false << -1 << QList<int>{1, 1, 0, 0};
+    QTest::newRow("stop at an unknown table")
+        << QStringList{nav("XX1CNT1"), "GEN;FOO;+;1", nav("XX1CNT2"), nav("XX1CNT3")} << false << -1
+        << QList<int>{1, 1, 0, 2};
+    QTest::newRow("declined delete stops a file")
+        << QStringList{nav("XX1CNT1"), del, nav("XX1CNT2")} << false << -1 << QList<int>{1, 0, 0, 2};
+    QTest::newRow("declined delete in the list")
+        << QStringList{nav("XX1CNT1"), del, nav("XX1CNT2"), del + " "} << true << -1
+        << QList<int>{2, 0, 0, 2};
+    QTest::newRow("cancel") << QStringList{nav("XX1CNT1"), nav("XX1CNT2"), nav("XX1CNT3"), wpt("CNTW1")}
+                            << false << 2 << QList<int>{2, 0, 0, 2};
+    QTest::newRow("cancel in the list's second pass")
+        << QStringList{nav("XX1CNT1"), wpt("CNTW1"), wpt("CNTW2")} << true << 4
+        << QList<int>{3, 0, 0, 0};
+    QTest::newRow("veto") << QStringList{nav("XX1CNT1"), nav("XX1CNT2")} << false << -2
+                          << QList<int>{0, 0, 0, 2};
+    QTest::newRow("OSM list") << QStringList{nav("XX1CNT1"), "OSM", "osm1.db", "W1", "W2"} << false
+                              << -1 << QList<int>{5, 0, 0, 0};
+}
+
+// applied + rejected + failed + not applied == the line count, whatever ends
+// the run.
+void TestCoreExchangeRun::everyLineEndsInOneCount()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(bool, list);
+    QFETCH(int, cancelAfter);
+    QFETCH(QList<int>, counts);
+    Recorder rec;
+    rec.cancelAfter = cancelAfter >= 0 ? cancelAfter : -1;
+    rec.allowWrite = cancelAfter != -2;
+    const ExchangeRunSummary s =
+        run(lines, list ? ExchangeRunPolicy::exportList()
+                        : ExchangeRunPolicy::exchangeFile(m_settings->OSMDB), rec);
+    const QList<int> got{s.total.applied, s.total.rejected, s.total.failed, s.total.notApplied};
+    QCOMPARE(got, counts);
+    QCOMPARE(s.total.sum(), lines.size());
+    int perTable = 0;
+    for (const ExchangeRunSummary::Counts &c : s.perTable)
+        perTable += c.applied + c.rejected + c.failed;
+    QCOMPARE(perTable, s.total.applied + s.total.rejected + s.total.failed);
+    // What is counted applied is what the file holds.
+    QCOMPARE(count(file("GEN"), "NAV WHERE ukey LIKE 'XX1CNT%'"),
+             s.perTable.value("GEN.NAV").applied);
+}
+
+void TestCoreExchangeRun::summaryWritesNumbersAsTheInterfaceLanguage()
+{
+    ExchangeRunSummary s;
+    s.lineCount = 130540;
+    s.total.applied = 130539;
+    s.total.rejected = 1;
+    s.perTable["WPT.WPT"] = s.total;
+    s.elapsedMs = 4600;
+    const QLocale french(QLocale::French, QLocale::France);
+    const QString text = ExchangeRun::summaryText(s, french);
+    const QString group = french.groupSeparator();
+    QVERIFY2(text.startsWith("130" + group + "540 ligne(s) : 130" + group +
+                             "539 appliquée(s), 1 rejetée(s), 0 en échec, 0 non appliquée(s)\n"),
+             qPrintable(text));
+    QVERIFY2(text.contains("\n  WPT.WPT : 130"), qPrintable(text));
+    QVERIFY2(text.endsWith("Durée : 4,6 s"), qPrintable(text));
+    QVERIFY(ExchangeRun::summaryText(s, QLocale(QLocale::English)).endsWith("4.6 s"));
 }
 
 void TestCoreExchangeRun::cancelKeepsAPrefix()

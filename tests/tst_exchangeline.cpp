@@ -37,6 +37,8 @@ private slots:
     void decodeHex_data();
     void decodeHex();
     void everyCatalogueTableParses();
+    void utf8Validity_data();
+    void utf8Validity();
 };
 
 void TestExchangeLine::decodeLine_data()
@@ -300,6 +302,36 @@ void TestExchangeLine::everyCatalogueTableParses()
             QCOMPARE(shortLine.kind, Line::Malformed);
         }
     }
+}
+
+void TestExchangeLine::utf8Validity_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<int>("offset"); // of the first byte that is not UTF-8, -1: none
+    QTest::addColumn<bool>("windows1252");
+    QTest::newRow("ASCII") << QByteArray("WPT;WPT;+;x") << -1 << true;
+    QTest::newRow("UTF-8 É") << QByteArray("a\xc3\x89" "b") << -1 << true;
+    QTest::newRow("4-byte sequence") << QByteArray("\xf0\x9f\x98\x80") << -1 << true;
+    QTest::newRow("Latin-1 É") << QByteArray("ab\xc9TOILE") << 2 << true;
+    QTest::newRow("cut sequence at the end") << QByteArray("ab\xc3") << 2 << true;
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << 0 << true;
+    QTest::newRow("surrogate") << QByteArray("x\xed\xa0\x80") << 1 << true;
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << 0 << false;
+    QTest::newRow("undefined in Windows-1252") << QByteArray("a\x81") << 1 << false;
+}
+
+void TestExchangeLine::utf8Validity()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(int, offset);
+    QFETCH(bool, windows1252);
+    QCOMPARE(Exchange::invalidUtf8Offset(raw), offset);
+    QCOMPARE(Exchange::readsAsWindows1252(raw), windows1252);
+    QCOMPARE(Exchange::invalidUtf8Text(raw).isEmpty(), offset < 0);
+    if (offset < 0)
+        QCOMPARE(Exchange::decodeLine(raw), QString::fromUtf8(raw));
+    if (windows1252 && raw.contains('\xc9'))
+        QVERIFY(Exchange::decodeLine(raw, 0, Exchange::Encoding::Windows1252).contains(QChar(0xC9)));
 }
 
 QTEST_GUILESS_MAIN(TestExchangeLine)

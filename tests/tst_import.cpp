@@ -84,7 +84,7 @@ private slots:
     void emptyLastLineIsAnUnknownDatabase();
     void unknownCodeOrTable_data();
     void unknownCodeOrTable();
-    void unknownOperationDoesNothing();
+    void unknownOperationIsRejected();
     void extraFieldsAndTrailingSemicolon();
     void valuesKeepTheirTextAndBlobsTheirBytes();
     void routeTablesCarryTheFullColumnList();
@@ -259,14 +259,19 @@ void TestImport::unknownCodeOrTable()
     QCOMPARE(count(file("GEN"), "NAV"), navBefore);
 }
 
-void TestImport::unknownOperationDoesNothing()
+void TestImport::unknownOperationIsRejected()
 {
     const int navBefore = count(file("GEN"), "NAV");
     const QString path = writeFile("noop.CSV", {"GEN;NAV;*;ukey;;", "GEN;NAV;;ukey;;"});
     m_answerer->press(QMessageBox::Ok);
-    QVERIFY(import(path));
+    QVERIFY(!import(path));
     QCOMPARE(m_answerer->seen().size(), 1);
     QCOMPARE(m_answerer->seen()[0].title, QString("Importation"));
+    // Both lines are named, each once, with the operation they hold.
+    const QString text = m_answerer->seen()[0].text;
+    QVERIFY2(text.contains("Ligne 1 : l'opération « * » est inconnue") &&
+                 text.contains("Ligne 2 : l'opération «  » est inconnue"),
+             qPrintable(text));
     QCOMPARE(count(file("GEN"), "NAV"), navBefore);
 }
 

@@ -302,10 +302,10 @@ void TestPreview::rejectedLinesAndWarnings()
 
     QCOMPARE(r.rejected.size(), 3);
     QCOMPARE(r.rejected.at(0).lineNumber, 1);
-    QVERIFY2(r.rejected.at(0).text.startsWith("Ligne 1 : 5 champs au lieu d'au moins 19"),
+    QVERIFY2(r.rejected.at(0).text.startsWith("5 champs au lieu d'au moins 19"),
              qPrintable(r.rejected.at(0).text));
     QCOMPARE(r.rejected.at(1).text,
-             QString("Ligne 2 : la colonne nocolumn n'existe pas dans la table WPT, rien n'a été "
+             QString("la colonne nocolumn n'existe pas dans la table WPT, rien n'a été "
                      "effacé."));
     QCOMPARE(r.rejected.at(2).lineNumber, 10);
     QCOMPARE(r.rejected.at(2).text, QString("La table NOTABLE est inconnue dans la base de données "
@@ -313,6 +313,11 @@ void TestPreview::rejectedLinesAndWarnings()
     // The run stops at the unknown table: line 11 deletes nothing.
     QCOMPARE(r.stoppedAt, 10);
     QCOMPARE(r.tables.value("WPT.WPT").deleted, 0);
+    // Every line counted once: 7 would apply, 3 rejected, line 11 not applied.
+    QCOMPARE(r.lineCount, 11);
+    QCOMPARE(r.applicable, 7);
+    QCOMPARE(r.notApplied, 1);
+    QVERIFY(r.stopReason.startsWith("La table NOTABLE"));
 
     QMultiMap<int, QString> warnings;
     for (const PreviewResult::Message &m : r.warnings)
@@ -345,7 +350,7 @@ void TestPreview::exportListSkipsWhatItWouldSkip()
         ExchangePreview::ExportList);
     QCOMPARE(r.rejected.size(), 2);
     QCOMPARE(r.rejected.at(0).text,
-             QString("Ligne 1 : La base de données XXX est inconnue.\nXXX;WPT;+"));
+             QString("La base de données XXX est inconnue.\nXXX;WPT;+"));
     QVERIFY(r.rejected.at(1).text.contains("seules les bases de données GEN, WPT"));
     QCOMPARE(r.stoppedAt, 0);
     QCOMPARE(r.tables.value("WPT.WPT").deleted, 1);
@@ -454,11 +459,15 @@ void TestPreview::rejectionsAreTheRunsWords()
     for (int i = 0; i < run.problems.size(); ++i) {
         const ExchangeLineProblem &p = run.problems.at(i);
         QCOMPARE(preview.rejected.at(i).lineNumber, p.lineNumber);
-        // The line an import stops at is shown as its box shows it.
-        QCOMPARE(preview.rejected.at(i).text, run.stopped && i == run.problems.size() - 1 ? p.reason
-                                                                                         : p.message);
+        // The run's reason; the line number is added in one place.
+        QCOMPARE(preview.rejected.at(i).text, p.reason);
+        QCOMPARE(Exchange::lineMessage(p.lineNumber, preview.rejected.at(i).text), p.message);
     }
     QCOMPARE(preview.stoppedAt, run.stopped ? run.stopProblem.lineNumber : 0);
+    // The same count of lines not applied after the stop, and in all.
+    QCOMPARE(preview.lineCount, run.lineCount);
+    QCOMPARE(preview.notApplied, run.total.notApplied);
+    QCOMPARE(preview.rejected.size(), run.total.rejected);
 }
 
 QTEST_GUILESS_MAIN(TestPreview)

@@ -38,8 +38,8 @@ PreviewResult bigResult(int changedRecords)
         r.changed.append({"WPT.WPT", i + 2, QString("K%1").arg(i),
                           {{"name", "OLD", "NEW"}, {"walt", "0", "100"}},
                           {}});
-    r.rejected.append({1, "Ligne 1 : 5 champs au lieu d'au moins 19, ligne ignorée : X"});
-    r.warnings.append({4, "Ligne 4 : la latitude 400000 (wlat) est hors de ±90°."});
+    r.rejected.append({1, "5 champs au lieu d'au moins 19, ligne ignorée : X"});
+    r.warnings.append({4, "la latitude 400000 (wlat) est hors de ±90°."});
     return r;
 }
 
@@ -177,6 +177,14 @@ void TestSafeDialogs::restoreListsNewestFirstAndRestoresTheChosenOne()
     QCOMPARE(list->item(1, 1)->text(), QString("first.CSV"));
     QCOMPARE(list->item(1, 2)->text(), QString("1"));
     QCOMPARE(list->item(1, 3)->text(), QString("GEN"));
+    // Times to the second, and how each apply ended.
+    QVERIFY2(list->item(0, 0)->text().contains(QRegularExpression("\\d\\d:\\d\\d:\\d\\d$")),
+             qPrintable(list->item(0, 0)->text()));
+    QCOMPARE(list->item(0, 4)->text(), QString("fin inconnue"));
+    QVERIFY(store.recordOutcome(older, BackupStore::Cancelled, 38));
+    dialog.refresh();
+    QCOMPARE(list->item(1, 4)->text(), QString("annulée à la ligne 38"));
+    QCOMPARE(list->item(1, 3)->text(), QString("GEN")); // the manifest is whole
 
     QStringList calls;
     dialog.beforeRestore = [&] { calls << "before"; };

@@ -238,8 +238,8 @@ void TestTranslation::translates_data()
         << "ExchangeRun" << "La base de données %1 est inconnue.\n%2"
         << "The database %1 is unknown.\n%2";
     QTest::newRow("exchange line: skipped") << "ExchangeApplier"
-                                            << "Ligne %1 : ligne incomplète ou inconnue, ignorée."
-                                            << "Line %1: incomplete or unknown line, skipped.";
+                                            << "ligne incomplète ou inconnue, ignorée."
+                                            << "incomplete or unknown line, skipped.";
     // A text is translated only in the context that shows it.
     QTest::newRow("wrong context stays French") << "SqlMgr"
                                                 << "Mises à jour"

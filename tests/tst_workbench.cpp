@@ -513,7 +513,7 @@ void TestWorkbench::executeMixedList()
         "APT;0;LFPG;PARIS",                    // a converter line, no database
         // a value is only ever a value
         "GEN;NAV;-;ukey;x' OR '1'='1",
-        "GEN;NAV;*;anything", // no operation: nothing, no report
+        "GEN;NAV;*;anything", // no such operation: reported, nothing done
     };
     w.setLines(lines);
     answerer.press(QMessageBox::Ok); // the warning
@@ -533,9 +533,9 @@ void TestWorkbench::executeMixedList()
     const SeenModal report = answerer.seen()[1];
     QCOMPARE(report.title, QStringLiteral("Tarsel Editor"));
     // Each line not executed is named once, by its place in the list.
-    for (int number : {5, 6, 7, 8, 9, 10, 11, 12, 13})
+    for (int number : {5, 6, 7, 8, 9, 10, 11, 12, 13, 15})
         QCOMPARE(report.text.count(QStringLiteral("Ligne %1 ").arg(number)), 1);
-    for (int number : {1, 2, 3, 4, 14, 15})
+    for (int number : {1, 2, 3, 4, 14})
         QVERIFY2(!report.text.contains(QStringLiteral("Ligne %1 ").arg(number)),
                  qPrintable(report.text));
     // The list is left as it was.

@@ -14,18 +14,6 @@
 %1</translation>
     </message>
     <message>
-        <source>%1 appliquées, %2 rejetées, %3 en échec</source>
-        <translation>%1 applied, %2 rejected, %3 failed</translation>
-    </message>
-    <message>
-        <source>Lignes : %1</source>
-        <translation>Lines: %1</translation>
-    </message>
-    <message>
-        <source>Durée : %1 s</source>
-        <translation>Time taken: %1 s</translation>
-    </message>
-    <message>
         <source>Mise à jour annulée : lignes 1 à %1 sur %2 appliquées.</source>
         <translation>Update cancelled: lines 1 to %1 of %2 applied.</translation>
     </message>
@@ -41,9 +29,29 @@
         <source>la liste d&apos;export</source>
         <translation>the export list</translation>
     </message>
+    <message numerus="yes">
+        <source>Le fichier %1 n&apos;est pas en UTF-8 : %n ligne(s) contiennent des octets qui n&apos;en sont pas (la première, ligne %2 : %3).
+Il se lit en Windows-1252 (Latin-1), l&apos;encodage de nombreux tableurs.
+
+Lire le fichier en Windows-1252 ? Sinon, ces lignes seront refusées.</source>
+        <translation>
+            <numerusform>The file %1 is not UTF-8: %n line holds bytes that are not (line %2: %3).
+It reads as Windows-1252 (Latin-1), the encoding of many spreadsheets.
+
+Read the file as Windows-1252? Otherwise that line will be rejected.</numerusform>
+            <numerusform>The file %1 is not UTF-8: %n lines hold bytes that are not (the first, line %2: %3).
+It reads as Windows-1252 (Latin-1), the encoding of many spreadsheets.
+
+Read the file as Windows-1252? Otherwise these lines will be rejected.</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>  %1 : %2</source>
-        <translation>  %1: %2</translation>
+        <source>Encodage du fichier</source>
+        <translation>File encoding</translation>
+    </message>
+    <message>
+        <source>Base de données verrouillée</source>
+        <translation>Database locked</translation>
     </message>
 </context>
 <context>
@@ -115,6 +123,30 @@
     <message>
         <source>La restauration de %1 a échoué : %2</source>
         <translation>Restoring %1 failed: %2</translation>
+    </message>
+    <message>
+        <source>Le manifeste de la sauvegarde %1 ne peut pas être lu.</source>
+        <translation>The manifest of the backup %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>liste d&apos;export</source>
+        <translation>export list</translation>
+    </message>
+    <message>
+        <source>terminée</source>
+        <translation>completed</translation>
+    </message>
+    <message>
+        <source>annulée à la ligne %1</source>
+        <translation>cancelled at line %1</translation>
+    </message>
+    <message>
+        <source>arrêtée à la ligne %1</source>
+        <translation>stopped at line %1</translation>
+    </message>
+    <message>
+        <source>fin inconnue</source>
+        <translation>end unknown</translation>
     </message>
 </context>
 <context>
@@ -381,27 +413,8 @@ Do you want to overwrite it?</translation>
         <translation>Warnings: %1</translation>
     </message>
     <message>
-        <source>Ligne %1 : %2</source>
-        <translation>Line %1: %2</translation>
-    </message>
-    <message>
         <source>Sauvegarde %1 : %2</source>
         <translation>Backup %1: %2</translation>
-    </message>
-    <message>
-        <source>%1 : %2 appliquée(s), %3 refusée(s), %4 en échec</source>
-        <translation>%1: %2 applied, %3 rejected, %4 failed</translation>
-    </message>
-    <message>
-        <source>Total : %1 ligne(s), %2 appliquée(s), %3 refusée(s), %4 en échec</source>
-        <translation>Total: %1 line(s), %2 applied, %3 rejected, %4 failed</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1  %2  %3 (%n ligne(s))  %4</source>
-        <translation>
-            <numerusform>%1  %2  %3 (%n line)  %4</numerusform>
-            <numerusform>%1  %2  %3 (%n lines)  %4</numerusform>
-        </translation>
     </message>
     <message>
         <source>Aucune sauvegarde dans %1.</source>
@@ -426,62 +439,6 @@ Do you want to overwrite it?</translation>
     <message>
         <source>La base de données %1 n&apos;est pas ouverte.</source>
         <translation>The %1 database is not open.</translation>
-    </message>
-    <message>
-        <source>Usage :
-  TarselEditor                 ouvre la fenêtre de l&apos;éditeur
-  TarselEditor [--sim DIR] [--work DIR] --preview FICHIER [--json]
-      montre ce que le fichier d&apos;échange changerait, sans rien écrire
-  TarselEditor [--sim DIR] [--work DIR] --apply FICHIER [--yes]
-      sauvegarde les bases de données puis applique le fichier
-  TarselEditor [--sim DIR] [--work DIR] --list-backups
-      liste les sauvegardes, la plus récente d&apos;abord
-  TarselEditor [--sim DIR] [--work DIR] --restore [ID] --yes
-      remet les bases de données d&apos;une sauvegarde (la plus récente sans ID)
-  TarselEditor [--sim DIR] --export NAV|WPT FICHIER
-  TarselEditor [--sim DIR] --export M3D|OBJ NOM FICHIER [--yes]
-      exporte une table, un modèle 3D ou une scène en fichier d&apos;échange
-  TarselEditor --help | --version
-
-Options :
-  --sim DIR   répertoire de Wend Tarsel (par défaut : deux niveaux au-dessus du
-              répertoire courant)
-  --work DIR  répertoire de travail, où vont les sauvegardes (par défaut : celui
-              de l&apos;éditeur, dans editor.ini)
-  --json      aperçu en un objet JSON
-  --yes       répond oui aux questions (suppression d&apos;une table entière,
-              fichier existant, restauration)
-
-Codes de sortie : 0 réussite ; 1 erreur d&apos;usage ou de mise en place ;
-2 des lignes ont été refusées ou ont échoué ; 3 une question demandait --yes.
-</source>
-        <translation>Usage:
-  TarselEditor                 opens the editor&apos;s window
-  TarselEditor [--sim DIR] [--work DIR] --preview FILE [--json]
-      shows what the exchange file would change, writing nothing
-  TarselEditor [--sim DIR] [--work DIR] --apply FILE [--yes]
-      backs up the databases, then applies the file
-  TarselEditor [--sim DIR] [--work DIR] --list-backups
-      lists the backups, newest first
-  TarselEditor [--sim DIR] [--work DIR] --restore [ID] --yes
-      puts back the databases of a backup (the newest without ID)
-  TarselEditor [--sim DIR] --export NAV|WPT FILE
-  TarselEditor [--sim DIR] --export M3D|OBJ NAME FILE [--yes]
-      exports a table, a 3D model or a scene as an exchange file
-  TarselEditor --help | --version
-
-Options:
-  --sim DIR   Wend Tarsel directory (default: two levels above the current
-              directory)
-  --work DIR  work directory, where the backups go (default: the editor&apos;s,
-              from editor.ini)
-  --json      preview as one JSON object
-  --yes       answers yes to the questions (whole-table delete, existing file,
-              restore)
-
-Exit codes: 0 success; 1 usage or set-up error;
-2 some lines were rejected or failed; 3 a question needed --yes.
-</translation>
     </message>
     <message>
         <source>%1 : %2</source>
@@ -522,6 +479,105 @@ Sharing your changes:
       (--list-backups), an installation directory or a directory of database
       files. Exit code 2: some differences cannot be written
       (warnings).
+</translation>
+    </message>
+    <message>
+        <source>--encoding attend utf8 ou cp1252, pas %1.</source>
+        <translation>--encoding expects utf8 or cp1252, not %1.</translation>
+    </message>
+    <message>
+        <source>La sauvegarde %1 rétablit les bases de données telles qu&apos;elles étaient avant cette mise à jour : --restore %1 --yes.</source>
+        <translation>The backup %1 puts the databases back as they were before this update: --restore %1 --yes.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1  %2  %3 (%n ligne(s), %4)  %5</source>
+        <translation>
+            <numerusform>%1  %2  %3 (%n line, %4)  %5</numerusform>
+            <numerusform>%1  %2  %3 (%n lines, %4)  %5</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 est un répertoire : indiquez le nom du fichier à écrire.</source>
+        <translation>%1 is a directory: give the name of the file to write.</translation>
+    </message>
+    <message>
+        <source>Le répertoire %1 n&apos;existe pas : le fichier %2 ne peut pas y être écrit.</source>
+        <translation>The directory %1 does not exist: the file %2 cannot be written there.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 ne peut pas être écrit : accès refusé.</source>
+        <translation>The file %1 cannot be written: access denied.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 existe déjà : ajoutez --yes pour le remplacer.</source>
+        <translation>The file %1 exists already: add --yes to replace it.</translation>
+    </message>
+    <message>
+        <source>Usage :
+  TarselEditor                 ouvre la fenêtre de l&apos;éditeur
+  TarselEditor [--sim DIR] [--work DIR] --preview FICHIER [--json]
+        [--encoding cp1252]
+      montre ce que le fichier d&apos;échange changerait, sans rien écrire
+  TarselEditor [--sim DIR] [--work DIR] --apply FICHIER [--yes]
+        [--encoding cp1252]
+      sauvegarde les bases de données puis applique le fichier
+  TarselEditor [--sim DIR] [--work DIR] --list-backups
+      liste les sauvegardes, la plus récente d&apos;abord
+  TarselEditor [--sim DIR] [--work DIR] --restore [ID] --yes
+      remet les bases de données d&apos;une sauvegarde (la plus récente sans ID)
+  TarselEditor [--sim DIR] --export NAV|WPT FICHIER [--yes]
+  TarselEditor [--sim DIR] --export M3D|OBJ NOM FICHIER [--yes]
+      exporte une table, un modèle 3D ou une scène en fichier d&apos;échange
+  TarselEditor --help | --version
+
+Options :
+  --sim DIR   répertoire de Wend Tarsel (par défaut : deux niveaux au-dessus du
+              répertoire courant)
+  --work DIR  répertoire de travail, où vont les sauvegardes (par défaut : celui
+              de l&apos;éditeur, dans editor.ini)
+  --json      aperçu en un objet JSON
+  --encoding cp1252
+              lit le fichier en Windows-1252 plutôt qu&apos;en UTF-8
+  --yes       répond oui aux questions (suppression d&apos;une table entière,
+              fichier existant, restauration)
+
+Codes de sortie : 0 réussite (--preview : toutes les lignes s&apos;appliqueraient) ;
+1 erreur d&apos;usage ou de mise en place, rien n&apos;a été écrit ;
+2 des lignes ont été (ou seraient) refusées, ont échoué, ou n&apos;ont pas été
+appliquées après un arrêt ; 3 une question demandait --yes.
+</source>
+        <translation>Usage:
+  TarselEditor                 opens the editor&apos;s window
+  TarselEditor [--sim DIR] [--work DIR] --preview FILE [--json]
+        [--encoding cp1252]
+      shows what the exchange file would change, writing nothing
+  TarselEditor [--sim DIR] [--work DIR] --apply FILE [--yes]
+        [--encoding cp1252]
+      backs the databases up, then applies the file
+  TarselEditor [--sim DIR] [--work DIR] --list-backups
+      lists the backups, newest first
+  TarselEditor [--sim DIR] [--work DIR] --restore [ID] --yes
+      puts the databases of a backup back (the newest without ID)
+  TarselEditor [--sim DIR] --export NAV|WPT FILE [--yes]
+  TarselEditor [--sim DIR] --export M3D|OBJ NAME FILE [--yes]
+      exports a table, a 3D model or a scene as an exchange file
+  TarselEditor --help | --version
+
+Options:
+  --sim DIR   directory of Wend Tarsel (default: two levels above the
+              current directory)
+  --work DIR  work directory, where backups go (default: the editor&apos;s,
+              from editor.ini)
+  --json      preview as one JSON object
+  --encoding cp1252
+              reads the file as Windows-1252 rather than UTF-8
+  --yes       answers yes to the questions (deleting a whole table,
+              existing file, restore)
+
+Exit codes: 0 success (--preview: every line would apply);
+1 usage or set-up error, nothing was written;
+2 some lines were (or would be) rejected, failed, or were not applied
+after a stop; 3 a question needed --yes.
 </translation>
     </message>
 </context>
@@ -752,20 +808,16 @@ Sharing your changes:
 <context>
     <name>ExchangeApplier</name>
     <message>
-        <source>Ligne %1 : ligne incomplète ou inconnue, ignorée.</source>
-        <translation>Line %1: incomplete or unknown line, skipped.</translation>
+        <source>la colonne %1 n&apos;existe pas dans la table %2, rien n&apos;a été effacé.</source>
+        <translation>the column %1 does not exist in the table %2, nothing was deleted.</translation>
     </message>
     <message>
-        <source>Ligne %1 : la colonne %2 n&apos;existe pas dans la table %3, rien n&apos;a été effacé.</source>
-        <translation>Line %1: the column %2 does not exist in the table %3, nothing was deleted.</translation>
+        <source>ligne incomplète ou inconnue, ignorée.</source>
+        <translation>incomplete or unknown line, skipped.</translation>
     </message>
     <message>
-        <source>Ligne %1 : %2</source>
-        <translation>Line %1: %2</translation>
-    </message>
-    <message>
-        <source>Ligne %1 : non appliquée, la validation a échoué : %2</source>
-        <translation>Line %1: not applied, validation failed: %2</translation>
+        <source>non appliquée, la validation a échoué : %1</source>
+        <translation>not applied, the commit failed: %1</translation>
     </message>
 </context>
 <context>
@@ -783,36 +835,72 @@ Sharing your changes:
         <translation>the table %1 does not exist</translation>
     </message>
     <message>
-        <source>Ligne %1 : %2</source>
-        <translation>Line %1: %2</translation>
-    </message>
-    <message>
-        <source>Ligne %1 : l&apos;enregistrement %2 de %3 est déjà remplacé à la ligne %4.</source>
-        <translation>Line %1: the record %2 of %3 is already replaced on line %4.</translation>
-    </message>
-    <message>
-        <source>Ligne %1 : la colonne numérique %2 de %3 contient le texte « %4 ».</source>
-        <translation>Line %1: the number column %2 of %3 holds the text &quot;%4&quot;.</translation>
-    </message>
-    <message>
-        <source>Ligne %1 : la latitude %2 (%3) est hors de ±90°.</source>
-        <translation>Line %1: the latitude %2 (%3) is outside ±90°.</translation>
-    </message>
-    <message>
-        <source>Ligne %1 : la longitude %2 (%3) est hors de 0 à 1296000 secondes.</source>
-        <translation>Line %1: the longitude %2 (%3) is outside 0 to 1296000 seconds.</translation>
-    </message>
-    <message>
-        <source>Ligne %1 : la clé de tuile %2 ne correspond pas aux coordonnées, elle devrait être %3.</source>
-        <translation>Line %1: the tile key %2 does not match the coordinates, it should be %3.</translation>
-    </message>
-    <message>
-        <source>Ligne %1 : l&apos;aéroport %2 n&apos;existe ni dans la base de données ni plus haut dans le fichier.</source>
-        <translation>Line %1: the airport %2 exists neither in the database nor earlier in the file.</translation>
-    </message>
-    <message>
         <source>Identifiants OSM à effacer de la table OSM_OBJ (non prévisualisés) : %1.</source>
         <translation>OSM identifiers to delete from the table OSM_OBJ (not previewed): %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 ligne(s) : </source>
+        <translation>
+            <numerusform>%1 line: </numerusform>
+            <numerusform>%1 lines: </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 applicable(s)</source>
+        <translation>
+            <numerusform>%1 applicable</numerusform>
+            <numerusform>%1 applicable</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 rejetée(s)</source>
+        <translation>
+            <numerusform>%1 rejected</numerusform>
+            <numerusform>%1 rejected</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 non appliquée(s)</source>
+        <translation>
+            <numerusform>%1 not applied</numerusform>
+            <numerusform>%1 not applied</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>L&apos;import s&apos;arrêterait à la ligne %1 : %2</source>
+        <translation>The import would stop at line %1: %2</translation>
+    </message>
+    <message>
+        <source>Les lignes %1 à %2 ne seraient pas appliquées.</source>
+        <translation>Lines %1 to %2 would not be applied.</translation>
+    </message>
+    <message>
+        <source>octets qui ne sont pas de l&apos;UTF-8 : %1.</source>
+        <translation>bytes that are not UTF-8: %1.</translation>
+    </message>
+    <message>
+        <source>l&apos;enregistrement %1 de %2 est déjà remplacé à la ligne %3.</source>
+        <translation>the record %1 of %2 is already replaced at line %3.</translation>
+    </message>
+    <message>
+        <source>la colonne numérique %1 de %2 contient le texte « %3 ».</source>
+        <translation>the number column %1 of %2 holds the text “%3”.</translation>
+    </message>
+    <message>
+        <source>la latitude %1 (%2) est hors de ±90°.</source>
+        <translation>the latitude %1 (%2) is outside ±90°.</translation>
+    </message>
+    <message>
+        <source>la longitude %1 (%2) est hors de 0 à 1296000 secondes.</source>
+        <translation>the longitude %1 (%2) is outside 0 to 1296000 seconds.</translation>
+    </message>
+    <message>
+        <source>la clé de tuile %1 ne correspond pas aux coordonnées, elle devrait être %2.</source>
+        <translation>the tile key %1 does not match the coordinates, it should be %2.</translation>
+    </message>
+    <message>
+        <source>l&apos;aéroport %1 n&apos;existe ni dans la base de données ni plus haut dans le fichier.</source>
+        <translation>the airport %1 exists neither in the database nor higher up in the file.</translation>
     </message>
 </context>
 <context>
@@ -869,6 +957,66 @@ Sharing your changes:
     <message>
         <source>Les lignes %1 à %2 n&apos;ont pas été appliquées.</source>
         <translation>Lines %1 to %2 were not applied.</translation>
+    </message>
+    <message>
+        <source>%1 (colonne %2)</source>
+        <translation>%1 (column %2)</translation>
+    </message>
+    <message>
+        <source>l&apos;opération « %1 » est inconnue (+ remplace, - efface), ligne ignorée : %2</source>
+        <translation>the operation “%1” is unknown (+ replaces, - deletes), line ignored: %2</translation>
+    </message>
+    <message>
+        <source>le texte n&apos;est pas en UTF-8 (caractère « %1 » en colonne %2), ligne ignorée : enregistrez le fichier en UTF-8, ou lisez-le en Windows-1252.
+%3</source>
+        <translation>the text is not UTF-8 (character “%1” at column %2), line ignored: save the file as UTF-8, or read it as Windows-1252.
+%3</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 appliquée(s)</source>
+        <translation>
+            <numerusform>%1 applied</numerusform>
+            <numerusform>%1 applied</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 rejetée(s)</source>
+        <translation>
+            <numerusform>%1 rejected</numerusform>
+            <numerusform>%1 rejected</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 en échec</source>
+        <translation>
+            <numerusform>%1 failed</numerusform>
+            <numerusform>%1 failed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 non appliquée(s)</source>
+        <translation>
+            <numerusform>%1 not applied</numerusform>
+            <numerusform>%1 not applied</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 ligne(s) : %2</source>
+        <translation>
+            <numerusform>%1 line: %2</numerusform>
+            <numerusform>%1 lines: %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 suppression(s) de table entière refusée(s) à la question, donc non appliquée(s).</source>
+        <translation>
+            <numerusform>%1 whole-table delete declined at the question, so not applied.</numerusform>
+            <numerusform>%1 whole-table deletes declined at the question, so not applied.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Durée : %1 s</source>
+        <translation>Time taken: %1 s</translation>
     </message>
 </context>
 <context>
@@ -2617,14 +2765,6 @@ Conversion of X-Plane / FlightGear data:
         <translation>Preview of the changes</translation>
     </message>
     <message>
-        <source>%1 : lignes lues : %2, lignes refusées : %3, avertissements : %4.</source>
-        <translation>%1: lines read: %2, lines refused: %3, warnings: %4.</translation>
-    </message>
-    <message>
-        <source>L&apos;importation s&apos;arrêterait à la ligne %1 : les lignes suivantes ne seraient pas appliquées.</source>
-        <translation>The import would stop at line %1: the lines after it would not be applied.</translation>
-    </message>
-    <message>
         <source>Table</source>
         <translation>Table</translation>
     </message>
@@ -2688,6 +2828,13 @@ Conversion of X-Plane / FlightGear data:
         <source>Aucune base de données de ce fichier n&apos;est ouverte : il ne peut pas être appliqué. Choisissez le répertoire de Wend Tarsel (menu Fichier), ou fermez le programme qui verrouille ses bases, puis recommencez.</source>
         <translation>No database of this file is open: it cannot be applied. Choose the Wend Tarsel directory (File menu), or close the program that locks its databases, then try again.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n avertissement(s)</source>
+        <translation>
+            <numerusform>%n warning</numerusform>
+            <numerusform>%n warnings</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>PreviewMessagesModel</name>
@@ -2727,10 +2874,6 @@ Conversion of X-Plane / FlightGear data:
         <translation>Restore</translation>
     </message>
     <message>
-        <source>liste d&apos;export</source>
-        <translation>export list</translation>
-    </message>
-    <message>
         <source>Remettre les bases de données %1 dans l&apos;état où elles étaient le %2 ?
 Toutes les modifications faites depuis dans ces bases seront perdues.</source>
         <translation>Put the databases %1 back as they were on %2?
@@ -2748,6 +2891,10 @@ Every change made to these databases since then will be lost.</translation>
         <source>Répertoire d&apos;une installation ou de bases de données</source>
         <translation>Directory of an installation or of database files</translation>
     </message>
+    <message>
+        <source>Mise à jour</source>
+        <translation>Update</translation>
+    </message>
 </context>
 <context>
     <name>RunBackup</name>
@@ -2760,6 +2907,22 @@ Every change made to these databases since then will be lost.</translation>
 %1</source>
         <translation>The backup of the databases failed, nothing was changed.
 %1</translation>
+    </message>
+    <message>
+        <source>Le dossier des sauvegardes %1 ne peut pas être écrit.</source>
+        <translation>The backup folder %1 cannot be written.</translation>
+    </message>
+    <message>
+        <source>Une autre mise à jour est en cours sur ces bases de données (programme %1, processus %2) : attendez qu&apos;elle soit finie, puis recommencez. Rien n&apos;a été modifié.</source>
+        <translation>Another update is running on these databases (program %1, process %2): wait until it has finished, then try again. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>inconnu</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>La base de données %1 est verrouillée par un autre programme (%2) : rien n&apos;a été modifié. Fermez ce programme ou attendez qu&apos;il ait fini, puis recommencez.</source>
+        <translation>The database %1 is locked by another program (%2): nothing was changed. Close that program or wait until it has finished, then try again.</translation>
     </message>
 </context>
 <context>
