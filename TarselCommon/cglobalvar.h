@@ -55,8 +55,6 @@ public:
         int found = 0;
     };
     VersionError versionError;
-    // Files initDB left out because another program held them locked.
-    QStringList lockedFiles;
 
     // Latitude tables; init() builds them, tests may build them directly.
     void initLatitudeBands();     // band boundaries (needs nothing)
