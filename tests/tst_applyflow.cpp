@@ -619,7 +619,7 @@ void TestApplyFlow::progressReadableAtDefaultSize()
     }
     QCoreApplication::removeTranslator(&translator);
     QLocale::setDefault(saved);
-
+}
 
 void TestApplyFlow::fileInWindows1252IsReadAsAnswered_data()
 {
