@@ -503,7 +503,7 @@ QString ExchangeRun::summaryText(const ExchangeRunSummary &summary, const QLocal
                 .arg(locale.toString(summary.lineCount), countsText(summary.total, locale));
     for (auto it = summary.perTable.cbegin(); it != summary.perTable.cend(); ++it) {
         if (!it.key().isEmpty() && it.value().sum() > 0)
-            text << QStringLiteral("  %1 : %2").arg(it.key(), countsText(it.value(), locale));
+            text << tr("  %1 : %2").arg(it.key(), countsText(it.value(), locale));
     }
     if (summary.declined > 0)
         text << tr("%1 suppression(s) de table entière refusée(s) à la question, donc non "

@@ -642,7 +642,7 @@ QString CommandLine::helpText()
               "\n"
               "Options :\n"
               "  --sim DIR   répertoire de Wend Tarsel (par défaut : deux niveaux au-dessus du\n"
-              "              répertoire courant)\n"
+              "              répertoire courant, sinon celui choisi dans l'éditeur)\n"
               "  --work DIR  répertoire de travail, où vont les sauvegardes (par défaut : celui\n"
               "              de l'éditeur, dans editor.ini)\n"
               "  --json      aperçu en un objet JSON\n"

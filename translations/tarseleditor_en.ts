@@ -532,7 +532,7 @@ Sharing your changes:
 
 Options :
   --sim DIR   répertoire de Wend Tarsel (par défaut : deux niveaux au-dessus du
-              répertoire courant)
+              répertoire courant, sinon celui choisi dans l&apos;éditeur)
   --work DIR  répertoire de travail, où vont les sauvegardes (par défaut : celui
               de l&apos;éditeur, dans editor.ini)
   --json      aperçu en un objet JSON
@@ -565,7 +565,7 @@ appliquées après un arrêt ; 3 une question demandait --yes.
 
 Options:
   --sim DIR   directory of Wend Tarsel (default: two levels above the
-              current directory)
+              current directory, else the one chosen in the editor)
   --work DIR  work directory, where backups go (default: the editor&apos;s,
               from editor.ini)
   --json      preview as one JSON object
@@ -1017,6 +1017,10 @@ after a stop; 3 a question needed --yes.
     <message>
         <source>Durée : %1 s</source>
         <translation>Time taken: %1 s</translation>
+    </message>
+    <message>
+        <source>  %1 : %2</source>
+        <translation>  %1: %2</translation>
     </message>
 </context>
 <context>
