@@ -329,9 +329,11 @@ QString ExchangePreview::stopText(const PreviewResult &result)
                        .arg(QString::number(result.stoppedAt), result.stopReason);
     if (result.notApplied > 0)
         text += QLatin1Char('\n') +
-                tr("Les lignes %1 à %2 ne seraient pas appliquées.")
-                    .arg(result.stoppedAt + 1)
-                    .arg(result.lineCount);
+                (result.stoppedAt + 1 == result.lineCount
+                     ? tr("La ligne %1 ne serait pas appliquée.").arg(result.lineCount)
+                     : tr("Les lignes %1 à %2 ne seraient pas appliquées.")
+                           .arg(result.stoppedAt + 1)
+                           .arg(result.lineCount));
     return text;
 }
 

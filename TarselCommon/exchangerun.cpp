@@ -478,7 +478,9 @@ QString ExchangeRun::stopSentence(const ExchangeRunSummary &summary)
                       "avant elle.",
                       nullptr, summary.appliedBeforeStop)
                        .arg(stopLine);
-    if (stopLine < lastLine)
+    if (stopLine + 1 == lastLine)
+        text += QLatin1Char(' ') + tr("La ligne %1 n'a pas été appliquée.").arg(lastLine);
+    else if (stopLine < lastLine)
         text += QLatin1Char(' ') + tr("Les lignes %1 à %2 n'ont pas été appliquées.")
                                        .arg(stopLine + 1)
                                        .arg(lastLine);

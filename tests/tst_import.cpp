@@ -197,8 +197,8 @@ void TestImport::tableDeleteCancelledStopsTheFile()
     // The box's words, then where the file stopped.
     QCOMPARE(m_answerer->seen()[1].text,
              QString("L'import a été annulé.\n\nL'import s'est arrêté à la ligne 2 ; 1 ligne(s) "
-                     "avaient été appliquées avant elle. Les lignes 3 à 3 n'ont pas été "
-                     "appliquées."));
+                     "avaient été appliquées avant elle. La ligne 3 n'a pas été "
+                     "appliquée."));
     QCOMPARE(count(file("GEN"), "NAV"), navBefore);
     QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'FIRSTXX'"), 1);
     QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'AFTERXX'"), 0);
@@ -253,7 +253,7 @@ void TestImport::unknownCodeOrTable()
     QCOMPARE(m_answerer->seen()[0].title, QString("Importation"));
     QCOMPARE(m_answerer->seen()[0].text,
              message + "\n\nL'import s'est arrêté à la ligne 2 ; 1 ligne(s) avaient été "
-                       "appliquées avant elle. Les lignes 3 à 3 n'ont pas été appliquées.");
+                       "appliquées avant elle. La ligne 3 n'a pas été appliquée.");
     QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'BEFOREX'"), 1);
     QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'AFTERXX'"), 0);
     QCOMPARE(count(file("GEN"), "NAV"), navBefore);

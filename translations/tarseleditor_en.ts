@@ -902,6 +902,10 @@ after a stop; 3 a question needed --yes.
         <source>l&apos;aéroport %1 n&apos;existe ni dans la base de données ni plus haut dans le fichier.</source>
         <translation>the airport %1 exists neither in the database nor higher up in the file.</translation>
     </message>
+    <message>
+        <source>La ligne %1 ne serait pas appliquée.</source>
+        <translation>Line %1 would not be applied.</translation>
+    </message>
 </context>
 <context>
     <name>ExchangeRun</name>
@@ -1021,6 +1025,10 @@ after a stop; 3 a question needed --yes.
     <message>
         <source>  %1 : %2</source>
         <translation>  %1: %2</translation>
+    </message>
+    <message>
+        <source>La ligne %1 n&apos;a pas été appliquée.</source>
+        <translation>Line %1 was not applied.</translation>
     </message>
 </context>
 <context>
