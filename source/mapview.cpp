@@ -579,18 +579,24 @@ int MapView::drawOverview(QPainter &p)
     // view's size around the centre, kept while the scale stays and the view
     // stays inside it: panning then only moves the image.
     const QSize cacheSize = size() * 2;
+    // Where the view lies in the image, in whole pixels, and the image moved
+    // by whole pixels only (as a drag moves it): a half-pixel offset would
+    // put dots a pixel off where a fresh plot puts them.
+    const QPoint origin((cacheSize.width() - width()) / 2, (cacheSize.height() - height()) / 2);
     const double s = m_view.scale;
     QPointF shift = (m_overviewCentre - m_view.centre) * s;
     shift.setX(std::remainder(m_overviewCentre.x() - m_view.centre.x(), 1.0) * s);
     const bool valid = m_overviewGeneration == m_indexGeneration && m_overviewScale == s &&
                        m_overview.size() == cacheSize && std::abs(shift.x()) <= width() / 2.0 &&
-                       std::abs(shift.y()) <= height() / 2.0;
+                       std::abs(shift.y()) <= height() / 2.0 &&
+                       std::abs(shift.x() - std::round(shift.x())) < 1e-6 &&
+                       std::abs(shift.y() - std::round(shift.y())) < 1e-6;
     if (!valid) {
         if (m_overview.size() != cacheSize)
             m_overview = QImage(cacheSize, QImage::Format_ARGB32_Premultiplied);
         const QVector<MapIndex::Point> &points = m_index->overview;
         const double cx = m_view.centre.x(), cy = m_view.centre.y();
-        const double hw = cacheSize.width() / 2.0, hh = cacheSize.height() / 2.0;
+        const double hw = origin.x() + width() / 2.0, hh = origin.y() + height() / 2.0;
         // A world narrower than the image shows in it more than once.
         const int copies = s < cacheSize.width() ? 1 : 0;
         const int perPoint = 2 * copies + 1;
@@ -611,16 +617,13 @@ int MapView::drawOverview(QPainter &p)
                 *table = pt.table;
                 return true;
             },
-            QRect(QPoint((cacheSize.width() - width()) / 2, (cacheSize.height() - height()) / 2),
-                  size()));
+            QRect(origin, size()));
         m_overviewCentre = m_view.centre;
         m_overviewScale = s;
         m_overviewGeneration = m_indexGeneration;
         shift = QPointF();
     }
-    p.drawImage(QPoint(qRound((width() - cacheSize.width()) / 2.0 + shift.x()),
-                       qRound((height() - cacheSize.height()) / 2.0 + shift.y())),
-                m_overview);
+    p.drawImage(QPoint(qRound(shift.x()), qRound(shift.y())) - origin, m_overview);
     return m_overviewDots;
 }
 

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -72,8 +73,8 @@ class TestMapView : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
 
     void dockAndToggle();
     void runwayStripsLieBetweenTheirEnds();
@@ -93,6 +94,14 @@ private slots:
     void dockStateKeptInSettings();
 
 private:
+    // Shows the map as the user does (Ctrl+M), the dock widened, and waits
+    // for its data.
+    void showMap();
+    // Lists `key` among the airports and double-clicks it.
+    void loadAirport(const char *key);
+    // Clicks on the waypoint OKIPA from another table, at a scale where its
+    // symbol stands alone; returns where.
+    QPointF clickOkipa();
     template <typename T> T *find(const char *name) const { return fixture->find<T>(name); }
     QImage grab() const { return map->grab().toImage(); }
     // Double-clicks a result row as the user does.
@@ -114,8 +123,9 @@ private:
     QDockWidget *dock = nullptr;
 };
 
-void TestMapView::initTestCase()
+void TestMapView::init()
 {
+    // A new installation and window for each test function.
     fixture = std::make_unique<WindowFixture>();
     QVERIFY(fixture->valid());
     window = fixture->start();
@@ -126,12 +136,51 @@ void TestMapView::initTestCase()
     map = find<MapView>("mapView");
     QVERIFY(dock && map);
     QVERIFY(map->parentWidget() == dock || dock->isAncestorOf(map));
+    if (QLatin1String(QTest::currentTestFunction()) != QLatin1String("dockAndToggle"))
+        showMap();
 }
 
-void TestMapView::cleanupTestCase()
+void TestMapView::cleanup()
 {
+    map = nullptr;
+    dock = nullptr;
     window = nullptr;
     fixture.reset();
+}
+
+void TestMapView::showMap()
+{
+    QTest::keyClick(window, Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(dock->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(map->isLoaded(), 20000);
+    // The layout takes in the shown dock first: widened before that, the
+    // dock would get its own width back when the layout is next done.
+    window->layout()->activate();
+    window->resizeDocks({dock}, {700}, Qt::Horizontal);
+    window->layout()->activate();
+    QVERIFY(map->width() >= 600);
+}
+
+void TestMapView::loadAirport(const char *key)
+{
+    find<QTabWidget>("tabWidget")->setCurrentIndex(1);
+    find<QComboBox>("cbTable")->setCurrentIndex(TarselSchema::APT);
+    find<QLineEdit>("edSearch")->setText(key);
+    QCOMPARE(window->resultModel->record(0).value("ukey").toString(), QString(key));
+    doubleClickResult(0);
+    QCOMPARE(find<QLabel>("lblBaseName")->text(), QStringLiteral("APT"));
+}
+
+QPointF TestMapView::clickOkipa()
+{
+    // Start from another table, so the click has to change it.
+    find<QComboBox>("cbTable")->setCurrentIndex(TarselSchema::APT);
+    map->centreOn(49.2106, 2.6478);
+    map->setScale(256.0 * (1 << 14));
+    grab(); // lays out the symbols the click is matched against
+    const QPointF at = map->screenPosition(49.2106, 2.6478);
+    QTest::mouseClick(map, Qt::LeftButton, {}, at.toPoint());
+    return at;
 }
 
 void TestMapView::doubleClickResult(int row) const
@@ -151,22 +200,18 @@ void TestMapView::dockAndToggle()
     QAction *toggle = dock->toggleViewAction();
     QVERIFY(menu->actions().contains(toggle));
     QCOMPARE(toggle->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_M));
-    QTest::keyClick(window, Qt::Key_M, Qt::ControlModifier);
-    QVERIFY(dock->isVisible());
-    window->resizeDocks({dock}, {700}, Qt::Horizontal);
-    QTRY_VERIFY_WITH_TIMEOUT(map->isLoaded(), 20000);
+    showMap();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(map->width() >= 600);
     QVERIFY(map->height() >= 600);
 }
 
 void TestMapView::runwayStripsLieBetweenTheirEnds()
 {
-    find<QTabWidget>("tabWidget")->setCurrentIndex(1);
-    find<QComboBox>("cbTable")->setCurrentIndex(TarselSchema::APT);
-    find<QLineEdit>("edSearch")->setText("LFPG");
-    QCOMPARE(window->resultModel->record(0).value("ukey").toString(), QStringLiteral("LFPG"));
-    doubleClickResult(0);
-    QCOMPARE(find<QLabel>("lblBaseName")->text(), QStringLiteral("APT"));
+    loadAirport("LFPG");
+    if (QTest::currentTestFailed())
+        return;
 
     // Centred on the airport, at a scale where its runways are strips.
     QVERIFY(map->hasCurrentRecord());
@@ -207,14 +252,7 @@ void TestMapView::runwayStripsLieBetweenTheirEnds()
 
 void TestMapView::clickOnWaypointLoadsIt()
 {
-    // Start from another table, so the click has to change it.
-    find<QComboBox>("cbTable")->setCurrentIndex(TarselSchema::APT);
-    map->centreOn(49.2106, 2.6478);
-    map->setScale(256.0 * (1 << 14));
-    grab(); // lays out the symbols the click is matched against
-    const QPointF at = map->screenPosition(49.2106, 2.6478);
-    QTest::mouseClick(map, Qt::LeftButton, {}, at.toPoint());
-
+    const QPointF at = clickOkipa();
     QCOMPARE(find<QComboBox>("cbTable")->currentIndex(), int(TarselSchema::WPT));
     QCOMPARE(window->tableIndex, int(TarselSchema::WPT));
     QCOMPARE(find<QLineEdit>("edSearch")->text(), QStringLiteral("OKIPAFR"));
@@ -235,7 +273,8 @@ void TestMapView::clickOnWaypointLoadsIt()
 
 void TestMapView::editedLatitudeMovesSymbol()
 {
-    QCOMPARE(fieldValue(2), QStringLiteral("OKIPAFR")); // loaded by the click above
+    clickOkipa();
+    QCOMPARE(fieldValue(2), QStringLiteral("OKIPAFR"));
     auto *fields = find<QTableWidget>("tableEdit");
     const int latRow = 9;
     QCOMPARE(fields->item(latRow, 0)->text(), QStringLiteral("Latitude"));
@@ -286,7 +325,9 @@ void TestMapView::editedLatitudeMovesSymbol()
 
 void TestMapView::coordinateDialogMovesSymbolWhileOpen()
 {
-    // The waypoint loaded above; its latitude row and the next one.
+    // The waypoint loaded by a click; its latitude row and the next one.
+    clickOkipa();
+    QCOMPARE(fieldValue(2), QStringLiteral("OKIPAFR"));
     auto *fields = find<QTableWidget>("tableEdit");
     const int latRow = 9;
     QCOMPARE(fields->item(latRow, 0)->text(), QStringLiteral("Latitude"));
@@ -320,11 +361,13 @@ void TestMapView::coordinateDialogMovesSymbolWhileOpen()
 
 void TestMapView::clickLoadsWhatIsDrawnUnderTheCursor()
 {
-    // LFPG loaded, then the wheel turned 9 notches out (a scale of about
-    // 20 km): Orly's dot covers its runway strips.
-    find<QComboBox>("cbTable")->setCurrentIndex(TarselSchema::APT);
-    find<QLineEdit>("edSearch")->setText("LFPG");
-    doubleClickResult(0);
+    // LFPG loaded at a close scale, then the wheel turned 9 notches out (a
+    // scale bar of 10 km): Orly's dot covers its runway strips, and its
+    // localizer's symbol lies clear of the points clicked.
+    map->setScale(256.0 * (1 << 14));
+    loadAirport("LFPG");
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(map->currentRecord().key, QStringLiteral("LFPG"));
     const QPointF middle(map->width() / 2.0, map->height() / 2.0);
     for (int notch = 0; notch < 9; ++notch) {
