@@ -5,18 +5,16 @@
 #include "exchangerun.h"
 
 #include "geo.h"
+#include "sqlitehandle.h"
 #include "sqlnames.h"
 #include "tarselschema.h"
 
 #include <QFile>
 #include <QSet>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-
-#include <sqlite3.h>
 
 #include <cmath>
 
@@ -108,76 +106,8 @@ bool hasPosition(const QString &db, const QString &table)
     return editor != nullptr && !editor->positions.isEmpty();
 }
 
-// The SQLite handle behind a Qt connection (the driver links the same
-// library), or nullptr.
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.constData());
-}
-
-// A prepared SELECT on a connection's SQLite handle. The preview runs one or
-// two per line; through SQLite's own calls they cost a fraction of what
-// Qt's query layer adds to each.
-class Statement
-{
-public:
-    Statement(sqlite3 *db, const QString &sql)
-    {
-        if (!db) {
-            m_error = QStringLiteral("no SQLite handle");
-            return;
-        }
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
-            m_error = QString::fromUtf8(sqlite3_errmsg(db));
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-
-    bool isValid() const { return m_stmt; }
-    QString error() const { return m_error; }
-    // Binds the values (from 0) and starts again from the first row.
-    void bind(int i, const QString &text)
-    {
-        if (i == 0)
-            sqlite3_reset(m_stmt);
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(m_stmt, i + 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
-    }
-    void bindInteger(int i, qint64 value)
-    {
-        if (i == 0)
-            sqlite3_reset(m_stmt);
-        sqlite3_bind_int64(m_stmt, i + 1, value);
-    }
-    bool next() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW; }
-    void finish() { sqlite3_reset(m_stmt); }
-    qint64 integer(int i) const { return sqlite3_column_int64(m_stmt, i); }
-    QVariant value(int i) const
-    {
-        switch (sqlite3_column_type(m_stmt, i)) {
-        case SQLITE_INTEGER:
-            return qlonglong(sqlite3_column_int64(m_stmt, i));
-        case SQLITE_FLOAT:
-            return sqlite3_column_double(m_stmt, i);
-        case SQLITE_TEXT:
-            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
-                                     sqlite3_column_bytes(m_stmt, i));
-        case SQLITE_BLOB:
-            return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)),
-                              sqlite3_column_bytes(m_stmt, i));
-        default:
-            return QVariant();
-        }
-    }
-
-private:
-    sqlite3_stmt *m_stmt = nullptr;
-    QString m_error;
-};
+using SqliteHandle::handleOf;
+using SqliteHandle::Statement;
 
 constexpr double maxLatitude = 90 * 3600.0;
 constexpr double fullTurn = 360 * 3600.0;

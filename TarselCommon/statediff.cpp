@@ -5,6 +5,7 @@
 #include "ciodatabase.h"
 #include "databases.h"
 #include "exchangepreview.h"
+#include "sqlitehandle.h"
 #include "tarselschema.h"
 
 #include <QAtomicInt>
@@ -21,6 +22,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,61 +64,85 @@ QString quoted(const QString &identifier)
 
 // ---- Values in SQLite's order ----------------------------------------------
 
-int typeClass(const QVariant &v)
+// One value of a row as SQLite stored it. Text and blob bytes live in the
+// row's buffer; a value becomes exchange text only when a line is written.
+struct Cell
 {
-    if (v.isNull())
+    enum Type : unsigned char
+    {
+        Null,
+        Integer,
+        Real,
+        Text,
+        Blob,
+        NullBlob // an empty blob outside the blob columns: read as NULL
+    };
+    Type type = Null;
+    qint64 integer = 0;
+    double real = 0;
+    int offset = 0;
+    int size = 0;
+};
+
+struct Row
+{
+    std::vector<Cell> cells;
+    std::string bytes;
+
+    int size() const { return int(cells.size()); }
+    const char *data(const Cell &c) const { return bytes.data() + c.offset; }
+};
+
+// The class of a value in SQLite's order: NULL, numbers, text, blobs.
+int typeClass(const Cell &c)
+{
+    switch (c.type) {
+    case Cell::Null:
+    case Cell::NullBlob:
         return 0;
-    switch (v.userType()) {
-    case QMetaType::QString:
-        return 2;
-    case QMetaType::QByteArray:
-        return 3;
-    default:
+    case Cell::Integer:
+    case Cell::Real:
         return 1;
-    }
-}
-
-bool isIntegral(const QVariant &v)
-{
-    switch (v.userType()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        return true;
+    case Cell::Text:
+        return 2;
     default:
-        return false;
+        return 3;
     }
 }
 
-// UTF-16 units compared in code point order, which is the order of SQLite's
-// BINARY collation on UTF-8 text.
-int compareText(const QString &a, const QString &b)
+// The value as the exchange exports hand it to their formatting.
+QVariant variantOf(const Row &row, int i)
 {
-    const int n = qMin(a.size(), b.size());
-    const QChar *pa = a.constData();
-    const QChar *pb = b.constData();
-    for (int i = 0; i < n; ++i) {
-        ushort x = pa[i].unicode();
-        ushort y = pb[i].unicode();
-        if (x == y)
-            continue;
-        auto codePointOrder = [](ushort c) -> ushort {
-            if (c >= 0xD800)
-                return c >= 0xE000 ? ushort(c - 0x800) : ushort(c + 0x2000);
-            return c;
-        };
-        x = codePointOrder(x);
-        y = codePointOrder(y);
-        return x < y ? -1 : 1;
+    const Cell &c = row.cells[size_t(i)];
+    switch (c.type) {
+    case Cell::Integer:
+        return qlonglong(c.integer);
+    case Cell::Real:
+        return c.real;
+    case Cell::Text:
+        return QString::fromUtf8(row.data(c), c.size);
+    case Cell::Blob:
+        return QByteArray(row.data(c), c.size);
+    case Cell::NullBlob:
+        return QByteArray();
+    default:
+        return QVariant(QVariant::String);
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int compareBytes(const Row &ra, const Cell &a, const Row &rb, const Cell &b)
+{
+    const int c = std::memcmp(ra.data(a), rb.data(b), size_t(qMin(a.size, b.size)));
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return a.size == b.size ? 0 : (a.size < b.size ? -1 : 1);
 }
 
 // SQLite's order of two values: NULL, numbers, text (BINARY), blobs.
-int compareValues(const QVariant &a, const QVariant &b)
+int compareValues(const Row &ra, int ia, const Row &rb, int ib)
 {
+    const Cell &a = ra.cells[size_t(ia)];
+    const Cell &b = rb.cells[size_t(ib)];
     const int ca = typeClass(a);
     const int cb = typeClass(b);
     if (ca != cb)
@@ -124,45 +151,44 @@ int compareValues(const QVariant &a, const QVariant &b)
     case 0:
         return 0;
     case 1:
-        if (isIntegral(a) && isIntegral(b)) {
-            const qint64 x = a.toLongLong();
-            const qint64 y = b.toLongLong();
-            return x == y ? 0 : (x < y ? -1 : 1);
+        if (a.type == Cell::Integer && b.type == Cell::Integer) {
+            return a.integer == b.integer ? 0 : (a.integer < b.integer ? -1 : 1);
         } else {
-            const double x = a.toDouble();
-            const double y = b.toDouble();
+            const double x = a.type == Cell::Integer ? double(a.integer) : a.real;
+            const double y = b.type == Cell::Integer ? double(b.integer) : b.real;
             return x == y ? 0 : (x < y ? -1 : 1);
         }
-    case 2:
-        return compareText(a.toString(), b.toString());
-    default: {
-        const QByteArray x = a.toByteArray();
-        const QByteArray y = b.toByteArray();
-        const int c = std::memcmp(x.constData(), y.constData(), size_t(qMin(x.size(), y.size())));
-        if (c != 0)
-            return c < 0 ? -1 : 1;
-        return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
-    }
+    default:
+        return compareBytes(ra, a, rb, b);
     }
 }
 
 // Two values that an exchange line writes alike.
-bool sameValue(const QVariant &a, const QVariant &b)
+bool sameValue(const Row &ra, int i, const Row &rb, int j)
 {
-    if (a.userType() == b.userType() && a.isNull() == b.isNull()) {
-        if (a.userType() == QMetaType::Double)
-            return a.toDouble() == b.toDouble();
-        return a == b;
+    const Cell &a = ra.cells[size_t(i)];
+    const Cell &b = rb.cells[size_t(j)];
+    if (a.type == b.type) {
+        switch (a.type) {
+        case Cell::Null:
+        case Cell::NullBlob:
+            return true;
+        case Cell::Integer:
+            return a.integer == b.integer;
+        case Cell::Real:
+            return a.real == b.real;
+        default:
+            return compareBytes(ra, a, rb, b) == 0;
+        }
     }
-    return CIODataBase::formatValue(a) == CIODataBase::formatValue(b);
+    return CIODataBase::formatValue(variantOf(ra, i)) ==
+           CIODataBase::formatValue(variantOf(rb, j));
 }
-
-using Row = QVector<QVariant>;
 
 int compareColumns(const Row &a, const Row &b, const QVector<int> &columns)
 {
     for (int c : columns) {
-        if (const int r = compareValues(a.at(c), b.at(c)))
+        if (const int r = compareValues(a, c, b, c))
             return r;
     }
     return 0;
@@ -171,7 +197,7 @@ int compareColumns(const Row &a, const Row &b, const QVector<int> &columns)
 bool sameRow(const Row &a, const Row &b)
 {
     for (int i = 0; i < a.size(); ++i) {
-        if (!sameValue(a.at(i), b.at(i)))
+        if (!sameValue(a, i, b, i))
             return false;
     }
     return true;
@@ -346,35 +372,28 @@ bool replacesBy(const TableInfo &info, const QStringList &key)
 
 // ---- Sorted reading ----------------------------------------------------------
 
-// Rows of one table in a given order, read one at a time.
+// Rows of one table in a given order, read one at a time through SQLite's
+// own calls on the connection.
 class SortedReader
 {
 public:
-    // blobColumns: columns whose empty blobs must not read as NULL (the
-    // driver gives a null byte array for both).
+    // blobColumns: the columns whose empty blobs are values of their own;
+    // elsewhere an empty blob reads as NULL.
     SortedReader(QSqlDatabase db, const QStringList &columns, const QString &table,
                  const QVector<int> &order, qint64 *rowsRead,
                  const QVector<int> &blobColumns = QVector<int>())
-        : m_query(db), m_width(columns.size()), m_blobs(blobColumns), m_rowsRead(rowsRead)
+        : m_statement(SqliteHandle::handleOf(db), selectOf(columns, table, order)),
+          m_width(columns.size()), m_blob(size_t(m_width), false), m_rowsRead(rowsRead)
     {
-        QStringList select;
-        for (const QString &c : columns)
-            select << quoted(c);
         for (int i : blobColumns)
-            select << quoted(columns.at(i)) + QStringLiteral(" IS NULL");
-        QStringList orderBy;
-        for (int i : order)
-            orderBy << quoted(columns.at(i)) + QStringLiteral(" COLLATE BINARY");
-        m_query.setForwardOnly(true);
-        m_ok = m_query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                .arg(select.join(QLatin1Char(',')), quoted(table),
-                                     orderBy.join(QLatin1Char(','))));
-        if (m_ok)
+            m_blob[size_t(i)] = true;
+        m_row.cells.resize(size_t(m_width));
+        if (m_statement.isValid())
             advance();
     }
 
-    bool ok() const { return m_ok; }
-    QString error() const { return m_query.lastError().text(); }
+    bool ok() const { return m_statement.isValid(); }
+    QString error() const { return m_statement.error(); }
     bool atEnd() const { return !m_has; }
     const Row &current() const { return m_row; }
 
@@ -392,27 +411,70 @@ public:
     }
 
 private:
+    static QString selectOf(const QStringList &columns, const QString &table,
+                            const QVector<int> &order)
+    {
+        QStringList select;
+        for (const QString &c : columns)
+            select << quoted(c);
+        QStringList orderBy;
+        for (int i : order)
+            orderBy << quoted(columns.at(i)) + QStringLiteral(" COLLATE BINARY");
+        return QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+            .arg(select.join(QLatin1Char(',')), quoted(table), orderBy.join(QLatin1Char(',')));
+    }
+
     void advance()
     {
-        m_has = m_query.next();
+        m_has = m_statement.next();
         if (!m_has)
             return;
         ++*m_rowsRead;
-        m_row.resize(m_width);
-        for (int i = 0; i < m_width; ++i)
-            m_row[i] = m_query.value(i);
-        for (int b = 0; b < m_blobs.size(); ++b) {
-            QVariant &v = m_row[m_blobs.at(b)];
-            if (v.isNull() && !m_query.value(m_width + b).toBool())
-                v = QByteArray("");
+        sqlite3_stmt *stmt = m_statement.handle();
+        m_row.bytes.clear();
+        for (int i = 0; i < m_width; ++i) {
+            Cell &c = m_row.cells[size_t(i)];
+            c.offset = 0;
+            c.size = 0;
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER:
+                c.type = Cell::Integer;
+                c.integer = sqlite3_column_int64(stmt, i);
+                break;
+            case SQLITE_FLOAT:
+                c.type = Cell::Real;
+                c.real = sqlite3_column_double(stmt, i);
+                break;
+            case SQLITE_TEXT:
+                c.type = Cell::Text;
+                keep(c, sqlite3_column_text(stmt, i), sqlite3_column_bytes(stmt, i));
+                break;
+            case SQLITE_BLOB: {
+                const void *data = sqlite3_column_blob(stmt, i);
+                const int size = sqlite3_column_bytes(stmt, i);
+                c.type = size == 0 && !m_blob[size_t(i)] ? Cell::NullBlob : Cell::Blob;
+                keep(c, data, size);
+                break;
+            }
+            default:
+                c.type = Cell::Null;
+                break;
+            }
         }
     }
 
-    QSqlQuery m_query;
+    void keep(Cell &c, const void *data, int size)
+    {
+        c.offset = int(m_row.bytes.size());
+        c.size = size;
+        if (size > 0)
+            m_row.bytes.append(static_cast<const char *>(data), size_t(size));
+    }
+
+    SqliteHandle::Statement m_statement;
     int m_width;
-    QVector<int> m_blobs;
+    std::vector<bool> m_blob;
     qint64 *m_rowsRead;
-    bool m_ok = false;
     bool m_has = false;
     Row m_row;
 };
@@ -550,12 +612,13 @@ bool Comparison::writeReplace(const Plan &plan, const Row &row, TableProblems &p
     QString line = t.dbCode + QLatin1Char(';') + t.table + QStringLiteral(";+;");
     bool hasNull = false;
     for (int i = 0; i < row.size(); ++i) {
-        if (row.at(i).isNull() && !hasNull) {
+        const QVariant value = variantOf(row, i);
+        if (value.isNull() && !hasNull) {
             hasNull = true;
             if (p.nullValue == 0)
                 p.nullValueExample = t.columns.at(i);
         }
-        const QString text = CIODataBase::formatValue(row.at(i));
+        const QString text = CIODataBase::formatValue(value);
         if (!t.isBlob.at(i) && !fieldSafe(text)) {
             if (p.badValue++ == 0)
                 p.badValueExample = t.columns.at(i);
@@ -572,7 +635,7 @@ bool Comparison::writeReplace(const Plan &plan, const Row &row, TableProblems &p
 bool Comparison::writeDelete(const Plan &plan, const Row &row, TableProblems &p)
 {
     const ExchangeTable &t = *plan.table;
-    const QString value = CIODataBase::formatValue(row.at(plan.deleteColumn));
+    const QString value = CIODataBase::formatValue(variantOf(row, plan.deleteColumn));
     if (!deleteValueSafe(value)) {
         if (p.badDelete++ == 0)
             p.badDeleteExample = value;
