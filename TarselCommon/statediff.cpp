@@ -4,8 +4,10 @@
 #include "cglobalvar.h"
 #include "ciodatabase.h"
 #include "databases.h"
+#include "editortables.h"
 #include "exchangepreview.h"
 #include "sqlitehandle.h"
+#include "sqlnames.h"
 #include "tarselschema.h"
 
 #include <QAtomicInt>
@@ -30,14 +32,15 @@ namespace {
 using TarselSchema::ExchangeTable;
 
 // The column a delete line of each table names (the key a keyed delete
-// compares), as the exports and the export list write them. A table missing
-// here has no delete line. When the column is not the table's whole key, the
+// compares), as the exports and the export list write them: the editor's
+// tables from their catalogue rows, the others here. A table with no column
+// has no delete line. When the column is not the table's whole key, the
 // delete removes a group of rows.
 QString deleteColumnOf(const ExchangeTable &t)
 {
+    if (const TarselSchema::EditorTable *editor = TarselSchema::editorTable(t.dbCode, t.table))
+        return editor->keyed.deleteKey;
     static const QHash<QString, QString> columns = {
-        {"GEN.APT", "ukey"},      {"GEN.COM", "capt"},  {"GEN.RWY", "rapt"},
-        {"GEN.ILS", "iapt"},      {"GEN.NAV", "ukey"},  {"WPT.WPT", "ukey"},
         {"RTE.ATSROUTE", "akey"}, {"RTE.SIDSTAR", "skey"}, {"RTE.BDRY", "bkey"},
         {"M3D.MOD", "name"},      {"M3D.SCN", "key"},   {"M3D.TEXTURE", "xname"},
         {"OBJ.FNM", "key"},       {"OBJ.OBJ", "scn"},   {"TXY.Arcs", "aKey"},
@@ -53,13 +56,6 @@ int columnIndex(const QStringList &columns, const QString &name)
             return i;
     }
     return -1;
-}
-
-QString quoted(const QString &identifier)
-{
-    QString s = identifier;
-    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
 // ---- Values in SQLite's order ----------------------------------------------
@@ -318,7 +314,7 @@ TableInfo tableInfo(QSqlDatabase db, const QString &table)
 {
     TableInfo info;
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table))))
         return info;
     QMap<int, QString> pk;
     while (q.next()) {
@@ -329,7 +325,7 @@ TableInfo tableInfo(QSqlDatabase db, const QString &table)
     }
     info.primaryKey = pk.values();
     QStringList unique;
-    if (q.exec(QStringLiteral("PRAGMA index_list(%1)").arg(quoted(table)))) {
+    if (q.exec(QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdentifier(table)))) {
         while (q.next()) {
             if (q.value(2).toInt() == 1)
                 unique << q.value(1).toString();
@@ -337,7 +333,7 @@ TableInfo tableInfo(QSqlDatabase db, const QString &table)
     }
     for (const QString &index : qAsConst(unique)) {
         QStringList cols;
-        if (q.exec(QStringLiteral("PRAGMA index_info(%1)").arg(quoted(index)))) {
+        if (q.exec(QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdentifier(index)))) {
             while (q.next())
                 cols << q.value(2).toString();
         }
@@ -416,12 +412,13 @@ private:
     {
         QStringList select;
         for (const QString &c : columns)
-            select << quoted(c);
+            select << quoteIdentifier(c);
         QStringList orderBy;
         for (int i : order)
-            orderBy << quoted(columns.at(i)) + QStringLiteral(" COLLATE BINARY");
+            orderBy << quoteIdentifier(columns.at(i)) + QStringLiteral(" COLLATE BINARY");
         return QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-            .arg(select.join(QLatin1Char(',')), quoted(table), orderBy.join(QLatin1Char(',')));
+            .arg(select.join(QLatin1Char(',')), quoteIdentifier(table),
+                 orderBy.join(QLatin1Char(',')));
     }
 
     void advance()
@@ -482,7 +479,7 @@ private:
 qint64 rowCount(QSqlDatabase db, const QString &table)
 {
     QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(table))) && q.next())
+    if (q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(table))) && q.next())
         return q.value(0).toLongLong();
     return 0;
 }
