@@ -24,7 +24,7 @@ void IndexLoader::load()
     const quint64 generation = ++m_generation;
     auto reader = std::make_shared<MapIndexReader>(m_genPath, m_wptPath);
     reader->setGrid(m_grid);
-    reader->withSearch = true;
+    reader->withSearch = withSearch;
     m_thread = QThread::create([this, reader, generation] {
         std::shared_ptr<const MapIndex> index = reader->read(&m_cancel);
         if (index == nullptr)

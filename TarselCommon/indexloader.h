@@ -27,6 +27,9 @@ public:
     void setDatabases(const QString &genPath, const QString &wptPath);
     // The simulator's tile grid, for the runways (MapIndexReader::setGrid).
     void setGrid(const CGlobalVar *grid) { m_grid = grid; }
+    // Whether the read also keeps the search's rows (a map of its own does
+    // without them).
+    bool withSearch = true;
 
     // Starts reading (a read in progress starts again). Until the new index
     // is published, index() keeps the last one, which is no longer current.

@@ -14,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QThread>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -236,7 +235,6 @@ void MapView::loadNow()
         return;
     m_loadRequested = true;
     stopLoading();
-    m_cancel = false;
 
     if (m_shared) {
         // The window's one read: taken when it is there, asked for if not.
@@ -246,25 +244,22 @@ void MapView::loadNow()
             m_shared->load();
         return;
     }
-    auto reader = std::make_shared<MapIndexReader>(m_genPath, m_wptPath);
-    reader->setGrid(m_grid);
-    m_loader = QThread::create([this, reader] {
-        std::shared_ptr<MapIndex> index = reader->read(&m_cancel);
-        if (index == nullptr)
-            return;
-        const QStringList errors = reader->errors();
-        // Back on the view's thread; the view waits for this thread before
-        // it is destroyed, so it is alive when the call is queued.
-        QMetaObject::invokeMethod(
-            this,
-            [this, index, errors] {
-                for (const QString &error : errors)
-                    qDebug() << "Map: table not read:" << error;
-                setIndex(index);
-            },
-            Qt::QueuedConnection);
-    });
-    m_loader->start(QThread::LowPriority);
+    ownLoader()->load();
+}
+
+IndexLoader *MapView::ownLoader()
+{
+    if (m_own == nullptr) {
+        m_own = new IndexLoader(this);
+        m_own->withSearch = false;
+        connect(m_own, &IndexLoader::loaded, this, [this] {
+            if (m_loadRequested)
+                setIndex(m_own->index());
+        });
+    }
+    m_own->setDatabases(m_genPath, m_wptPath);
+    m_own->setGrid(m_grid);
+    return m_own;
 }
 
 void MapView::setLoader(IndexLoader *loader)
@@ -288,12 +283,8 @@ void MapView::reload()
 
 void MapView::stopLoading()
 {
-    if (m_loader == nullptr)
-        return;
-    m_cancel = true;
-    m_loader->wait();
-    delete m_loader;
-    m_loader = nullptr;
+    if (m_own != nullptr)
+        m_own->stop();
 }
 
 void MapView::setIndex(std::shared_ptr<const MapIndex> index)

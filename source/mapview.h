@@ -27,13 +27,11 @@
 #include <QVector>
 #include <QWidget>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
 class CGlobalVar;
 class IndexLoader;
-class QThread;
 
 class MapView : public QWidget
 {
@@ -160,6 +158,8 @@ protected:
 
 private:
     void stopLoading();
+    // The read of a view given no loader: its own, without the search's rows.
+    IndexLoader *ownLoader();
     QFont graticuleFont() const;
     void drawGraticule(QPainter &p) const;
     void drawScaleBar(QPainter &p) const;
@@ -194,9 +194,8 @@ private:
 
     QString m_genPath, m_wptPath;
     bool m_loadRequested = false;
-    QThread *m_loader = nullptr;
+    IndexLoader *m_own = nullptr;
     QPointer<IndexLoader> m_shared;
-    std::atomic_bool m_cancel{false};
 
     QPoint m_pressPos;
     QPointF m_pressCentre;
