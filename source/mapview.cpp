@@ -271,16 +271,6 @@ void MapView::setLoader(IndexLoader *loader)
     });
 }
 
-void MapView::reload()
-{
-    if (m_shared) {
-        m_shared->load();
-        return;
-    }
-    m_loadRequested = false;
-    loadNow();
-}
-
 void MapView::stopLoading()
 {
     if (m_own != nullptr)

@@ -53,8 +53,6 @@ public:
     // shown, or at once with loadNow.
     void setDatabases(const QString &genPath, const QString &wptPath);
     void loadNow();
-    // Reads the databases again (after they were changed).
-    void reload();
     // Takes its records from a loader shared with others (the window's
     // search) instead of reading the databases itself.
     void setLoader(IndexLoader *loader);
