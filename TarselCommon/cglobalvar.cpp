@@ -9,18 +9,32 @@
 
 #include <QDebug>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStringList>
 
-#include <algorithm>
-#include <iterator>
+namespace {
 
-CGlobalVar::CGlobalVar() : sqlMgr(new SqlMgr)
+// The latitude tables before init(): every boundary 0.
+const double noBoundaries[Geo::halfBandCount + 1] = {};
+
+const Databases::Info &row(const char *code)
 {
-    std::fill(std::begin(latBand), std::end(latBand), 0.0);
-    std::fill(std::begin(latBandSec), std::end(latBandSec), 0.0);
-    std::fill(std::begin(latHalfBand), std::end(latHalfBand), 0.0);
-    std::fill(std::begin(latHalfBandSec), std::end(latHalfBandSec), 0.0);
+    return *Databases::find(QLatin1String(code));
+}
+
+} // namespace
+
+CGlobalVar::CGlobalVar()
+    : sqlMgr(new SqlMgr), connGEN(databases.connection(row("GEN"))),
+      connM3D(databases.connection(row("M3D"))), connOBJ(databases.connection(row("OBJ"))),
+      connTXY(databases.connection(row("TXY"))), connWPT(databases.connection(row("WPT"))),
+      connRTE(databases.connection(row("RTE"))), connOSM(databases.connection(row("OSM"))),
+      dirTarsel(installation.root), GENDB(installation.directory(row("GEN"))),
+      M3DDB(installation.directory(row("M3D"))), OBJDB(installation.directory(row("OBJ"))),
+      TXYDB(installation.directory(row("TXY"))), WPTDB(installation.directory(row("WPT"))),
+      RTEDB(installation.directory(row("RTE"))), OSMDB(installation.directory(row("OSM"))),
+      latBand(noBoundaries), latBandSec(noBoundaries), latHalfBand(noBoundaries),
+      latHalfBandSec(noBoundaries)
+{
 }
 
 // The connections stay registered in Qt's registry: they are reached by name
@@ -43,23 +57,7 @@ bool CGlobalVar::init()
 
 void CGlobalVar::initDBPath()
 {
-    const QSettings ini(QStringLiteral("%1/system/WendTarsel.ini").arg(dirTarsel.path()),
-                        QSettings::IniFormat);
-    const QString defaultDir = QStringLiteral("../../SQL");
-
-    for (const Databases::Info &info : Databases::all()) {
-        const QString value = ini.value(QStringLiteral("SQL/") + info.settingsKey, defaultDir)
-                                  .toString();
-        if (QDir(value).isRelative())
-            (this->*info.dir)
-                .setPath(QStringLiteral("%1/%2").arg(dirTarsel.path(), QDir::cleanPath(value)));
-        else
-            (this->*info.dir).setPath(value);
-    }
-
-    qDebug() << "WendTarsel.ini settings";
-    for (const Databases::Info &info : Databases::all())
-        qDebug() << qPrintable(info.settingsKey) << (this->*info.dir).path();
+    installation.readDirectories();
 }
 
 bool CGlobalVar::initDB()
@@ -69,17 +67,17 @@ bool CGlobalVar::initDB()
     const QStringList filters{QStringLiteral("*.db")};
     for (const Databases::Info &info : Databases::all()) {
         if (info.hasTables)
-            (this->*info.dir).setNameFilters(filters);
+            installation.directory(info).setNameFilters(filters);
     }
 
     for (const Databases::Info &info : Databases::all()) {
         if (!info.hasTables)
             continue; // the OSM database is named by the files that use it
-        const QDir &dir = this->*info.dir;
+        const QDir &dir = installation.directory(info);
         const QStringList names =
             dir.entryList(QDir::Files, QDir::Name).filter(info.filePrefix, Qt::CaseInsensitive);
 
-        QString &conn = this->*info.conn;
+        QString &conn = databases.connection(info);
         conn.clear();
         for (const QString &name : names) {
             const QFileInfo fileInfo(name);
@@ -125,14 +123,17 @@ bool CGlobalVar::initDB()
     return true;
 }
 
+// One grid for the whole program: the fields point at its tables.
 void CGlobalVar::initLatitudeBands()
 {
-    Geo::buildBands(latBand, latBandSec);
+    latBand = Geo::TileGrid::standard().bandDegrees();
+    latBandSec = Geo::TileGrid::standard().bandArcsec();
 }
 
 void CGlobalVar::initLatitudeHalfBands()
 {
-    Geo::buildHalfBands(latBand, latHalfBand, latHalfBandSec);
+    latHalfBand = Geo::TileGrid::standard().halfBandDegrees();
+    latHalfBandSec = Geo::TileGrid::standard().halfBandArcsec();
 }
 
 int CGlobalVar::GetVerticalTileNumber(double latitude) const

@@ -1,13 +1,20 @@
 #ifndef CGLOBALVAR_H
 #define CGLOBALVAR_H
 
-// Everything the program knows about its environment: the simulator and work
-// directories, the directory of each database code, the connection name of
-// each opened database, the connection manager, and the latitude tables
-// behind the tile keys.
+// The environment of one editor or command: the simulator installation and
+// the databases opened from it (installation.h), the work directory, the
+// connection manager, and the tile grid (geo.h).
+//
+// The public fields other code reads by name (connGEN.., dirTarsel, GENDB..,
+// the latitude tables) are views of those objects: connGEN is
+// databases.connection(GEN), GENDB installation.directory(GEN), latBand the
+// grid's band table once init() has run. New code takes the objects.
 //
 // Angles handed to the tile and formatting helpers are arcseconds (3600 per
 // degree), north and east positive.
+
+#include "geo.h"
+#include "installation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,36 +84,42 @@ public:
     // "column row" of a tile key given as decimal text ("0 0" when not a number).
     QString FormatTileKey(const QString &tileKey) const;
 
+    // The objects behind the fields below.
+    Installation installation;
+    OpenDatabases databases;
+
     SqlMgr *sqlMgr;
 
     // Connection names (database file names); empty when none was opened.
-    QString connGEN;
-    QString connM3D;
-    QString connOBJ;
-    QString connTXY;
-    QString connWPT;
-    QString connRTE;
-    QString connOSM;
+    QString &connGEN;
+    QString &connM3D;
+    QString &connOBJ;
+    QString &connTXY;
+    QString &connWPT;
+    QString &connRTE;
+    QString &connOSM;
 
-    QDir dirTarsel;
+    QDir &dirTarsel;
     QDir dirWork;
 
-    QDir GENDB;
-    QDir M3DDB;
-    QDir OBJDB;
-    QDir TXYDB;
-    QDir WPTDB;
-    QDir RTEDB;
-    QDir OSMDB;
+    QDir &GENDB;
+    QDir &M3DDB;
+    QDir &OBJDB;
+    QDir &TXYDB;
+    QDir &WPTDB;
+    QDir &RTEDB;
+    QDir &OSMDB;
 
-    // Band boundaries lat(0)..lat(128): degrees and arcseconds.
-    static constexpr int BandCount = 128;
-    double latBand[BandCount + 1];
-    double latBandSec[BandCount + 1];
-    // Half-band boundaries half(0)..half(256): degrees and arcseconds.
-    static constexpr int HalfBandCount = 256;
-    double latHalfBand[HalfBandCount + 1];
-    double latHalfBandSec[HalfBandCount + 1];
+    // Band boundaries lat(0)..lat(128): degrees and arcseconds; zeros until
+    // initLatitudeBands(), then the grid's tables.
+    static constexpr int BandCount = Geo::bandCount;
+    const double *latBand;
+    const double *latBandSec;
+    // Half-band boundaries half(0)..half(256): degrees and arcseconds; zeros
+    // until initLatitudeHalfBands().
+    static constexpr int HalfBandCount = Geo::halfBandCount;
+    const double *latHalfBand;
+    const double *latHalfBandSec;
 };
 
 #endif // CGLOBALVAR_H

@@ -115,7 +115,7 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *globalVar)
     ImportObserver observer(m_errors);
     observer.beforeWrite = m_beforeWrite;
     observer.lineCount = lines.size();
-    m_summary = ExchangeRun(Databases::connections(*globalVar), importPolicy(*globalVar), observer)
+    m_summary = ExchangeRun(globalVar->databases.connections(), importPolicy(*globalVar), observer)
                     .run(lines);
     const ExchangeRunSummary &summary = m_summary;
     if (!summary.osmConnection.isEmpty()) {

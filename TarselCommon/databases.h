@@ -4,12 +4,8 @@
 // The simulator's databases, one row each: the facts that discovery, the
 // importer, the export-list executor and the demo installation share.
 
-#include <QDir>
-#include <QHash>
 #include <QList>
 #include <QString>
-
-class CGlobalVar;
 
 namespace Databases {
 
@@ -21,9 +17,11 @@ struct Info
     QString demoFile;    // file name the demo installation gives it
     int userVersion;     // SQLite user_version the editor expects
     bool hasTables;      // exchange lines may name its tables (not OSM)
-    QDir CGlobalVar::*dir;     // directory read from the settings
-    QString CGlobalVar::*conn; // connection name once opened
+    int index;           // its place in all(): 0 for GEN .. 6 for OSM
 };
+
+// How many databases there are (the size of all()).
+constexpr int count = 7;
 
 // Every database, in discovery order: GEN, M3D, OBJ, TXY, WPT, RTE, then OSM.
 const QList<Info> &all();
@@ -31,10 +29,6 @@ const QList<Info> &all();
 const Info *find(const QString &code);
 // The row whose prefix begins the file name (letter case ignored), or nullptr.
 const Info *forFileName(const QString &fileName);
-
-// Database code -> connection name, for the table-bearing databases a
-// settings object has opened (codes without a connection map to "").
-QHash<QString, QString> connections(const CGlobalVar &globalVar);
 
 } // namespace Databases
 

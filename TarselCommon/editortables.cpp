@@ -28,6 +28,7 @@ EditorTable namedPlace(TableIndex index, const char *dbCode, const DescriptorLis
     t.keyed.search = {{"ukey", S}, {"iden", S}, {"name", C}};
     t.keyed.deleteKey = "ukey";
     t.tileKey = "tile";
+    t.country = "ctry";
     t.positions = {{lat, lon}};
     t.mapKey = "ukey";
     t.labels = QStringList{"iden", "name"};

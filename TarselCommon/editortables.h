@@ -56,6 +56,7 @@ struct EditorTable
     // that one line removes all of an airport's records).
     KeyedTable keyed;
     QString tileKey;        // column of the tile key, empty without one
+    QString country;        // column of the country code, empty without one
     // The record's position; a runway's second pair is its low end.
     QVector<PositionColumns> positions;
     QString airportLink;    // column naming the record's airport, or empty

@@ -385,6 +385,7 @@ int tileKey(int column, int row)
 TileGrid::TileGrid()
 {
     buildBands(m_bandDegrees, m_bandArcsec);
+    buildHalfBands(m_bandDegrees, m_halfBandDegrees, m_halfBandArcsec);
 }
 
 const TileGrid &TileGrid::standard()

@@ -14,8 +14,8 @@
 namespace Geo {
 
 constexpr double secondsPerDegree = 3600.0;
-constexpr double fullTurn = 1296000.0;  // 360 degrees
-constexpr double halfTurn = 648000.0;   // 180 degrees
+constexpr double fullTurn = 1296000.0;   // 360 degrees
+constexpr double halfTurn = 648000.0;    // 180 degrees
 constexpr double quarterTurn = 324000.0; // 90 degrees
 
 // ---- Tile grid --------------------------------------------------------------
@@ -50,8 +50,8 @@ int fineColumn(double longitude);
 // column * 65536 + row.
 int tileKey(int column, int row);
 
-// The grid with its tables built once, for code that has no settings object
-// (the demo installation, tools).
+// The simulator's grid: its band and half-band boundary tables, built once.
+// Every tile key of the program comes from here (standard()).
 class TileGrid
 {
 public:
@@ -63,10 +63,20 @@ public:
     {
         return tileKey(tileColumn(longitude), row(latitude));
     }
+    // Fine row 0..511, -1 for a latitude that is not a number.
+    int fineRow(double latitude) const { return Geo::fineRow(m_halfBandArcsec, latitude); }
+
+    // Boundary tables: lat(0)..lat(128) and half(0)..half(256).
+    const double *bandDegrees() const { return m_bandDegrees; }
+    const double *bandArcsec() const { return m_bandArcsec; }
+    const double *halfBandDegrees() const { return m_halfBandDegrees; }
+    const double *halfBandArcsec() const { return m_halfBandArcsec; }
 
 private:
     double m_bandDegrees[bandCount + 1];
     double m_bandArcsec[bandCount + 1];
+    double m_halfBandDegrees[halfBandCount + 1];
+    double m_halfBandArcsec[halfBandCount + 1];
 };
 
 // ---- Longitudes ---------------------------------------------------------------
@@ -154,10 +164,10 @@ struct Position
 // marks (º ° for degrees, ’ ' ′ for minutes, ” " ″ for seconds); minutes and
 // seconds may be left out, alike in both coordinates (a latitude written to
 // the second beside a longitude that stops at the degree is a cut line, and
-// refused); only the last number may have decimals (with a point). Blanks and "-" separate. Anything else is refused with a reason:
-// an unknown hemisphere letter, a letter of the wrong axis, a token that is
-// not a number, minutes or seconds of 60 or more, a latitude beyond 90
-// degrees, a longitude beyond 180 degrees, text left over.
+// refused); only the last number may have decimals (with a point). Blanks and "-" separate.
+// Anything else is refused with a reason: an unknown hemisphere letter, a letter of the wrong axis,
+// a token that is not a number, minutes or seconds of 60 or more, a latitude beyond 90 degrees, a
+// longitude beyond 180 degrees, text left over.
 Position readPosition(const QString &text);
 
 // A plain decimal number: optional sign, digits with at most one decimal

@@ -8,6 +8,10 @@
 
 #include "mapdata.h"
 
+namespace Geo {
+class TileGrid;
+}
+
 #include <QObject>
 #include <QString>
 
@@ -26,7 +30,7 @@ public:
 
     void setDatabases(const QString &genPath, const QString &wptPath);
     // The simulator's tile grid, for the runways (MapIndexReader::setGrid).
-    void setGrid(const CGlobalVar *grid) { m_grid = grid; }
+    void setGrid(const Geo::TileGrid *grid) { m_grid = grid; }
     // Whether the read also keeps the search's rows (a map of its own does
     // without them).
     bool withSearch = true;
@@ -51,7 +55,7 @@ signals:
 private:
     QString m_genPath;
     QString m_wptPath;
-    const CGlobalVar *m_grid = nullptr;
+    const Geo::TileGrid *m_grid = nullptr;
     QThread *m_thread = nullptr;
     std::atomic_bool m_cancel{false};
     quint64 m_generation = 0;

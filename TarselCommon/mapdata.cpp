@@ -1,7 +1,7 @@
 #include "mapdata.h"
 
-#include "cglobalvar.h"
 #include "editortables.h"
+#include "geo.h"
 #include "exchangepreview.h"
 #include "searchindex.h"
 #include "sqlnames.h"
@@ -195,13 +195,13 @@ void MapViewport::setScale(double newScale)
 
 // ---- Tiles -----------------------------------------------------------------
 
-bool MapTiles::tilesCovering(const CGlobalVar &grid, double south, double north, double west,
+bool MapTiles::tilesCovering(const Geo::TileGrid &grid, double south, double north, double west,
                              double east, int maxTiles, QVector<int> *keys)
 {
     keys->clear();
     // Rows grow with the latitude, from 0 at the south pole to 255 at the north.
-    const int rowLow = std::max(0, grid.GetVerticalTileNumber(south * 3600.0) - 1);
-    const int rowHigh = std::min(255, grid.GetVerticalTileNumber(north * 3600.0) + 1);
+    const int rowLow = std::max(0, grid.row(south * 3600.0) - 1);
+    const int rowHigh = std::min(255, grid.row(north * 3600.0) + 1);
 
     auto column = [](double lonDeg) {
         double east0 = std::fmod(lonDeg, 360.0);
@@ -508,12 +508,12 @@ MapIndexReader::MapIndexReader(const QString &genPath, const QString &wptPath)
 {
 }
 
-void MapIndexReader::setGrid(const CGlobalVar *grid)
+void MapIndexReader::setGrid(const Geo::TileGrid *grid)
 {
     runwayTile = [grid](double lat, double lon) {
         if (grid == nullptr)
             return 0;
-        return grid->GetTileKey(lat * 3600.0, (lon < 0.0 ? lon + 360.0 : lon) * 3600.0);
+        return grid->key(lat * 3600.0, (lon < 0.0 ? lon + 360.0 : lon) * 3600.0);
     };
 }
 
@@ -616,7 +616,7 @@ bool MapIndexReader::readTable(const QString &connection, int table, MapIndex *i
         const QSqlRecord header = query.record();
         QStringList missing;
         for (int i = 0; i < quoted.size(); ++i) {
-            const QString code = i < codes.size() ? codes.at(i) : QStringLiteral("tile");
+            const QString code = i < codes.size() ? codes.at(i) : t->tileKey;
             at[i] = header.indexOf(code);
             if (at.at(i) < 0)
                 missing.append(code);

@@ -26,7 +26,9 @@
 #include <functional>
 #include <memory>
 
-class CGlobalVar;
+namespace Geo {
+class TileGrid;
+}
 class SearchIndex;
 class SearchTable;
 struct PreviewResult;
@@ -117,10 +119,9 @@ struct MapViewport
 namespace MapTiles {
 
 // Keys of the tiles that hold the view's bounds, one extra tile on every
-// side, through the simulator's grid (grid.init() or initLatitudeBands()
-// must have run). Returns false, with no keys, when that is more than
+// side, through the simulator's grid. Returns false, with no keys, when that is more than
 // maxTiles: the caller then draws the whole-world overview.
-bool tilesCovering(const CGlobalVar &grid, double south, double north, double west, double east,
+bool tilesCovering(const Geo::TileGrid &grid, double south, double north, double west, double east,
                    int maxTiles, QVector<int> *keys);
 
 } // namespace MapTiles
@@ -189,7 +190,7 @@ public:
     // with the simulator's grid since runways carry none. Set before read().
     std::function<int(double latDeg, double lonDeg)> runwayTile;
     // Sets runwayTile to the tile of the simulator's grid (null: tile 0).
-    void setGrid(const CGlobalVar *grid);
+    void setGrid(const Geo::TileGrid *grid);
     // Also reads every column of the tables into MapIndex::search, in the
     // same pass. Set before read().
     bool withSearch = false;

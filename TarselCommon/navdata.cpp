@@ -1,5 +1,6 @@
 #include "navdata.h"
 
+#include "editortables.h"
 #include "geo.h"
 #include "navdatareader.h"
 
@@ -42,7 +43,7 @@ bool kindOfName(const QString &fileName, Kind *kind)
     {
         const char *name;
         Kind kind;
-    } names[] = {{"apt.dat", Kind::Airports},     {"nav.dat", Kind::Navaids},
+    } names[] = {{"apt.dat", Kind::Airports},      {"nav.dat", Kind::Navaids},
                  {"earth_nav.dat", Kind::Navaids}, {"fix.dat", Kind::Fixes},
                  {"earth_fix.dat", Kind::Fixes},   {"awy.dat", Kind::Airways},
                  {"earth_awy.dat", Kind::Airways}};
@@ -60,8 +61,9 @@ bool findSources(const QStringList &paths, Sources *sources, QString *error)
     Sources found;
     auto give = [&](Kind kind, const QString &file) {
         if (!found[kind].isEmpty()) {
-            *error = Texts::tr("deux fichiers du même genre : %1 et %2")
-                         .arg(QDir::toNativeSeparators(found[kind]), QDir::toNativeSeparators(file));
+            *error =
+                Texts::tr("deux fichiers du même genre : %1 et %2")
+                    .arg(QDir::toNativeSeparators(found[kind]), QDir::toNativeSeparators(file));
             return false;
         }
         found[kind] = file;
@@ -179,6 +181,14 @@ QStringList summaryLines(const Summary &s)
 
 namespace {
 
+namespace T = TarselSchema;
+
+// The row of one of the editor's tables in the catalogue.
+const T::EditorTable &table(T::TableIndex index)
+{
+    return *T::editorTable(index);
+}
+
 constexpr double feetPerMetre = 3.280839895;
 constexpr double degree = 0.017453292519943295;
 constexpr double earthRadiusNm = 3440.065;
@@ -271,8 +281,7 @@ bool rowCode(const QByteArray &line, int *code)
 // four-letter one ("LFPG" -> "LF"); "K" alone for the United States.
 QString regionOfIdent(const QString &ident)
 {
-    if (ident.size() != 4 ||
-        !std::all_of(ident.cbegin(), ident.cend(), [](QChar c) {
+    if (ident.size() != 4 || !std::all_of(ident.cbegin(), ident.cend(), [](QChar c) {
             return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
         }))
         return QString();
@@ -359,8 +368,7 @@ private:
         const int row = key % 65536;
         if (row < m_rowS || row > m_rowN)
             return false;
-        return m_colW <= m_colE ? col >= m_colW && col <= m_colE
-                                : col >= m_colW || col <= m_colE;
+        return m_colW <= m_colE ? col >= m_colW && col <= m_colE : col >= m_colW || col <= m_colE;
     }
 
     Area m_area;
@@ -583,8 +591,8 @@ bool readNavRow(const Row &row, int version, NavRow *n, QString *why)
     if (n->ident == QLatin1String("----"))
         n->ident.clear();
     const QByteArray last = row.field(row.count() - 1);
-    n->ils = isIlsCode(n->code) ||
-             ((n->code == 12 || n->code == 13) && last.toUpper() == "DME-ILS");
+    n->ils =
+        isIlsCode(n->code) || ((n->code == 12 || n->code == 13) && last.toUpper() == "DME-ILS");
     int next = 8;
     if (newer) {
         n->airport = row.text(8);
@@ -635,7 +643,19 @@ public:
     }
 
     // A replace line; false, with the reason, when a value cannot be written.
-    bool replace(const char *db, const char *table, const QStringList &values, QString *why)
+    bool replace(const TarselSchema::EditorTable &t, const QStringList &values, QString *why)
+    {
+        // The codes as the lines write them, made once per table.
+        static const QVector<QPair<QByteArray, QByteArray>> codes = [] {
+            QVector<QPair<QByteArray, QByteArray>> c;
+            for (const TarselSchema::EditorTable &e : TarselSchema::editorTables())
+                c.append({e.dbCode.toLatin1(), e.code.toLatin1()});
+            return c;
+        }();
+        return replace(codes.at(t.index).first, codes.at(t.index).second, values, why);
+    }
+    bool replace(const QByteArray &db, const QByteArray &table, const QStringList &values,
+                 QString *why)
     {
         for (const QString &v : values) {
             const QString bad = unwritable(v);
@@ -655,11 +675,15 @@ public:
         return true;
     }
 
-    void remove(const char *db, const char *table, const char *column, const QString &value)
+    // A delete line: the rows whose `column` holds `value` (empty: every row).
+    void remove(const TarselSchema::EditorTable &t, const QString &column, const QString &value)
     {
-        m_buffer += QStringLiteral("%1;%2;-;%3;%4\n")
-                        .arg(QLatin1String(db), QLatin1String(table), QLatin1String(column), value)
-                        .toUtf8();
+        remove(t.dbCode, t.code, column, value);
+    }
+    void remove(const QString &db, const QString &table, const QString &column,
+                const QString &value)
+    {
+        m_buffer += QStringLiteral("%1;%2;-;%3;%4\n").arg(db, table, column, value).toUtf8();
         ++deletes;
         flushIfFull();
     }
@@ -779,8 +803,8 @@ private:
     NearestAirport m_nearest;
 
     QSet<QString> m_ilsAirports;
-    QSet<QString> m_beaconPlaces;        // VOR and NDB
-    QHash<QString, bool> m_dmePlaces;    // DME not part of an ILS -> TACAN
+    QSet<QString> m_beaconPlaces;            // VOR and NDB
+    QHash<QString, bool> m_dmePlaces;        // DME not part of an ILS -> TACAN
     QHash<QString, QVector<Point>> m_points; // ident -> navaids and fixes, for the airways
     bool m_keepPoints = false;
 };
@@ -997,18 +1021,19 @@ void Conversion::writeDeletes()
     const bool awy = !s[Kind::Airways].isEmpty();
     if (m_filter.isWorld()) {
         if (apt) {
-            m_writer.remove("GEN", "APT", "ukey", QString());
-            m_writer.remove("GEN", "RWY", "rapt", QString());
-            m_writer.remove("GEN", "COM", "capt", QString());
+            m_writer.remove(table(T::APT), table(T::APT).keyed.deleteKey, QString());
+            m_writer.remove(table(T::RWY), table(T::RWY).keyed.deleteKey, QString());
+            m_writer.remove(table(T::COM), table(T::COM).keyed.deleteKey, QString());
         }
         if (nav) {
-            m_writer.remove("GEN", "NAV", "ukey", QString());
-            m_writer.remove("GEN", "ILS", "iapt", QString());
+            m_writer.remove(table(T::NAV), table(T::NAV).keyed.deleteKey, QString());
+            m_writer.remove(table(T::ILS), table(T::ILS).keyed.deleteKey, QString());
         }
         if (fix)
-            m_writer.remove("WPT", "WPT", "ukey", QString());
+            m_writer.remove(table(T::WPT), table(T::WPT).keyed.deleteKey, QString());
         if (awy)
-            m_writer.remove("RTE", "ATSROUTE", "akey", QString());
+            m_writer.remove(QStringLiteral("RTE"), QStringLiteral("ATSROUTE"),
+                            QStringLiteral("akey"), QString());
         return;
     }
     // The tables keyed by country or by tile, then the airports' own rows.
@@ -1016,28 +1041,30 @@ void Conversion::writeDeletes()
         for (int tile : m_filter.tiles()) {
             const QString key = QString::number(tile);
             if (apt) {
-                m_writer.remove("GEN", "APT", "tile", key);
-                m_writer.remove("GEN", "COM", "tile", key);
+                m_writer.remove(table(T::APT), table(T::APT).tileKey, key);
+                m_writer.remove(table(T::COM), table(T::COM).tileKey, key);
             }
             if (nav) {
-                m_writer.remove("GEN", "NAV", "tile", key);
-                m_writer.remove("GEN", "ILS", "tile", key);
+                m_writer.remove(table(T::NAV), table(T::NAV).tileKey, key);
+                m_writer.remove(table(T::ILS), table(T::ILS).tileKey, key);
             }
             if (fix)
-                m_writer.remove("WPT", "WPT", "tile", key);
+                m_writer.remove(table(T::WPT), table(T::WPT).tileKey, key);
             if (awy)
-                m_writer.remove("RTE", "ATSROUTE", "tile", key);
+                m_writer.remove(QStringLiteral("RTE"), QStringLiteral("ATSROUTE"),
+                                QStringLiteral("tile"), key);
         }
     } else {
         for (const QString &country : m_filter.countries()) {
             if (apt)
-                m_writer.remove("GEN", "APT", "ctry", country);
+                m_writer.remove(table(T::APT), table(T::APT).country, country);
             if (nav)
-                m_writer.remove("GEN", "NAV", "ctry", country);
+                m_writer.remove(table(T::NAV), table(T::NAV).country, country);
             if (fix)
-                m_writer.remove("WPT", "WPT", "ctry", country);
+                m_writer.remove(table(T::WPT), table(T::WPT).country, country);
             if (awy)
-                m_writer.remove("RTE", "ATSROUTE", "nvc1", country);
+                m_writer.remove(QStringLiteral("RTE"), QStringLiteral("ATSROUTE"),
+                                QStringLiteral("nvc1"), country);
         }
     }
     for (const AirportInfo &a : qAsConst(m_airports)) {
@@ -1045,12 +1072,12 @@ void Conversion::writeDeletes()
             unwritable(a.key).size() || a.key.isEmpty())
             continue;
         if (apt) {
-            m_writer.remove("GEN", "RWY", "rapt", a.key);
+            m_writer.remove(table(T::RWY), table(T::RWY).keyed.deleteKey, a.key);
             if (!m_filter.byTiles())
-                m_writer.remove("GEN", "COM", "capt", a.key);
+                m_writer.remove(table(T::COM), table(T::COM).keyed.deleteKey, a.key);
         }
         if (nav && !m_filter.byTiles())
-            m_writer.remove("GEN", "ILS", "iapt", a.key);
+            m_writer.remove(table(T::ILS), table(T::ILS).keyed.deleteKey, a.key);
     }
 }
 
@@ -1106,22 +1133,23 @@ bool Conversion::convertAirports()
         int longest = 0;
         QVector<int> lengths;
         for (const Runway &r : qAsConst(p.runways)) {
-            const int length = qRound(distanceNm(r.ends[0].lat, r.ends[0].lon, r.ends[1].lat,
-                                                 r.ends[1].lon) *
-                                      1852.0 * feetPerMetre);
+            const int length =
+                qRound(distanceNm(r.ends[0].lat, r.ends[0].lon, r.ends[1].lat, r.ends[1].lon) *
+                       1852.0 * feetPerMetre);
             lengths << length;
             longest = std::max(longest, length);
         }
         const QString type = QString::number(airportType(p.code));
-        QStringList apt = {tile, a.key, p.faa, a.ident, p.name, a.country, QString(), QString(),
-                           type, lat, lon, QString::number(p.elevation), zero, zero, a.region,
-                           QString(), QString(), QString()};
+        QStringList apt = {
+            tile,      a.key,     p.faa,    a.ident,   p.name,    a.country,
+            QString(), QString(), type,     lat,       lon,       QString::number(p.elevation),
+            zero,      zero,      a.region, QString(), QString(), QString()};
         for (int i = 0; i < 25; ++i) // aalt .. alte
             apt << zero;
-        apt << type << zero << QString::number(p.runways.size()) << QString::number(longest)
-            << zero << (p.tower ? QStringLiteral("1") : zero)
+        apt << type << zero << QString::number(p.runways.size()) << QString::number(longest) << zero
+            << (p.tower ? QStringLiteral("1") : zero)
             << (m_ilsAirports.contains(a.ident) ? QStringLiteral("1") : zero);
-        if (!m_writer.replace("GEN", "APT", apt, &why)) {
+        if (!m_writer.replace(table(T::APT), apt, &why)) {
             ++m_summary.refused;
             if (m_observer)
                 m_observer->refused(m_fileLabel, p.line, why);
@@ -1148,13 +1176,13 @@ bool Conversion::convertAirports()
                     << QString::number(qRound(e.displaced * feetPerMetre)) << elevation;
                 for (int k = 0; k < 9; ++k) // lights, markings, RVR
                     rwy << QString();
-                rwy << zero; // RVV
+                rwy << zero;                 // RVV
                 for (int k = 0; k < 11; ++k) // glide slope, light systems
                     rwy << QString();
             };
             end(h, l);
             end(l, h);
-            if (!m_writer.replace("GEN", "RWY", rwy, &why)) {
+            if (!m_writer.replace(table(T::RWY), rwy, &why)) {
                 ++m_summary.refused;
                 if (m_observer)
                     m_observer->refused(m_fileLabel, p.line, why);
@@ -1181,7 +1209,7 @@ bool Conversion::convertAirports()
             while (com.size() < 10)
                 com << QStringLiteral("0.0");
             com << lat << lon;
-            if (!m_writer.replace("GEN", "COM", com, &why)) {
+            if (!m_writer.replace(table(T::COM), com, &why)) {
                 ++m_summary.refused;
                 if (m_observer)
                     m_observer->refused(m_fileLabel, p.line, why);
@@ -1215,10 +1243,10 @@ bool Conversion::convertAirports()
         if (!airportRow) {
             // Rows the tables have no place for (pavement, lights, signs,
             // taxi routes, helipads...) and unknown codes.
-            static const QSet<int> known = {14,  15,   18,   19,   20,   21,   101,  102,  110,
-                                            111, 112,  113,  114,  115,  116,  120,  121,  130,
-                                            1000, 1001, 1002, 1003, 1004, 1100, 1101, 1200, 1201,
-                                            1202, 1204, 1300, 1301};
+            static const QSet<int> known = {14,   15,   18,   19,   20,   21,   101,  102,
+                                            110,  111,  112,  113,  114,  115,  116,  120,
+                                            121,  130,  1000, 1001, 1002, 1003, 1004, 1100,
+                                            1101, 1200, 1201, 1202, 1204, 1300, 1301};
             if (!known.contains(code))
                 skip();
             continue;
@@ -1255,7 +1283,8 @@ bool Conversion::convertAirports()
             if (ok)
                 p.runways << r;
             else if (r.width >= 0)
-                refuse(reader, Texts::tr("piste tronquée ou illisible (%1 champ(s))").arg(row.count()));
+                refuse(reader,
+                       Texts::tr("piste tronquée ou illisible (%1 champ(s))").arg(row.count()));
         } else if (code == 1302) {
             if (row.field(1) == "faa_code")
                 p.faa = row.text(2);
@@ -1367,7 +1396,7 @@ bool Conversion::convertNavaids()
                                      fixed(angle, 2),
                                      QStringLiteral("0.0"),
                                      fixed(n.range, 1)};
-            if (!m_writer.replace("GEN", "ILS", ils, &why))
+            if (!m_writer.replace(table(T::ILS), ils, &why))
                 refuse(reader, why);
             continue;
         }
@@ -1425,7 +1454,7 @@ bool Conversion::convertNavaids()
                                  QString::number(qRound(n.elevation)),
                                  QStringLiteral("0.0"),
                                  fixed(n.range, 1)};
-        if (!m_writer.replace("GEN", "NAV", nav, &why))
+        if (!m_writer.replace(table(T::NAV), nav, &why))
             refuse(reader, why);
     }
     return endPass(reader);
@@ -1493,7 +1522,7 @@ bool Conversion::convertFixes()
                                  QStringLiteral("0"),
                                  QString()};
         QString why;
-        if (!m_writer.replace("WPT", "WPT", wpt, &why))
+        if (!m_writer.replace(table(T::WPT), wpt, &why))
             refuse(reader, why);
     }
     return endPass(reader);
@@ -1580,8 +1609,8 @@ bool Conversion::convertAirways()
             refuse(reader, Texts::tr("niveau ou altitudes illisibles"));
             continue;
         }
-        const QStringList names = row.text(levelField + 3).split(QLatin1Char('-'),
-                                                                 Qt::SkipEmptyParts);
+        const QStringList names =
+            row.text(levelField + 3).split(QLatin1Char('-'), Qt::SkipEmptyParts);
         const bool inside =
             m_filter.contains(ends[0].region, ends[0].country, ends[0].lat, ends[0].lon) ||
             m_filter.contains(ends[1].region, ends[1].country, ends[1].lat, ends[1].lon);
@@ -1607,9 +1636,8 @@ bool Conversion::convertAirways()
                 ats << ends[e].key << QString::number(ends[e].ntyp) << row.text(3 * e)
                     << ends[e].country;
             ats << fixed(distance, 1) << fixed(inbound, 1) << fixed(outbound, 1)
-                << QString::number(low * 100) << QString::number(high * 100)
-                << arcsec(ends[0].lat) << eastArcsec(ends[0].lon) << arcsec(ends[1].lat)
-                << eastArcsec(ends[1].lon);
+                << QString::number(low * 100) << QString::number(high * 100) << arcsec(ends[0].lat)
+                << eastArcsec(ends[0].lon) << arcsec(ends[1].lat) << eastArcsec(ends[1].lon);
             if (!m_writer.replace("RTE", "ATSROUTE", ats, &why)) {
                 refuse(reader, why);
                 break;
@@ -1638,8 +1666,8 @@ Summary Conversion::run(const QString &outFile)
         if (!s.files[k].isEmpty())
             m_total += passes[k] * QFileInfo(s.files[k]).size();
     }
-    qDebug() << "navdata conversion" << s.files[0] << s.files[1] << s.files[2] << s.files[3]
-             << "->" << outFile;
+    qDebug() << "navdata conversion" << s.files[0] << s.files[1] << s.files[2] << s.files[3] << "->"
+             << outFile;
     QString error;
     bool ok = m_writer.open(outFile, &error);
     if (!ok)
@@ -1665,7 +1693,10 @@ Summary Conversion::run(const QString &outFile)
         m_summary.error = m_error;
     if (m_observer && ok)
         m_observer->progress(m_linesDone, m_linesDone);
-    qDebug() << "navdata conversion" << (ok ? "done" : m_cancelled ? "cancelled" : "failed")
+    qDebug() << "navdata conversion"
+             << (ok            ? "done"
+                 : m_cancelled ? "cancelled"
+                               : "failed")
              << m_summary.written << "refused" << m_summary.refused << m_summary.error;
     return m_summary;
 }

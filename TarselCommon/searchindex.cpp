@@ -1,6 +1,6 @@
 #include "searchindex.h"
 
-#include "tarselschema.h"
+#include "editortables.h"
 
 #include <QSqlDatabase>
 #include <QSqlField>
@@ -16,27 +16,14 @@
 
 QVector<SearchRules::Column> SearchRules::columns(int table)
 {
-    constexpr Match S = Match::StartsWith;
-    constexpr Match C = Match::Contains;
-    switch (table) {
-    case TarselSchema::APT:
-    case TarselSchema::NAV:
-    case TarselSchema::WPT:
-        return {{"ukey", S}, {"iden", S}, {"name", C}};
-    case TarselSchema::COM:
-        return {{"capt", S}, {"cnam", S}, {"ckey", C}};
-    case TarselSchema::RWY:
-        return {{"rapt", S}};
-    case TarselSchema::ILS:
-        return {{"iapt", S}, {"iils", S}, {"name", C}, {"ikey", C}};
-    default:
-        return {};
-    }
+    const TarselSchema::EditorTable *t = TarselSchema::editorTable(table);
+    return t != nullptr ? t->keyed.search : QVector<Column>();
 }
 
 bool SearchRules::hasAirportFallback(int table)
 {
-    return table == TarselSchema::COM || table == TarselSchema::RWY || table == TarselSchema::ILS;
+    const TarselSchema::EditorTable *t = TarselSchema::editorTable(table);
+    return t != nullptr && t->searchesByAirport();
 }
 
 namespace {
@@ -265,7 +252,7 @@ SearchTable::SearchTable(int table, const QSqlRecord &header) : m_table(table), 
     for (const SearchRules::Column &rule : SearchRules::columns(table)) {
         Column column;
         column.match = rule.match;
-        column.field = header.indexOf(QLatin1String(rule.name));
+        column.field = header.indexOf(rule.column);
         column.start.append(0);
         m_columns.append(column);
     }

@@ -23,6 +23,8 @@
 // the same read as the map's records), and then only read: it is shared as
 // a pointer to const between threads.
 
+#include "editortables.h"
+
 #include <QByteArray>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -36,17 +38,9 @@ class QSqlQuery;
 
 namespace SearchRules {
 
-enum class Match
-{
-    StartsWith, // LIKE 'text%'
-    Contains    // LIKE '%text%'
-};
-
-struct Column
-{
-    const char *name;
-    Match match;
-};
+// How a column is matched, and a column with its match: the catalogue's.
+using Match = TarselSchema::Match;
+using Column = TarselSchema::SearchColumn;
 
 // The search columns of a searchable table (TarselSchema::TableIndex APT to
 // WPT), in the order they are tried; empty for any other index.

@@ -1020,13 +1020,13 @@ StateDiff::State StateDiff::fromInstallation(const QString &simDirectory)
     State s;
     s.kind = State::Installation;
     s.name = simDirectory;
-    CGlobalVar settings;
-    settings.dirTarsel.setPath(simDirectory);
-    settings.initDBPath();
+    Installation installation;
+    installation.root.setPath(simDirectory);
+    installation.readDirectories();
     for (const Databases::Info &info : Databases::all()) {
         if (!info.hasTables)
             continue;
-        const QMap<QString, QString> files = databaseFiles(settings.*info.dir, info.code);
+        const QMap<QString, QString> files = databaseFiles(installation.directory(info), info.code);
         if (files.contains(info.code))
             s.files.insert(info.code, files.value(info.code));
     }

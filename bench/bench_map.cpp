@@ -7,6 +7,7 @@
 // ratio. Goals: under 16 ms median and 50 ms worst for the map's drawing.
 
 #include "cglobalvar.h"
+#include "geo.h"
 #include "mapdata.h"
 #include "mapview.h"
 #include "testinstall.h"
@@ -100,7 +101,7 @@ int main(int argc, char **argv)
 
     MapView view;
     view.resize(1024, 768);
-    view.setGrid(grid);
+    view.setGrid(&Geo::TileGrid::standard());
     view.setIndex(index);
 
     struct Zoom

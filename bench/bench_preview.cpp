@@ -120,7 +120,7 @@ int main(int argc, char **argv)
     settings.dirTarsel.setPath(dir.path());
     if (!settings.init())
         return 1;
-    const QHash<QString, QString> connections = Databases::connections(settings);
+    const QHash<QString, QString> connections = settings.databases.connections();
 
     QList<Kind> kinds;
     double mapMs = 0;

@@ -15,6 +15,7 @@
 #include "ceditglobalvar.h"
 #include "ciodatabase.h"
 #include "eventlooppausemeter.h"
+#include "geo.h"
 #include "indexloader.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
@@ -65,7 +66,7 @@ QStringList wordsOf(int table, const QString &genConnection, const QString &wptC
     for (int at : {rows / 3, 2 * rows / 3}) {
         q.exec(
             QStringLiteral("SELECT \"%1\", \"%2\" FROM %3 LIMIT 1 OFFSET %4")
-                .arg(QLatin1String(columns.first().name), QLatin1String(columns.last().name), name)
+                .arg(columns.first().column, columns.last().column, name)
                 .arg(at));
         if (!q.next())
             continue;
@@ -156,7 +157,7 @@ int main(int argc, char **argv)
             return QSqlDatabase::database(c, false).databaseName();
         };
         MapIndexReader reader(path(w.globalVar->connGEN), path(w.globalVar->connWPT));
-        reader.setGrid(w.globalVar);
+        reader.setGrid(&Geo::TileGrid::standard());
         reader.withSearch = withSearch;
         QElapsedTimer t;
         t.start();

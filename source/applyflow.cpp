@@ -283,7 +283,7 @@ void ApplyFlow::applyExportList(const QStringList &lines, const ExportListHooks 
 QHash<QString, QString> ApplyFlow::openFiles() const
 {
     QHash<QString, QString> files;
-    const QHash<QString, QString> connections = Databases::connections(*m_globalVar);
+    const QHash<QString, QString> connections = m_globalVar->databases.connections();
     for (auto it = connections.cbegin(); it != connections.cend(); ++it) {
         if (it.value().isEmpty())
             continue;

@@ -375,7 +375,7 @@ int runPreview(const Options &o)
         return code;
     QString error;
     const PreviewResult r =
-        ExchangePreview::previewFile(o.file, Databases::connections(settings), &error, o.encoding);
+        ExchangePreview::previewFile(o.file, settings.databases.connections(), &error, o.encoding);
     if (!error.isEmpty())
         return unreadable(o.file, error);
     out() << preview(r, o.json);
@@ -541,7 +541,7 @@ int runExport(const Options &o)
     // The export's database; its connection is empty when it did not open.
     const TarselSchema::EditorTable *table = TarselSchema::editorTable(o.exportKind);
     const QString code = table != nullptr ? table->dbCode : o.exportKind;
-    const QString connection = Databases::connections(settings).value(code);
+    const QString connection = settings.databases.connections().value(code);
     if (connection.isEmpty())
         return setupError(CommandLine::tr("La base de données %1 n'est pas ouverte.").arg(code));
     const QString file = QFileInfo(o.file).absoluteFilePath();

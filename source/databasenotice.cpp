@@ -49,7 +49,7 @@ QString DatabaseNotice::textFor(const CGlobalVar &globalVar)
             .arg(names.join(QLatin1String(", ")));
     }
     for (const Databases::Info &info : Databases::all()) {
-        if (info.hasTables && !(globalVar.*info.conn).isEmpty())
+        if (info.hasTables && !globalVar.databases.connection(info).isEmpty())
             return QString();
     }
     const QString dir = globalVar.dirTarsel.path();

@@ -95,15 +95,15 @@ QString chooserStart()
 // through the simulator's configuration file.
 qint64 databaseFilesSize(const QDir &dirTarsel)
 {
-    CGlobalVar probe;
-    probe.dirTarsel = dirTarsel;
-    probe.initDBPath();
+    Installation probe;
+    probe.root = dirTarsel;
+    probe.readDirectories();
     qint64 total = 0;
     for (const Databases::Info &info : Databases::all()) {
         if (!info.hasTables)
             continue;
         const QFileInfoList files =
-            (probe.*info.dir).entryInfoList({QStringLiteral("*.db")}, QDir::Files);
+            probe.directory(info).entryInfoList({QStringLiteral("*.db")}, QDir::Files);
         for (const QFileInfo &file : files)
             total += file.size();
     }
@@ -266,7 +266,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
 MainWindow::~MainWindow()
 {
-    // The background read uses the singleton's tile grid.
+    // The background read must not outlive the window.
     if (indexLoader)
         indexLoader->stop();
     CEditGlobalVar::deleteInstance();
@@ -420,11 +420,11 @@ void MainWindow::searchInTable(bool exact)
     const TarselSchema::EditorTable *table = TarselSchema::editorTable(tableIndex);
     const TarselSchema::EditorTable *airports = TarselSchema::editorTable(TarselSchema::APT);
     auto connectionOf = [this](const TarselSchema::EditorTable *t) {
-        return QSqlDatabase::database(globalVar->*Databases::find(t->dbCode)->conn);
+        return QSqlDatabase::database(globalVar->databases.connection(t->dbCode));
     };
     // Without its database a search can only fail: said once, then nothing.
     const TarselSchema::EditorTable *searched = table != nullptr ? table : airports;
-    if (!QSqlDatabase::database(globalVar->*Databases::find(searched->dbCode)->conn, false)
+    if (!QSqlDatabase::database(globalVar->databases.connection(searched->dbCode), false)
              .isOpen()) {
         if (!noDatabaseSaid) {
             noDatabaseSaid = true;

@@ -8,6 +8,7 @@
 #include "ceditglobalvar.h"
 #include "editorsettings.h"
 #include "exportlist.h"
+#include "geo.h"
 #include "indexloader.h"
 #include "mapdata.h"
 #include "mapview.h"
@@ -77,7 +78,7 @@ void MainWindow::setupMap()
     dock->setObjectName(QStringLiteral("mapDock"));
     mapView = new MapView(dock);
     mapView->setObjectName(QStringLiteral("mapView"));
-    mapView->setGrid(globalVar);
+    mapView->setGrid(&Geo::TileGrid::standard());
     setMapDatabases();
     dock->setWidget(mapView);
 

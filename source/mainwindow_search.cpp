@@ -10,6 +10,7 @@
 #include "applyflow.h"
 #include "backgroundjob.h"
 #include "ceditglobalvar.h"
+#include "geo.h"
 #include "indexloader.h"
 #include "mapview.h"
 #include "searchindex.h"
@@ -19,7 +20,7 @@ void MainWindow::setupSearchIndex()
 {
     indexLoader = new IndexLoader(this);
     setMapDatabases();
-    indexLoader->setGrid(globalVar);
+    indexLoader->setGrid(&Geo::TileGrid::standard());
     if (mapView)
         mapView->setLoader(indexLoader);
     indexLoader->load();

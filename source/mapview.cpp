@@ -2,7 +2,7 @@
 
 #include "indexloader.h"
 
-#include "cglobalvar.h"
+#include "geo.h"
 #include "tarselschema.h"
 
 #include <QDebug>
@@ -216,7 +216,7 @@ MapView::~MapView()
     stopLoading();
 }
 
-void MapView::setGrid(const CGlobalVar *grid)
+void MapView::setGrid(const Geo::TileGrid *grid)
 {
     m_grid = grid;
 }

@@ -30,7 +30,9 @@
 #include <functional>
 #include <memory>
 
-class CGlobalVar;
+namespace Geo {
+class TileGrid;
+}
 class IndexLoader;
 
 class MapView : public QWidget
@@ -47,8 +49,8 @@ public:
     static const QColor deletedColour;
     static const QColor movedColour;
 
-    // The tile grid of the simulator (its latitude tables must be built).
-    void setGrid(const CGlobalVar *grid);
+    // The tile grid of the simulator.
+    void setGrid(const Geo::TileGrid *grid);
     // Database files to read; the reading starts when the view is first
     // shown, or at once with loadNow.
     void setDatabases(const QString &genPath, const QString &wptPath);
@@ -174,7 +176,7 @@ private:
     void drawChanges(QPainter &p) const;
 
     MapViewport m_view;
-    const CGlobalVar *m_grid = nullptr;
+    const Geo::TileGrid *m_grid = nullptr;
     std::shared_ptr<const MapIndex> m_index;
     MapRecord m_current;
     QVector<MapChange> m_changes;

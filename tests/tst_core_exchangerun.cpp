@@ -170,7 +170,7 @@ private:
     ExchangeRunSummary run(const QStringList &lines, const ExchangeRunPolicy &policy,
                            Recorder &recorder)
     {
-        return ExchangeRun(Databases::connections(*m_settings), policy, recorder).run(lines);
+        return ExchangeRun(m_settings->databases.connections(), policy, recorder).run(lines);
     }
 
     std::unique_ptr<TestInstall> m_install;

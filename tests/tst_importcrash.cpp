@@ -67,7 +67,7 @@ int runChild()
 
     if (qEnvironmentVariableIsSet(killAtVariable)) {
         KillingObserver observer(qEnvironmentVariableIntValue(killAtVariable));
-        ExchangeRun(Databases::connections(settings), CIODataBase::importPolicy(settings), observer)
+        ExchangeRun(settings.databases.connections(), CIODataBase::importPolicy(settings), observer)
             .run(CIODataBase::readLines(file));
         return 4; // not reached: the run passes the line it dies at
     }

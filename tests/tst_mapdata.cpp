@@ -3,6 +3,7 @@
 // tile index read from a demo installation.
 
 #include "cglobalvar.h"
+#include "geo.h"
 #include "mapdata.h"
 #include "tarselschema.h"
 #include "testinstall.h"
@@ -153,7 +154,7 @@ void TestMapData::tilesCoverView()
     double south, north, west, east;
     view.bounds(&south, &north, &west, &east);
     QVector<int> keys;
-    QVERIFY(MapTiles::tilesCovering(grid, south, north, west, east, 400, &keys));
+    QVERIFY(MapTiles::tilesCovering(Geo::TileGrid::standard(), south, north, west, east, 400, &keys));
     // Every tile holding a corner or the centre of the view is listed, as
     // the simulator's grid computes it from arcseconds east.
     auto tileOf = [this](double la, double lo) {
@@ -172,9 +173,9 @@ void TestMapData::tilesCoverView()
 void TestMapData::tilesRefuseTooLargeView()
 {
     QVector<int> keys{1, 2};
-    QVERIFY(!MapTiles::tilesCovering(grid, -80, 80, -180, 180, 1000, &keys));
+    QVERIFY(!MapTiles::tilesCovering(Geo::TileGrid::standard(), -80, 80, -180, 180, 1000, &keys));
     QVERIFY(keys.isEmpty());
-    QVERIFY(MapTiles::tilesCovering(grid, -89.9, 89.9, -180, 180, 70000, &keys));
+    QVERIFY(MapTiles::tilesCovering(Geo::TileGrid::standard(), -89.9, 89.9, -180, 180, 70000, &keys));
     QCOMPARE(keys.size(), 256 * 256);
 }
 

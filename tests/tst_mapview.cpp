@@ -570,7 +570,7 @@ void TestMapView::previewShownFromItsDialog()
         line("MOPARFR", {{"wlat", "176300"}})};
     QVERIFY(!lines.contains(QString()));
     const PreviewResult preview = ExchangePreview::previewLines(
-        lines, Databases::connections(*window->globalVar), ExchangePreview::ExchangeFile);
+        lines, window->globalVar->databases.connections(), ExchangePreview::ExchangeFile);
     QCOMPARE(preview.added.size(), 1);
     QCOMPARE(preview.deleted.size(), 1);
 

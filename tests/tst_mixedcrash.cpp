@@ -65,7 +65,7 @@ int runChild()
     ChildOutput out;
     out.say("begin");
     const ExchangeRunSummary s =
-        ExchangeRun(Databases::connections(settings), ExchangeRunPolicy::exchangeFile(settings.OSMDB),
+        ExchangeRun(settings.databases.connections(), ExchangeRunPolicy::exchangeFile(settings.OSMDB),
                     out)
             .run(lines);
     return s.reachedEnd() && s.problems.isEmpty() ? 0 : 1;

@@ -318,6 +318,8 @@ void TestSchema::editorRowsAgreeWithTheirFields()
             QVERIFY2(field(c) != nullptr, qPrintable(where + c));
         if (!t.tileKey.isEmpty())
             QCOMPARE(field(t.tileKey)->type, 'I');
+        if (!t.country.isEmpty())
+            QCOMPARE(field(t.country)->type, 'C');
         // The record editor finds coordinates by their labels, the map and
         // the preview by these columns: both name the same fields.
         QVERIFY(!t.positions.isEmpty());
@@ -399,7 +401,7 @@ void TestSchema::editorRowsReadTheDemoInstallation()
     CGlobalVar *settings = install.settings();
     const EditorTable &airports = *editorTable(APT);
     for (const EditorTable &t : editorTables()) {
-        const QSqlDatabase db = QSqlDatabase::database(settings->*Databases::find(t.dbCode)->conn);
+        const QSqlDatabase db = QSqlDatabase::database(settings->databases.connection(t.dbCode));
         QSqlQuery info(db);
         QVERIFY(info.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(t.code)));
         QStringList names;
