@@ -19,6 +19,7 @@
 #include "sqlmgr.h"
 #include "sqlnames.h"
 #include "tarselschema.h"
+#include "version.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -42,7 +43,7 @@
 #include <QStringListModel>
 #include <QTableWidgetItem>
 
-const char *const MainWindow::version = "0.12";
+const char *const MainWindow::version = TARSEL_VERSION;
 
 namespace {
 

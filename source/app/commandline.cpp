@@ -9,12 +9,12 @@
 #include "editortables.h"
 #include "exchangepreview.h"
 #include "loghandler.h"
-#include "mainwindow.h"
 #include "navdatacommand.h"
 #include "runbackup.h"
 #include "sqlmgr.h"
 #include "statediff.h"
 #include "userprompts.h"
+#include "version.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -696,7 +696,7 @@ int CommandLine::run(const QStringList &arguments)
         out() << helpText();
         break;
     case Options::Version:
-        out() << QStringLiteral("Tarsel Editor %1").arg(QLatin1String(MainWindow::version))
+        out() << QStringLiteral("Tarsel Editor %1").arg(QLatin1String(TARSEL_VERSION))
               << Qt::endl;
         break;
     case Options::Preview:
