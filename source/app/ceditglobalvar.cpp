@@ -1,24 +1,24 @@
 #include "ceditglobalvar.h"
 
-#include "backupstore.h"
-#include "editorsettings.h"
 #include "loghandler.h"
 
 #include <QDebug>
-#include <QSettings>
-
-using namespace EditorSettings;
 
 CEditGlobalVar *CEditGlobalVar::instance = nullptr;
 
 CEditGlobalVar *CEditGlobalVar::getInstance()
+{
+    return getInstance(EditorSettings());
+}
+
+CEditGlobalVar *CEditGlobalVar::getInstance(const EditorSettings &settings)
 {
     if (instance) {
         qWarning() << "Singleton already created";
         return instance;
     }
     qWarning() << "Creating singleton";
-    instance = new CEditGlobalVar;
+    instance = new CEditGlobalVar(settings);
     instance->loadSettings();
     return instance;
 }
@@ -36,57 +36,28 @@ CEditGlobalVar::~CEditGlobalVar()
 
 void CEditGlobalVar::saveSettings()
 {
-    QSettings settings(fileName(), QSettings::IniFormat);
-    // An empty work directory is never saved: the next start asks again.
-    if (!dirWork.path().isEmpty())
-        settings.setValue(QLatin1String(WorkDirKey), dirWork.path());
-    if (!lastCountry.isEmpty())
-        settings.setValue(QLatin1String(CountryKey), lastCountry);
+    m_settings.setWorkDirectory(dirWork.path());
+    m_settings.setLastCountry(lastCountry);
     if (hasWindowPos)
-        settings.setValue(QLatin1String(WindowPosKey), windowPos);
-    for (int tab = 0; tab < tabSizes.size(); ++tab) {
-        if (tabSizes.at(tab).isValid())
-            settings.setValue(tabSizeKey(tab), tabSizes.at(tab));
-    }
+        m_settings.setWindowPosition(windowPos);
+    for (int tab = 0; tab < tabSizes.size(); ++tab)
+        m_settings.setTabSize(tab, tabSizes.at(tab));
 }
 
 void CEditGlobalVar::loadSettings()
 {
-    dirWork.setPath(savedWorkDirectory());
-    const QSettings settings(fileName(), QSettings::IniFormat);
-    lastCountry = settings.value(QLatin1String(CountryKey)).toString().trimmed();
-    const QVariant pos = settings.value(QLatin1String(WindowPosKey));
-    hasWindowPos = pos.canConvert<QPoint>() && pos.isValid();
-    windowPos = pos.toPoint();
-    for (int tab = 0; tab < tabSizes.size(); ++tab) {
-        const QSize size = settings.value(tabSizeKey(tab)).toSize();
-        tabSizes[tab] = size.isValid() && !size.isEmpty() ? size : QSize();
-    }
-}
-
-QString CEditGlobalVar::savedWorkDirectory()
-{
-    return EditorSettings::savedWorkDirectory();
-}
-
-bool CEditGlobalVar::previewEnabled()
-{
-    const QSettings settings(fileName(), QSettings::IniFormat);
-    return settings.value(QLatin1String(PreviewKey), true).toBool();
+    dirWork.setPath(m_settings.workDirectory());
+    lastCountry = m_settings.lastCountry();
+    const std::optional<QPoint> pos = m_settings.windowPosition();
+    hasWindowPos = pos.has_value();
+    windowPos = pos.value_or(QPoint());
+    for (int tab = 0; tab < tabSizes.size(); ++tab)
+        tabSizes[tab] = m_settings.tabSize(tab);
 }
 
 void CEditGlobalVar::setPreviewEnabled(bool enabled)
 {
-    QSettings settings(fileName(), QSettings::IniFormat);
-    settings.setValue(QLatin1String(PreviewKey), enabled);
-}
-
-int CEditGlobalVar::backupKeepCount()
-{
-    const QSettings settings(fileName(), QSettings::IniFormat);
-    bool ok = false;
-    const int count = settings.value(QLatin1String(BackupKeepKey)).toInt(&ok);
-    return ok && count > 0 ? count : BackupStore::DefaultKeepCount;
+    EditorSettings().setPreviewEnabled(enabled);
 }
 
 EditorSettings::Locations CEditGlobalVar::useLocationsFor(const QString &startDir)
