@@ -25,7 +25,7 @@ constexpr char MapDockAreaKey[] = "area";
 constexpr char MapDockFloatingKey[] = "floating";
 constexpr char MapDockGeometryKey[] = "geometry";
 
-QString key(const char *name)
+QString settingsKey(const char *name)
 {
     return QLatin1String(name);
 }
@@ -67,7 +67,7 @@ EditorSettings::EditorSettings(const QString &file) : m_file(file) {}
 QString EditorSettings::workDirectory() const
 {
     const QSettings settings(m_file, QSettings::IniFormat);
-    return settings.value(key(WorkDirKey), QString()).toString();
+    return settings.value(settingsKey(WorkDirKey), QString()).toString();
 }
 
 void EditorSettings::setWorkDirectory(const QString &path)
@@ -75,7 +75,7 @@ void EditorSettings::setWorkDirectory(const QString &path)
     if (path.isEmpty())
         return;
     QSettings settings(m_file, QSettings::IniFormat);
-    settings.setValue(key(WorkDirKey), path);
+    settings.setValue(settingsKey(WorkDirKey), path);
 }
 
 QString EditorSettings::knownSimulatorDirectory() const
@@ -84,20 +84,20 @@ QString EditorSettings::knownSimulatorDirectory() const
     if (isSimulatorDirectory(beside))
         return beside;
     const QSettings settings(m_file, QSettings::IniFormat);
-    const QString remembered = settings.value(key(SimulatorDirKey)).toString();
+    const QString remembered = settings.value(settingsKey(SimulatorDirKey)).toString();
     return isSimulatorDirectory(remembered) ? remembered : QString();
 }
 
 void EditorSettings::rememberSimulatorDirectory(const QString &dir)
 {
     QSettings settings(m_file, QSettings::IniFormat);
-    settings.setValue(key(SimulatorDirKey), QDir(dir).absolutePath());
+    settings.setValue(settingsKey(SimulatorDirKey), QDir(dir).absolutePath());
 }
 
 QString EditorSettings::lastCountry() const
 {
     const QSettings settings(m_file, QSettings::IniFormat);
-    return settings.value(key(CountryKey)).toString().trimmed();
+    return settings.value(settingsKey(CountryKey)).toString().trimmed();
 }
 
 void EditorSettings::setLastCountry(const QString &country)
@@ -105,13 +105,13 @@ void EditorSettings::setLastCountry(const QString &country)
     if (country.trimmed().isEmpty())
         return;
     QSettings settings(m_file, QSettings::IniFormat);
-    settings.setValue(key(CountryKey), country.trimmed());
+    settings.setValue(settingsKey(CountryKey), country.trimmed());
 }
 
 std::optional<QPoint> EditorSettings::windowPosition() const
 {
     const QSettings settings(m_file, QSettings::IniFormat);
-    const QVariant pos = settings.value(key(WindowPosKey));
+    const QVariant pos = settings.value(settingsKey(WindowPosKey));
     if (!pos.isValid() || !pos.canConvert<QPoint>())
         return std::nullopt;
     return pos.toPoint();
@@ -120,7 +120,7 @@ std::optional<QPoint> EditorSettings::windowPosition() const
 void EditorSettings::setWindowPosition(const QPoint &pos)
 {
     QSettings settings(m_file, QSettings::IniFormat);
-    settings.setValue(key(WindowPosKey), pos);
+    settings.setValue(settingsKey(WindowPosKey), pos);
 }
 
 QSize EditorSettings::tabSize(int tab) const
@@ -143,46 +143,46 @@ void EditorSettings::setTabSize(int tab, const QSize &size)
 bool EditorSettings::previewEnabled() const
 {
     const QSettings settings(m_file, QSettings::IniFormat);
-    return settings.value(key(PreviewKey), true).toBool();
+    return settings.value(settingsKey(PreviewKey), true).toBool();
 }
 
 void EditorSettings::setPreviewEnabled(bool enabled)
 {
     QSettings settings(m_file, QSettings::IniFormat);
-    settings.setValue(key(PreviewKey), enabled);
+    settings.setValue(settingsKey(PreviewKey), enabled);
 }
 
 int EditorSettings::backupKeepCount() const
 {
     const QSettings settings(m_file, QSettings::IniFormat);
     bool ok = false;
-    const int count = settings.value(key(BackupKeepKey)).toInt(&ok);
+    const int count = settings.value(settingsKey(BackupKeepKey)).toInt(&ok);
     return ok && count > 0 ? count : BackupStore::DefaultKeepCount;
 }
 
 EditorSettings::MapDock EditorSettings::mapDock() const
 {
     QSettings settings(m_file, QSettings::IniFormat);
-    settings.beginGroup(key(MapDockGroup));
+    settings.beginGroup(settingsKey(MapDockGroup));
     MapDock dock;
-    const int area = settings.value(key(MapDockAreaKey), static_cast<int>(dock.area)).toInt();
+    const int area = settings.value(settingsKey(MapDockAreaKey), static_cast<int>(dock.area)).toInt();
     if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ||
         area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea)
         dock.area = static_cast<Qt::DockWidgetArea>(area);
-    dock.visible = settings.value(key(MapDockVisibleKey), dock.visible).toBool();
-    dock.floating = settings.value(key(MapDockFloatingKey), dock.floating).toBool();
-    dock.geometry = settings.value(key(MapDockGeometryKey)).toByteArray();
+    dock.visible = settings.value(settingsKey(MapDockVisibleKey), dock.visible).toBool();
+    dock.floating = settings.value(settingsKey(MapDockFloatingKey), dock.floating).toBool();
+    dock.geometry = settings.value(settingsKey(MapDockGeometryKey)).toByteArray();
     return dock;
 }
 
 void EditorSettings::setMapDock(const MapDock &dock)
 {
     QSettings settings(m_file, QSettings::IniFormat);
-    settings.beginGroup(key(MapDockGroup));
-    settings.setValue(key(MapDockVisibleKey), dock.visible);
-    settings.setValue(key(MapDockAreaKey), static_cast<int>(dock.area));
-    settings.setValue(key(MapDockFloatingKey), dock.floating);
-    settings.setValue(key(MapDockGeometryKey), dock.geometry);
+    settings.beginGroup(settingsKey(MapDockGroup));
+    settings.setValue(settingsKey(MapDockVisibleKey), dock.visible);
+    settings.setValue(settingsKey(MapDockAreaKey), static_cast<int>(dock.area));
+    settings.setValue(settingsKey(MapDockFloatingKey), dock.floating);
+    settings.setValue(settingsKey(MapDockGeometryKey), dock.geometry);
 }
 
 QString EditorSettings::fileName()

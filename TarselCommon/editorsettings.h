@@ -36,7 +36,7 @@ class EditorSettings
 public:
     // The file in use by the program (fileName()) unless another is named.
     explicit EditorSettings(const QString &file = fileName());
-    QString filePath() const { return m_file; }
+    QString settingsFile() const { return m_file; }
 
     // The work directory: empty until chosen. An empty path is not saved, so
     // the next start asks again.

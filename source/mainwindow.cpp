@@ -404,7 +404,7 @@ void MainWindow::on_actionAbout_triggered()
                 .arg(QLatin1String(version)) +
             QStringLiteral("\n\n") +
             tr("Réglages : %1\nJournal : %2\nSauvegardes : %3")
-                .arg(native(m_settings.filePath()), native(debugLogFileName()), backups));
+                .arg(native(m_settings.settingsFile()), native(debugLogFileName()), backups));
 }
 
 void MainWindow::on_actionAboutQt_triggered()

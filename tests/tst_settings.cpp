@@ -143,7 +143,7 @@ private slots:
         CEditGlobalVar::deleteInstance();
         QVERIFY(!QFile::exists("editor.ini"));
 
-        const EditorSettings reader(settings.filePath());
+        const EditorSettings reader(settings.settingsFile());
         QCOMPARE(reader.workDirectory(), QString("/w"));
         QCOMPARE(reader.lastCountry(), QString("IT"));
         QCOMPARE(reader.windowPosition(), std::optional<QPoint>(QPoint(5, -6)));
