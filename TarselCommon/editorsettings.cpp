@@ -1,5 +1,7 @@
 #include "editorsettings.h"
 
+#include "backupstore.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -7,9 +9,30 @@
 
 namespace {
 
+// The file's name beside the program, and its keys.
+constexpr char SettingsFile[] = "editor.ini";
+constexpr char WorkDirKey[] = "dir/dirWork";        // the work directory
+constexpr char SimulatorDirKey[] = "dir/dirTarsel"; // the simulator directory chosen by the user
+constexpr char CountryKey[] = "import/country";     // last country of the raw import
+constexpr char WindowPosKey[] = "window/pos";       // the main window's position
+constexpr char TabSizeKey[] = "window/tab%1";       // the size of tab %1 (0 ... 2)
+constexpr char PreviewKey[] = "options/preview";    // preview before each update
+constexpr char BackupKeepKey[] = "backup/keep";     // backups kept
+// The map dock: a group and its keys.
+constexpr char MapDockGroup[] = "mapDock";
+constexpr char MapDockVisibleKey[] = "visible";
+constexpr char MapDockAreaKey[] = "area";
+constexpr char MapDockFloatingKey[] = "floating";
+constexpr char MapDockGeometryKey[] = "geometry";
+
+QString settingsKey(const char *name)
+{
+    return QLatin1String(name);
+}
+
 QString &currentFileName()
 {
-    static QString name = QStringLiteral("editor.ini");
+    static QString name = QLatin1String(SettingsFile);
     return name;
 }
 
@@ -39,68 +62,160 @@ QString stateFolder()
 
 } // namespace
 
-namespace EditorSettings {
+EditorSettings::EditorSettings(const QString &file) : m_file(file) {}
 
-QString tabSizeKey(int tab)
+QString EditorSettings::workDirectory() const
 {
-    return QStringLiteral("window/tab%1").arg(tab);
+    const QSettings settings(m_file, QSettings::IniFormat);
+    return settings.value(settingsKey(WorkDirKey), QString()).toString();
 }
 
-QString fileName()
+void EditorSettings::setWorkDirectory(const QString &path)
 {
-    return currentFileName();
+    if (path.isEmpty())
+        return;
+    QSettings settings(m_file, QSettings::IniFormat);
+    settings.setValue(settingsKey(WorkDirKey), path);
 }
 
-void setFileName(const QString &path)
-{
-    currentFileName() = path;
-}
-
-bool isSimulatorDirectory(const QString &dir)
-{
-    return !dir.isEmpty() && QFileInfo(QDir(dir), QLatin1String(SimulatorMarker)).isFile();
-}
-
-bool startedInsideSimulator(const QString &startDir)
-{
-    return isSimulatorDirectory(startDir + QStringLiteral("/../.."));
-}
-
-Locations locationsFor(const QString &startDir)
-{
-    Locations where;
-    where.insideSimulator = startedInsideSimulator(startDir);
-    if (where.insideSimulator) {
-        where.settings = QStringLiteral("editor.ini");
-        where.debugLog = QStringLiteral("editor_debug.log");
-    } else {
-        where.settings =
-            perUserFolder(QStandardPaths::GenericConfigLocation) + QStringLiteral("/editor.ini");
-        where.debugLog = stateFolder() + QStringLiteral("/editor_debug.log");
-    }
-    return where;
-}
-
-QString knownSimulatorDirectory()
+QString EditorSettings::knownSimulatorDirectory() const
 {
     const QString beside = QStringLiteral("../../");
     if (isSimulatorDirectory(beside))
         return beside;
-    const QSettings settings(fileName(), QSettings::IniFormat);
-    const QString remembered = settings.value(QLatin1String(SimulatorDirKey)).toString();
+    const QSettings settings(m_file, QSettings::IniFormat);
+    const QString remembered = settings.value(settingsKey(SimulatorDirKey)).toString();
     return isSimulatorDirectory(remembered) ? remembered : QString();
 }
 
-void rememberSimulatorDirectory(const QString &dir)
+void EditorSettings::rememberSimulatorDirectory(const QString &dir)
 {
-    QSettings settings(fileName(), QSettings::IniFormat);
-    settings.setValue(QLatin1String(SimulatorDirKey), QDir(dir).absolutePath());
+    QSettings settings(m_file, QSettings::IniFormat);
+    settings.setValue(settingsKey(SimulatorDirKey), QDir(dir).absolutePath());
 }
 
-QString savedWorkDirectory()
+QString EditorSettings::lastCountry() const
 {
-    const QSettings settings(fileName(), QSettings::IniFormat);
-    return settings.value(QLatin1String(WorkDirKey), QString()).toString();
+    const QSettings settings(m_file, QSettings::IniFormat);
+    return settings.value(settingsKey(CountryKey)).toString().trimmed();
 }
 
-} // namespace EditorSettings
+void EditorSettings::setLastCountry(const QString &country)
+{
+    if (country.trimmed().isEmpty())
+        return;
+    QSettings settings(m_file, QSettings::IniFormat);
+    settings.setValue(settingsKey(CountryKey), country.trimmed());
+}
+
+std::optional<QPoint> EditorSettings::windowPosition() const
+{
+    const QSettings settings(m_file, QSettings::IniFormat);
+    const QVariant pos = settings.value(settingsKey(WindowPosKey));
+    if (!pos.isValid() || !pos.canConvert<QPoint>())
+        return std::nullopt;
+    return pos.toPoint();
+}
+
+void EditorSettings::setWindowPosition(const QPoint &pos)
+{
+    QSettings settings(m_file, QSettings::IniFormat);
+    settings.setValue(settingsKey(WindowPosKey), pos);
+}
+
+QSize EditorSettings::tabSize(int tab) const
+{
+    if (tab < 0 || tab >= TabCount)
+        return QSize();
+    const QSettings settings(m_file, QSettings::IniFormat);
+    const QSize size = settings.value(QLatin1String(TabSizeKey).arg(tab)).toSize();
+    return size.isValid() && !size.isEmpty() ? size : QSize();
+}
+
+void EditorSettings::setTabSize(int tab, const QSize &size)
+{
+    if (tab < 0 || tab >= TabCount || !size.isValid() || size.isEmpty())
+        return;
+    QSettings settings(m_file, QSettings::IniFormat);
+    settings.setValue(QLatin1String(TabSizeKey).arg(tab), size);
+}
+
+bool EditorSettings::previewEnabled() const
+{
+    const QSettings settings(m_file, QSettings::IniFormat);
+    return settings.value(settingsKey(PreviewKey), true).toBool();
+}
+
+void EditorSettings::setPreviewEnabled(bool enabled)
+{
+    QSettings settings(m_file, QSettings::IniFormat);
+    settings.setValue(settingsKey(PreviewKey), enabled);
+}
+
+int EditorSettings::backupKeepCount() const
+{
+    const QSettings settings(m_file, QSettings::IniFormat);
+    bool ok = false;
+    const int count = settings.value(settingsKey(BackupKeepKey)).toInt(&ok);
+    return ok && count > 0 ? count : BackupStore::DefaultKeepCount;
+}
+
+EditorSettings::MapDock EditorSettings::mapDock() const
+{
+    QSettings settings(m_file, QSettings::IniFormat);
+    settings.beginGroup(settingsKey(MapDockGroup));
+    MapDock dock;
+    const int area = settings.value(settingsKey(MapDockAreaKey), static_cast<int>(dock.area)).toInt();
+    if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ||
+        area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea)
+        dock.area = static_cast<Qt::DockWidgetArea>(area);
+    dock.visible = settings.value(settingsKey(MapDockVisibleKey), dock.visible).toBool();
+    dock.floating = settings.value(settingsKey(MapDockFloatingKey), dock.floating).toBool();
+    dock.geometry = settings.value(settingsKey(MapDockGeometryKey)).toByteArray();
+    return dock;
+}
+
+void EditorSettings::setMapDock(const MapDock &dock)
+{
+    QSettings settings(m_file, QSettings::IniFormat);
+    settings.beginGroup(settingsKey(MapDockGroup));
+    settings.setValue(settingsKey(MapDockVisibleKey), dock.visible);
+    settings.setValue(settingsKey(MapDockAreaKey), static_cast<int>(dock.area));
+    settings.setValue(settingsKey(MapDockFloatingKey), dock.floating);
+    settings.setValue(settingsKey(MapDockGeometryKey), dock.geometry);
+}
+
+QString EditorSettings::fileName()
+{
+    return currentFileName();
+}
+
+void EditorSettings::setFileName(const QString &path)
+{
+    currentFileName() = path;
+}
+
+bool EditorSettings::isSimulatorDirectory(const QString &dir)
+{
+    return !dir.isEmpty() && QFileInfo(QDir(dir), QLatin1String(SimulatorMarker)).isFile();
+}
+
+bool EditorSettings::startedInsideSimulator(const QString &startDir)
+{
+    return isSimulatorDirectory(startDir + QStringLiteral("/../.."));
+}
+
+EditorSettings::Locations EditorSettings::locationsFor(const QString &startDir)
+{
+    Locations where;
+    where.insideSimulator = startedInsideSimulator(startDir);
+    if (where.insideSimulator) {
+        where.settings = QLatin1String(SettingsFile);
+        where.debugLog = QStringLiteral("editor_debug.log");
+    } else {
+        where.settings = perUserFolder(QStandardPaths::GenericConfigLocation) +
+                         QLatin1Char('/') + QLatin1String(SettingsFile);
+        where.debugLog = stateFolder() + QStringLiteral("/editor_debug.log");
+    }
+    return where;
+}

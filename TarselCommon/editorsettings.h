@@ -15,59 +15,101 @@
 // systems).
 //
 // The program chooses the place once at start-up (setFileName); until then
-// "editor.ini" in the current directory is used.
+// "editor.ini" in the current directory is used. The keys of the file and
+// their defaults are written in editorsettings.cpp alone.
 
+#include <QByteArray>
+#include <QPoint>
+#include <QSize>
 #include <QString>
+#include <QtGlobal>
 
-namespace EditorSettings {
+#include <optional>
 
-// Keys of "editor.ini".
-constexpr char WorkDirKey[] = "dir/dirWork";        // the work directory
-constexpr char SimulatorDirKey[] = "dir/dirTarsel"; // the simulator directory chosen by the user
-constexpr char CountryKey[] = "import/country";     // last country of the raw import
-constexpr char WindowPosKey[] = "window/pos";       // the main window's position
-QString tabSizeKey(int tab);                        // "window/tab0" ... "window/tab2"
-constexpr char PreviewKey[] = "options/preview";    // preview before each update
-constexpr char BackupKeepKey[] = "backup/keep";     // backups kept
-// The map dock: a group and its keys.
-constexpr char MapDockGroup[] = "mapDock";
-constexpr char MapDockVisibleKey[] = "visible";
-constexpr char MapDockAreaKey[] = "area";
-constexpr char MapDockFloatingKey[] = "floating";
-constexpr char MapDockGeometryKey[] = "geometry";
-
-// The file the marker of an installation is, and the program's own folder
-// name in the per-user directories.
-constexpr char SimulatorMarker[] = "WendTarsel.exe";
-constexpr char FolderName[] = "TarselEditor";
-
-// The settings file in use: "editor.ini" until setFileName.
-QString fileName();
-void setFileName(const QString &path);
-
-// Whether dir holds the simulator's program.
-bool isSimulatorDirectory(const QString &dir);
-// Whether startDir lies two levels below a simulator installation.
-bool startedInsideSimulator(const QString &startDir);
-
-// Where the files go for a program started in startDir (see above).
-struct Locations
+// A plain value: the settings file it reads and writes. Every getter reads
+// the file as it is now and every setter writes it at once, so that two
+// objects of the same file, the window's and the command line's, never
+// disagree. A missing or unreadable file gives every default; a file that
+// cannot be written is not reported.
+class EditorSettings
 {
-    bool insideSimulator = false;
-    QString settings; // "editor.ini", or an absolute path
-    QString debugLog; // "editor_debug.log", or an absolute path
+public:
+    // The file in use by the program (fileName()) unless another is named.
+    explicit EditorSettings(const QString &file = fileName());
+    QString settingsFile() const { return m_file; }
+
+    // The work directory: empty until chosen. An empty path is not saved, so
+    // the next start asks again.
+    QString workDirectory() const;
+    void setWorkDirectory(const QString &path);
+
+    // The simulator directory to use without asking, in this order: two
+    // levels above the current directory ("../../"), the directory
+    // remembered in the file; empty when neither holds the simulator.
+    QString knownSimulatorDirectory() const;
+    // Remembers the simulator directory the user chose (absolute).
+    void rememberSimulatorDirectory(const QString &dir);
+
+    // The country code last used by the raw import (trimmed); empty until
+    // one is used, and an empty one is not saved.
+    QString lastCountry() const;
+    void setLastCountry(const QString &country);
+
+    // The main window's position, none until it was once shown.
+    std::optional<QPoint> windowPosition() const;
+    void setWindowPosition(const QPoint &pos);
+    // The size of each of the window's tabs; invalid until the tab was
+    // shown (and an invalid or empty size is not saved).
+    static constexpr int TabCount = 3;
+    QSize tabSize(int tab) const;
+    void setTabSize(int tab, const QSize &size);
+
+    // Show what an update would change before applying it (on by default).
+    bool previewEnabled() const;
+    void setPreviewEnabled(bool enabled);
+    // How many backups of applies are kept (BackupStore::DefaultKeepCount
+    // unless a positive count is set).
+    int backupKeepCount() const;
+
+    // The map dock: whether it is shown (hidden the first time), the side it
+    // is docked on (one of the four sides; the right by default), whether it
+    // floats and its geometry then.
+    struct MapDock
+    {
+        bool visible = false;
+        Qt::DockWidgetArea area = Qt::RightDockWidgetArea;
+        bool floating = false;
+        QByteArray geometry;
+    };
+    MapDock mapDock() const;
+    void setMapDock(const MapDock &dock);
+
+    // The file the marker of an installation is, and the program's own
+    // folder name in the per-user directories.
+    static constexpr char SimulatorMarker[] = "WendTarsel.exe";
+    static constexpr char FolderName[] = "TarselEditor";
+
+    // The settings file in use by the program: "editor.ini" until
+    // setFileName, which the program calls once at start-up.
+    static QString fileName();
+    static void setFileName(const QString &path);
+
+    // Whether dir holds the simulator's program.
+    static bool isSimulatorDirectory(const QString &dir);
+    // Whether startDir lies two levels below a simulator installation.
+    static bool startedInsideSimulator(const QString &startDir);
+
+    // Where the files go for a program started in startDir (see above).
+    struct Locations
+    {
+        bool insideSimulator = false;
+        QString settings; // "editor.ini", or an absolute path
+        QString debugLog; // "editor_debug.log", or an absolute path
+    };
+    static Locations locationsFor(const QString &startDir);
+
+private:
+    QString m_file;
 };
-Locations locationsFor(const QString &startDir);
-
-// The simulator directory to use without asking, in this order: two levels
-// above the current directory ("../../"), the directory remembered in the
-// settings file; empty when neither holds the simulator.
-QString knownSimulatorDirectory();
-// Remembers the simulator directory the user chose.
-void rememberSimulatorDirectory(const QString &dir);
-// The work directory kept in the settings file (empty when none).
-QString savedWorkDirectory();
-
-} // namespace EditorSettings
 
 #endif // EDITORSETTINGS_H

@@ -218,8 +218,8 @@ private:
 
 } // namespace
 
-ApplyFlow::ApplyFlow(CGlobalVar *globalVar, QWidget *window)
-    : QObject(window), m_globalVar(globalVar), m_window(window),
+ApplyFlow::ApplyFlow(CGlobalVar *globalVar, const EditorSettings &settings, QWidget *window)
+    : QObject(window), m_globalVar(globalVar), m_settings(settings), m_window(window),
       m_runner(std::make_unique<BackgroundRunner>()), m_panel(new JobProgressPanel(window)),
       m_prompts(std::make_unique<Prompts>())
 {
@@ -314,7 +314,7 @@ void ApplyFlow::startNext()
     }
     if (!m_current->isExportList())
         m_current->encoding = chooseEncoding(m_current->filePath);
-    if (CEditGlobalVar::previewEnabled())
+    if (m_settings.previewEnabled())
         startPreview();
     else
         startApply();
@@ -415,7 +415,7 @@ void ApplyFlow::startApply()
     auto outcome = std::make_shared<Outcome>();
     m_outcome = outcome;
     const QString workDir = m_globalVar->dirWork.path();
-    const int keep = CEditGlobalVar::backupKeepCount();
+    const int keep = m_settings.backupKeepCount();
     const ExchangeRunPolicy policy = CIODataBase::importPolicy(*m_globalVar);
     const QDir osmDir = m_globalVar->OSMDB;
     Prompts *prompts = m_prompts.get();

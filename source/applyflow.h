@@ -20,6 +20,7 @@
 // while the worker waits, so they keep their order and texts.
 
 #include "backgroundjob.h"
+#include "editorsettings.h"
 #include "exchangerun.h"
 
 #include <QHash>
@@ -42,7 +43,7 @@ class ApplyFlow : public QObject
 public:
     // window: the parent of the dialogs and boxes, and of the progress panel
     // (placed by the caller).
-    ApplyFlow(CGlobalVar *globalVar, QWidget *window);
+    ApplyFlow(CGlobalVar *globalVar, const EditorSettings &settings, QWidget *window);
     ~ApplyFlow() override;
 
     BackgroundRunner *runner() { return m_runner.get(); }
@@ -111,6 +112,7 @@ private:
     QHash<QString, QString> openFiles() const;
 
     CGlobalVar *m_globalVar;
+    EditorSettings m_settings; // preview before each update, backups kept
     QPointer<QWidget> m_window;
     std::unique_ptr<BackgroundRunner> m_runner;
     JobProgressPanel *m_panel;

@@ -59,18 +59,18 @@ int qMain(int argc, char *argv[])
 {
     if (CommandLine::wanted(argc, argv)) {
         QCoreApplication app(argc, argv);
-        CEditGlobalVar::useLocationsFor(QDir::currentPath());
+        const EditorSettings settings(CEditGlobalVar::useLocationsFor(QDir::currentPath()).settings);
         // The command line chooses where its messages go (commandline.h).
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         QTranslator translator;
         QTranslator qtTranslator;
         installTranslations(systemIsFrench(), translator, qtTranslator);
-        return CommandLine::run(QCoreApplication::arguments());
+        return CommandLine::run(QCoreApplication::arguments(), settings);
     }
 
     QApplication app(argc, argv);
     // Beside the program inside a simulator installation, per user otherwise.
-    CEditGlobalVar::useLocationsFor(QDir::currentPath());
+    const EditorSettings settings(CEditGlobalVar::useLocationsFor(QDir::currentPath()).settings);
     qInstallMessageHandler(tarselMessageHandler);
     startDebugLog(); // deletes the log of the previous run
 
@@ -86,7 +86,7 @@ int qMain(int argc, char *argv[])
     // The core's messages and questions are the editor's boxes.
     BoxPrompts::install();
 
-    MainWindow window;
+    MainWindow window(settings);
     window.show();
     return app.exec();
 }

@@ -19,6 +19,7 @@
 #include "sqlmgr.h"
 #include "sqlnames.h"
 #include "tarselschema.h"
+#include "version.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -42,7 +43,7 @@
 #include <QStringListModel>
 #include <QTableWidgetItem>
 
-const char *const MainWindow::version = "0.12";
+const char *const MainWindow::version = TARSEL_VERSION;
 
 namespace {
 
@@ -111,11 +112,10 @@ qint64 databaseFilesSize(const QDir &dirTarsel)
 }
 
 // Asks for the work directory until one is chosen; empty only when the user
-// gives up. The box says that the backups are kept there, and how much room
-// they may take.
-QString askWorkDirectory(const QDir &dirTarsel)
+// gives up. The box says that the backups are kept there (the keep most
+// recent), and how much room they may take.
+QString askWorkDirectory(const QDir &dirTarsel, int keep)
 {
-    const int keep = CEditGlobalVar::backupKeepCount();
     const qint64 size = databaseFilesSize(dirTarsel);
     QString backups =
         MainWindow::tr("Les copies de sauvegarde prises avant chaque mise à jour y sont aussi "
@@ -160,14 +160,17 @@ static void initResources()
     Q_INIT_RESOURCE(resources);
 }
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+MainWindow::MainWindow(QWidget *parent) : MainWindow(EditorSettings(), parent) {}
+
+MainWindow::MainWindow(const EditorSettings &settings, QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::MainWindow), m_settings(settings)
 {
     initResources();
     BoxPrompts::install();
     qDebug() << "\n\n-------------------->\nStarting TarselEditor"
              << QDateTime::currentDateTime().toString(QStringLiteral("yy-MM-dd hh:mm:ss"));
 
-    globalVar = CEditGlobalVar::getInstance();
+    globalVar = CEditGlobalVar::getInstance(m_settings);
 
     // The editor normally lives two levels below the simulator's directory;
     // installed elsewhere, it remembers the directory the user chose once.
@@ -176,11 +179,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     globalVar->dirTarsel.setPath(tarselPath);
     if (!globalVar->dirTarsel.exists(QStringLiteral("WendTarsel.exe"))) {
         qDebug() << "dirTarsel not found";
-        tarselPath = EditorSettings::knownSimulatorDirectory();
+        tarselPath = m_settings.knownSimulatorDirectory();
         if (tarselPath.isEmpty()) {
             tarselPath = askSimulatorDirectory(nullptr, chooserStart());
             if (!tarselPath.isEmpty())
-                EditorSettings::rememberSimulatorDirectory(tarselPath);
+                m_settings.rememberSimulatorDirectory(tarselPath);
         }
         globalVar->dirTarsel.setPath(tarselPath);
     }
@@ -188,7 +191,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     if (globalVar->dirWork.path().isEmpty()) {
         qDebug() << "dirWork not found";
-        globalVar->dirWork.setPath(askWorkDirectory(globalVar->dirTarsel));
+        globalVar->dirWork.setPath(
+            askWorkDirectory(globalVar->dirTarsel, m_settings.backupKeepCount()));
         // Kept at once: a run that does not end normally asks no more.
         if (!globalVar->dirWork.path().isEmpty())
             globalVar->saveSettings();
@@ -400,7 +404,7 @@ void MainWindow::on_actionAbout_triggered()
                 .arg(QLatin1String(version)) +
             QStringLiteral("\n\n") +
             tr("Réglages : %1\nJournal : %2\nSauvegardes : %3")
-                .arg(native(EditorSettings::fileName()), native(debugLogFileName()), backups));
+                .arg(native(m_settings.settingsFile()), native(debugLogFileName()), backups));
 }
 
 void MainWindow::on_actionAboutQt_triggered()

@@ -15,6 +15,7 @@
 //  - mainwindow_simulator.cpp: the simulator directory and its databases.
 
 #include "converterframe.h"
+#include "editorsettings.h"
 #include "searchindex.h"
 
 #include <QMainWindow>
@@ -48,6 +49,9 @@ public:
     static const char *const version;
 
     explicit MainWindow(QWidget *parent = nullptr);
+    // The window of a program whose settings file is settings' (the one
+    // above: the program's, EditorSettings::fileName()).
+    explicit MainWindow(const EditorSettings &settings, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     CEditGlobalVar *globalVar = nullptr;     // settings singleton, owned for the window's life
@@ -285,6 +289,9 @@ private:
     // Shows the record these field values make on the map (the table the
     // field table names), before anything is written.
     void showFieldValuesOnMap(const QStringList &values, bool centre);
+
+    // The editor's settings file, given by main.
+    EditorSettings m_settings;
 };
 
 #endif // MAINWINDOW_H

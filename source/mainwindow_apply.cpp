@@ -25,7 +25,7 @@
 
 void MainWindow::setupApplyFlow()
 {
-    applyFlow = new ApplyFlow(globalVar, this);
+    applyFlow = new ApplyFlow(globalVar, m_settings, this);
     applyFlow->setObjectName(QStringLiteral("applyFlow"));
     applyFlow->panel()->setObjectName(QStringLiteral("jobProgressPanel"));
     statusBar()->addPermanentWidget(applyFlow->panel(), 1);
@@ -59,9 +59,9 @@ void MainWindow::setupApplyFlow()
     auto *previewAction = new QAction(tr("Aperçu avant chaque mise à jour"), this);
     previewAction->setObjectName(QStringLiteral("actionPreview"));
     previewAction->setCheckable(true);
-    previewAction->setChecked(CEditGlobalVar::previewEnabled());
+    previewAction->setChecked(m_settings.previewEnabled());
     connect(previewAction, &QAction::toggled, this,
-            [](bool on) { CEditGlobalVar::setPreviewEnabled(on); });
+            [this](bool on) { m_settings.setPreviewEnabled(on); });
     file->insertAction(first, restoreAction);
     file->insertAction(first, previewAction);
     if (first)

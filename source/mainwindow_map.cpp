@@ -20,7 +20,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -94,36 +93,21 @@ void MainWindow::setupMap()
     viewMenu->addAction(toggle);
 
     // Where the dock was left, and whether it was shown (hidden the first time).
-    QSettings ini(EditorSettings::fileName(), QSettings::IniFormat);
-    ini.beginGroup(QLatin1String(EditorSettings::MapDockGroup));
-    auto area =
-        static_cast<Qt::DockWidgetArea>(ini.value(QLatin1String(EditorSettings::MapDockAreaKey),
-                                                  static_cast<int>(Qt::RightDockWidgetArea))
-                                            .toInt());
-    if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea &&
-        area != Qt::TopDockWidgetArea && area != Qt::BottomDockWidgetArea)
-        area = Qt::RightDockWidgetArea;
-    addDockWidget(area, dock);
-    if (ini.value(QLatin1String(EditorSettings::MapDockFloatingKey), false).toBool()) {
+    const EditorSettings::MapDock kept = m_settings.mapDock();
+    addDockWidget(kept.area, dock);
+    if (kept.floating) {
         dock->setFloating(true);
-        dock->restoreGeometry(
-            ini.value(QLatin1String(EditorSettings::MapDockGeometryKey)).toByteArray());
+        dock->restoreGeometry(kept.geometry);
     }
-    dock->setVisible(ini.value(QLatin1String(EditorSettings::MapDockVisibleKey), false).toBool());
-    ini.endGroup();
+    dock->setVisible(kept.visible);
 
     // Saved when the user changes it; a window being closed or destroyed
     // (no longer visible) hides its docks without the user asking.
     auto save = [this, dock] {
         if (!isVisible())
             return;
-        QSettings out(EditorSettings::fileName(), QSettings::IniFormat);
-        out.beginGroup(QLatin1String(EditorSettings::MapDockGroup));
-        out.setValue(QLatin1String(EditorSettings::MapDockVisibleKey), !dock->isHidden());
-        out.setValue(QLatin1String(EditorSettings::MapDockAreaKey),
-                     static_cast<int>(dockWidgetArea(dock)));
-        out.setValue(QLatin1String(EditorSettings::MapDockFloatingKey), dock->isFloating());
-        out.setValue(QLatin1String(EditorSettings::MapDockGeometryKey), dock->saveGeometry());
+        m_settings.setMapDock(
+            {!dock->isHidden(), dockWidgetArea(dock), dock->isFloating(), dock->saveGeometry()});
     };
     connect(dock, &QDockWidget::visibilityChanged, this, save);
     connect(dock, &QDockWidget::dockLocationChanged, this, save);

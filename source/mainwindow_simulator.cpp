@@ -77,7 +77,7 @@ void MainWindow::chooseSimulatorDirectory()
     if (dir.isEmpty())
         return;
     globalVar->dirTarsel.setPath(dir);
-    EditorSettings::rememberSimulatorDirectory(dir);
+    m_settings.rememberSimulatorDirectory(dir);
     qDebug() << "dirTarsel" << dir;
     reopenDatabases(true);
 }

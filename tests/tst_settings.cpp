@@ -124,6 +124,71 @@ private slots:
                  QString("/w"));
     }
 
+    // The singleton reads and writes the settings file it was given (the
+    // window's, from main), not the current directory's; another object of
+    // the same file reads what it kept.
+    void singletonKeepsItsSettingsFile()
+    {
+        QTemporaryDir cwd;
+        QVERIFY(QDir::setCurrent(cwd.path()));
+        const EditorSettings settings(cwd.filePath("per-user/editor.ini"));
+        CEditGlobalVar *gv = CEditGlobalVar::getInstance(settings);
+        QVERIFY(gv->dirWork.path().isEmpty());
+        QVERIFY(!gv->hasWindowPos);
+        gv->dirWork.setPath("/w");
+        gv->lastCountry = " IT ";
+        gv->windowPos = QPoint(5, -6);
+        gv->hasWindowPos = true;
+        gv->tabSizes[1] = QSize(300, 200);
+        CEditGlobalVar::deleteInstance();
+        QVERIFY(!QFile::exists("editor.ini"));
+
+        const EditorSettings reader(settings.settingsFile());
+        QCOMPARE(reader.workDirectory(), QString("/w"));
+        QCOMPARE(reader.lastCountry(), QString("IT"));
+        QCOMPARE(reader.windowPosition(), std::optional<QPoint>(QPoint(5, -6)));
+        QCOMPARE(reader.tabSize(1), QSize(300, 200));
+        QVERIFY(!reader.tabSize(0).isValid());
+        QVERIFY(!reader.tabSize(EditorSettings::TabCount).isValid());
+    }
+
+    // Values written by hand, or by another version, that make no sense
+    // read as the defaults.
+    void settingsFallBackToDefaults_data()
+    {
+        QTest::addColumn<QString>("keep");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<int>("expectedKeep");
+        QTest::addColumn<int>("expectedArea");
+        QTest::newRow("missing") << QString() << QString() << 10 << int(Qt::RightDockWidgetArea);
+        QTest::newRow("set") << "3" << "1" << 3 << int(Qt::LeftDockWidgetArea);
+        QTest::newRow("zero, no side") << "0" << "0" << 10 << int(Qt::RightDockWidgetArea);
+        QTest::newRow("negative, two sides") << "-2" << "3" << 10 << int(Qt::RightDockWidgetArea);
+        QTest::newRow("words") << "many" << "top" << 10 << int(Qt::RightDockWidgetArea);
+    }
+    void settingsFallBackToDefaults()
+    {
+        QFETCH(QString, keep);
+        QFETCH(QString, area);
+        QFETCH(int, expectedKeep);
+        QFETCH(int, expectedArea);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("editor.ini");
+        {
+            QSettings ini(file, QSettings::IniFormat);
+            if (!keep.isNull())
+                ini.setValue("backup/keep", keep);
+            if (!area.isNull())
+                ini.setValue("mapDock/area", area);
+        }
+        const EditorSettings settings(file);
+        QCOMPARE(settings.backupKeepCount(), expectedKeep);
+        QCOMPARE(int(settings.mapDock().area), expectedArea);
+        QVERIFY(settings.previewEnabled());
+        QVERIFY(!settings.mapDock().visible);
+        QVERIFY(!settings.windowPosition().has_value());
+    }
+
     void databaseDirectories_data()
     {
         QTest::addColumn<QByteArray>("ini"); // empty: no WendTarsel.ini

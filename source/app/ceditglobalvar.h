@@ -2,9 +2,9 @@
 #define CEDITGLOBALVAR_H
 
 // The editor's settings singleton: CGlobalVar plus what "editor.ini" keeps
-// between runs: the work directory, the last country of the raw import, the
-// window's geometry and the editor's options (preview, backups kept). Where
-// the file is, and every key in it: editorsettings.h.
+// between runs: the work directory, the last country of the raw import and
+// the window's geometry. It reads and writes them through the settings
+// object it was created with (editorsettings.h, where every key is).
 
 #include "cglobalvar.h"
 #include "editorsettings.h"
@@ -18,22 +18,25 @@ class CEditGlobalVar : public CGlobalVar
 {
 public:
     // Creates the instance on first use (restoring the work directory) and
-    // returns the same one afterwards.
+    // returns the same one afterwards. The instance keeps the settings file
+    // it was created with: the program's (EditorSettings::fileName()), or
+    // the one the window was given.
     static CEditGlobalVar *getInstance();
+    static CEditGlobalVar *getInstance(const EditorSettings &settings);
     // Saves the settings and destroys the instance, if there is one.
     static void deleteInstance();
     // The instance if there is one, without creating it.
     static CEditGlobalVar *existingInstance() { return instance; }
 
-    // "options/preview": show what an update would change before applying
-    // it (on unless turned off).
-    static bool previewEnabled();
+    // Turns the preview before each update on or off in the program's
+    // settings file, without an instance.
     static void setPreviewEnabled(bool enabled);
-    // "backup/keep": how many backups of applies are kept (default 10).
-    static int backupKeepCount();
 
     void saveSettings() override;
     void loadSettings() override;
+
+    // The settings file this instance reads and writes.
+    const EditorSettings &editorSettings() const { return m_settings; }
 
     // Country code last used by the raw import; empty until one is used.
     QString lastCountry;
@@ -41,20 +44,17 @@ public:
     // invalid size means the tab has not been shown yet.
     QPoint windowPos;
     bool hasWindowPos = false;
-    QVector<QSize> tabSizes = QVector<QSize>(3);
+    QVector<QSize> tabSizes = QVector<QSize>(EditorSettings::TabCount);
     // Makes the settings file and the debug log those of a program started
     // in startDir (editorsettings.h); returns where they are. The program
     // calls it once at start-up, before anything reads settings or logs.
     static EditorSettings::Locations useLocationsFor(const QString &startDir);
 
-    // The work directory kept in "editor.ini", read without an instance
-    // (the command line reads it and writes no settings).
-    static QString savedWorkDirectory();
-
 private:
-    CEditGlobalVar() = default;
+    explicit CEditGlobalVar(const EditorSettings &settings) : m_settings(settings) {}
     ~CEditGlobalVar() override;
 
+    EditorSettings m_settings;
     static CEditGlobalVar *instance;
 };
 

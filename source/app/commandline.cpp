@@ -1,7 +1,6 @@
 #include "commandline.h"
 
 #include "backupstore.h"
-#include "ceditglobalvar.h"
 #include "cglobalvar.h"
 #include "ciodatabase.h"
 #include "databases.h"
@@ -9,12 +8,12 @@
 #include "editortables.h"
 #include "exchangepreview.h"
 #include "loghandler.h"
-#include "mainwindow.h"
 #include "navdatacommand.h"
 #include "runbackup.h"
 #include "sqlmgr.h"
 #include "statediff.h"
 #include "userprompts.h"
+#include "version.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -124,11 +123,13 @@ struct Options
     bool yes = false;
     NavDataCommand::Arguments convert; // --convert navdata
     QString error; // a usage error
+    EditorSettings editor; // the window's settings: work directory, simulator, backups kept
 };
 
-Options parse(const QStringList &args)
+Options parse(const QStringList &args, const EditorSettings &editor)
 {
     Options o;
+    o.editor = editor;
     auto setCommand = [&o](Options::Command c, const QString &arg) {
         if (o.command != Options::None && o.command != c && o.error.isEmpty())
             o.error = CommandLine::tr("Une seule commande à la fois : %1 en plus de la "
@@ -249,7 +250,7 @@ bool findDirectories(const Options &o, CGlobalVar &settings, QString *error)
     // the simulator the window was last given.
     QString simDir = o.simDir;
     if (simDir.isEmpty())
-        simDir = EditorSettings::knownSimulatorDirectory();
+        simDir = o.editor.knownSimulatorDirectory();
     settings.dirTarsel.setPath(simDir.isEmpty() ? QStringLiteral("../../") : simDir);
     if (!settings.dirTarsel.exists(QStringLiteral("WendTarsel.exe"))) {
         *error = CommandLine::tr("Le répertoire de Wend Tarsel n'a pas été trouvé : %1 ne contient "
@@ -257,8 +258,7 @@ bool findDirectories(const Options &o, CGlobalVar &settings, QString *error)
                      .arg(QDir::toNativeSeparators(settings.dirTarsel.absolutePath()));
         return false;
     }
-    settings.dirWork.setPath(o.workDir.isEmpty() ? EditorSettings::savedWorkDirectory()
-                                                 : o.workDir);
+    settings.dirWork.setPath(o.workDir.isEmpty() ? o.editor.workDirectory() : o.workDir);
     qDebug() << "dirTarsel" << settings.dirTarsel.path();
     qDebug() << "dirWork" << settings.dirWork.path();
     return true;
@@ -410,7 +410,7 @@ int runApply(const Options &o, TerminalPrompts &prompts)
         const RunBackup::Result r =
             RunBackup::take(settings.dirWork.absolutePath(), targets,
                             {QFileInfo(o.file).absoluteFilePath(), lineCount},
-                            CEditGlobalVar::backupKeepCount(), settings.OSMDB);
+                            o.editor.backupKeepCount(), settings.OSMDB);
         if (!r.ok()) {
             err() << r.error << Qt::endl;
             return false;
@@ -571,8 +571,7 @@ int runDiff(const Options &o)
         if (const int code = setUp(o, settings, false, false))
             return code;
     } else {
-        settings.dirWork.setPath(o.workDir.isEmpty() ? CEditGlobalVar::savedWorkDirectory()
-                                                     : o.workDir);
+        settings.dirWork.setPath(o.workDir.isEmpty() ? o.editor.workDirectory() : o.workDir);
     }
     const QString work =
         settings.dirWork.path().isEmpty() ? QString() : settings.dirWork.absolutePath();
@@ -667,9 +666,9 @@ QString CommandLine::helpText()
               "      des différences ne peuvent pas être écrites (avertissements).\n");
 }
 
-int CommandLine::run(const QStringList &arguments)
+int CommandLine::run(const QStringList &arguments, const EditorSettings &settings)
 {
-    const Options o = parse(arguments);
+    const Options o = parse(arguments, settings);
     if (!o.error.isEmpty())
         return usageError(o.error);
 
@@ -696,7 +695,7 @@ int CommandLine::run(const QStringList &arguments)
         out() << helpText();
         break;
     case Options::Version:
-        out() << QStringLiteral("Tarsel Editor %1").arg(QLatin1String(MainWindow::version))
+        out() << QStringLiteral("Tarsel Editor %1").arg(QLatin1String(TARSEL_VERSION))
               << Qt::endl;
         break;
     case Options::Preview:

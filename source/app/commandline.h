@@ -28,6 +28,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+class EditorSettings;
+
 class CommandLine
 {
     Q_DECLARE_TR_FUNCTIONS(CommandLine)
@@ -46,8 +48,10 @@ public:
     static bool wanted(int argc, char *argv[]);
 
     // Runs the command line (a QCoreApplication exists, translations are
-    // installed); returns the exit code.
-    static int run(const QStringList &arguments);
+    // installed) with the editor's settings (the work directory, the
+    // simulator the window was given, the backups kept); returns the exit
+    // code.
+    static int run(const QStringList &arguments, const EditorSettings &settings);
 
     static QString helpText();
 };
