@@ -113,7 +113,7 @@ int main(int argc, char **argv)
     auto *tables = w.findChild<QComboBox *>(QStringLiteral("cbTable"));
     auto *edit = w.findChild<QLineEdit *>(QStringLiteral("edSearch"));
     auto *view = w.findChild<QTableView *>(QStringLiteral("tableList"));
-    IndexLoader *loader = w.indexLoader;
+    IndexLoader *loader = w.indexLoader();
 
     // One keystroke: the text as typed, until the results have painted.
     auto type = [&](const QString &text) {

@@ -4,21 +4,18 @@
 #include "applyflow.h"
 #include "backupstore.h"
 #include "boxprompts.h"
-#include "cdialoglatlon.h"
-#include "geo.h"
-#include "indexloader.h"
 #include "ceditglobalvar.h"
-#include "ciodatabase.h"
+#include "converterscontroller.h"
 #include "databases.h"
 #include "editorsettings.h"
-#include "editortables.h"
-#include "exportlist.h"
-#include "fieldlabels.h"
+#include "exportlistcontroller.h"
+#include "geo.h"
+#include "indexloader.h"
+#include "jobprogresspanel.h"
 #include "loghandler.h"
-#include "recordeditor.h"
-#include "sqlmgr.h"
-#include "sqlnames.h"
-#include "tarselschema.h"
+#include "mapcontroller.h"
+#include "searchcontroller.h"
+#include "updatescontroller.h"
 #include "version.h"
 
 #include <QCloseEvent>
@@ -29,29 +26,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
-#include <QHeaderView>
 #include <QIcon>
-#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlQueryModel>
-#include <QSqlRecord>
+#include <QStatusBar>
 #include <QStringListModel>
-#include <QTableWidgetItem>
 
 const char *const MainWindow::version = TARSEL_VERSION;
 
 namespace {
-
-// Height of every row of the field table and of the result table.
-constexpr int rowHeight = 20;
-
-// Widths of the field table's columns "Nom", "Type", "Taille", "Valeur".
-constexpr int fieldColumnWidths[4] = {150, 35, 35, 150};
 
 // Outer size of each tab the first time it is shown ("Mises à jour",
 // "Modifications", "Import"); afterwards the size the user gave it is kept.
@@ -214,17 +200,18 @@ MainWindow::MainWindow(const EditorSettings &settings, QWidget *parent)
     tableIndex = 0;
     ui->lblBaseName->setText(tr("Base non définie"));
 
-    ui->tableEdit->setColumnCount(4);
-    ui->tableEdit->horizontalHeader()->setMinimumSectionSize(fieldColumnWidths[1]);
-    for (int c = 0; c < 4; ++c)
-        ui->tableEdit->setColumnWidth(c, fieldColumnWidths[c]);
-    ui->tableEdit->setHorizontalHeaderLabels({tr("Nom"), tr("Type"), tr("Taille"), tr("Valeur")});
-    ui->tableEdit->verticalHeader()->setMinimumSectionSize(rowHeight);
+    // The services the tabs share: the apply flow (with its progress panel
+    // in the status bar) and the one background read of the tables.
+    applyFlow = new ApplyFlow(globalVar, m_settings, this);
+    applyFlow->setObjectName(QStringLiteral("applyFlow"));
+    applyFlow->panel()->setObjectName(QStringLiteral("jobProgressPanel"));
+    statusBar()->addPermanentWidget(applyFlow->panel(), 1);
+    m_indexLoader = new IndexLoader(this);
+    m_indexLoader->setGrid(&Geo::TileGrid::standard());
 
-    // Rows of a search result are fetched as the view needs them; a fixed
-    // default height keeps the view from measuring every row.
-    ui->tableList->verticalHeader()->setMinimumSectionSize(rowHeight);
-    ui->tableList->verticalHeader()->setDefaultSectionSize(rowHeight);
+    // The field table and the result table.
+    search = new SearchController(ui, globalVar, {tableIndex, searchText, resultModel}, applyFlow,
+                                  m_indexLoader, this);
 
     exportModel = new QStringListModel(this);
     ui->CSVText->setModel(exportModel);
@@ -260,19 +247,23 @@ MainWindow::MainWindow(const EditorSettings &settings, QWidget *parent)
     ui->btnDafifRwy->hide();
     ui->btnDafifIls->hide();
 
-    setupMap();
-    setupApplyFlow();
+    exportList = new ExportListController(ui, globalVar, exportModel, search, applyFlow, this);
+    map = new MapController(this, ui, globalVar, search, m_indexLoader);
+    UpdatesController::Readers readers;
+    readers.release = [this](bool closing) { releaseReaders(closing); };
+    readers.refresh = [this] { refreshData(); };
+    updates = new UpdatesController(this, ui, globalVar, applyFlow, exportList, map, readers);
     setupSimulatorActions();
-    setupNavData();
-    setUpChangesExport();
-    setupSearchIndex();
+    converters = new ConvertersController(this, ui, globalVar, countryModel, exportList, applyFlow,
+                                          map->view());
+    m_indexLoader->load();
 }
 
 MainWindow::~MainWindow()
 {
     // The background read must not outlive the window.
-    if (indexLoader)
-        indexLoader->stop();
+    if (m_indexLoader)
+        m_indexLoader->stop();
     CEditGlobalVar::deleteInstance();
     globalVar = nullptr;
     delete ui;
@@ -315,9 +306,6 @@ void MainWindow::restoreWindowPlacement()
 
 void MainWindow::setUpMenus()
 {
-    connect(ui->actionUpdate, &QAction::triggered, this, &MainWindow::on_btnUpdate_clicked);
-    connect(ui->actionLoadList, &QAction::triggered, this, &MainWindow::on_btnCSVLoad_clicked);
-    connect(ui->actionSaveList, &QAction::triggered, this, &MainWindow::on_btnCSVSave_clicked);
     connect(ui->actionQuit, &QAction::triggered, this, &QWidget::close);
     // The view menu is filled by the docks; an empty one is not shown.
     new ShowWhenFilled(ui->menuView);
@@ -334,27 +322,15 @@ void MainWindow::setUpMenus()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // A window closed during start-up has no form yet.
-    if (exportModel != nullptr && exportListChanged()) {
-        const QMessageBox::StandardButton answer = QMessageBox::question(
-            this, tr("Tarsel Editor"),
-            tr("La liste d'export a été modifiée depuis son dernier enregistrement.\n"
-               "Voulez-vous l'enregistrer avant de quitter ?"),
-            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-        if (answer == QMessageBox::Cancel) {
-            event->ignore();
-            return;
-        }
-        if (answer == QMessageBox::Save) {
-            on_btnCSVSave_clicked();
-            // Not saved (dialog cancelled, file not written): stay open.
-            if (exportListChanged()) {
-                event->ignore();
-                return;
-            }
-        }
+    if (exportList == nullptr) {
+        event->accept();
+        return;
     }
-    if (exportModel != nullptr)
-        rememberWindowPlacement();
+    if (!exportList->mayClose()) {
+        event->ignore();
+        return;
+    }
+    rememberWindowPlacement();
     event->accept();
 }
 
@@ -414,322 +390,162 @@ void MainWindow::on_actionAboutQt_triggered()
 
 void MainWindow::on_btnUpdate_clicked()
 {
-    applyFlow->applyFiles(CIODataBase::chooseImportFiles());
+    updates->applyFiles();
 }
 
-// ---- Table search ---------------------------------------------------------
+// ---- Faces of the controllers ---------------------------------------------
 
 void MainWindow::searchInTable(bool exact)
 {
-    const TarselSchema::EditorTable *table = TarselSchema::editorTable(tableIndex);
-    const TarselSchema::EditorTable *airports = TarselSchema::editorTable(TarselSchema::APT);
-    auto connectionOf = [this](const TarselSchema::EditorTable *t) {
-        return QSqlDatabase::database(globalVar->databases.connection(t->dbCode));
-    };
-    // Without its database a search can only fail: said once, then nothing.
-    const TarselSchema::EditorTable *searched = table != nullptr ? table : airports;
-    if (!QSqlDatabase::database(globalVar->databases.connection(searched->dbCode), false)
-             .isOpen()) {
-        if (!noDatabaseSaid) {
-            noDatabaseSaid = true;
-            QMessageBox::information(
-                this, tr("Tarsel Editor"),
-                tr("La base de données %1 n'est pas ouverte : la recherche est impossible.\n"
-                   "Choisissez le répertoire de Wend Tarsel (celui qui contient "
-                   "WendTarsel.exe) par « Choisir le répertoire de Wend Tarsel… » dans le "
-                   "menu Fichier.")
-                    .arg(searched->dbCode));
-        }
-        return;
-    }
-
-    SearchResultModel *previous = resultModel;
-    resultModel = new SearchResultModel(this);
-    searchText = ui->edSearch->text().toUpper();
-    const bool fromIndex = searchFromIndex(exact);
-
-    // Communication, runway and ILS searches also accept an airport's
-    // identifier or name: when the table's own search finds nothing, the
-    // airport found gives the key to search the table with. The airport is
-    // looked up on a query of its own, so that a text matching nothing still
-    // leaves an (empty) result with the table's own columns.
-    if (!fromIndex && table != nullptr) {
-        QSqlQuery query(connectionOf(table));
-        if (!SqlMgr::search(table->keyed, searchText, exact, query) &&
-            table->searchesByAirport()) {
-            QSqlQuery airport(connectionOf(airports));
-            if (SqlMgr::search(airports->keyed, searchText, exact, airport)) {
-                searchText = airport.value(airports->primaryKey.first()).toString();
-                SqlMgr::search(table->keyed, searchText, exact, query);
-            }
-        }
-        resultModel->setQuery(query);
-    }
-
-    // The view leaves the old selection model to its owner.
-    QItemSelectionModel *previousSelection = ui->tableList->selectionModel();
-    ui->tableList->setModel(resultModel);
-    delete previousSelection;
-    delete previous;
-
-    QHeaderView *rows = ui->tableList->verticalHeader();
-    rows->setMinimumSectionSize(rowHeight);
-    rows->setDefaultSectionSize(rowHeight);
+    search->searchInTable(exact);
 }
 
 void MainWindow::on_edSearch_textChanged(const QString &text)
 {
-    const QString upper = text.toUpper();
-    if (ui->edSearch->text() != upper) {
-        // Changing the text comes back here with the upper-case text, which
-        // then runs the search once.
-        ui->edSearch->setText(upper);
-        return;
-    }
-    // Setting the same text again signals nothing, but leaves the cursor at
-    // the end after every keystroke, as an upper-cased text does.
-    ui->edSearch->setText(upper);
-    searchInTable(false);
+    search->searchTextEdited(text);
 }
 
 void MainWindow::on_cbTable_currentIndexChanged(int index)
 {
-    tableIndex = index;
-    searchInTable(false);
+    search->tableChosen(index);
 }
 
 void MainWindow::on_btnClearSel_clicked()
 {
-    ui->tableList->clearSelection();
+    search->clearSelection();
 }
-
-// ---- Record editor --------------------------------------------------------
 
 void MainWindow::fillFieldTable(const FieldDescriptor *descriptors, int count)
 {
-    QTableWidget *table = ui->tableEdit;
-    table->setRowCount(count);
-    for (int row = 0; row < count; ++row) {
-        const FieldDescriptor &field = descriptors[row];
-
-        // The label in the interface's language; the catalogue's own
-        // description stays with it for the code that recognises fields.
-        auto *name = new QTableWidgetItem(FieldLabels::label(field));
-        name->setData(Qt::UserRole, QString::fromLatin1(field.description));
-        name->setFlags(Qt::NoItemFlags);
-        table->setItem(row, 0, name);
-
-        auto *type = new QTableWidgetItem(QString(QLatin1Char(field.type)));
-        type->setFlags(Qt::NoItemFlags);
-        type->setTextAlignment(Qt::AlignCenter);
-        table->setItem(row, 1, type);
-
-        auto *size = new QTableWidgetItem(QString::number(field.size));
-        size->setFlags(Qt::NoItemFlags);
-        size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        table->setItem(row, 2, size);
-
-        auto *value = new QTableWidgetItem(RecordEditor::defaultValue(field.type));
-        if (RecordEditor::defaultValueRightAligned(field.type))
-            value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (row == 0)
-            value->setFlags(Qt::NoItemFlags);
-        table->setItem(row, 3, value);
-
-        table->setRowHeight(row, rowHeight);
-    }
+    search->fillFieldTable(descriptors, count);
 }
 
 void MainWindow::on_btnNewRec_clicked()
 {
-    if (const DescriptorList *list = TarselSchema::descriptorsForIndex(tableIndex))
-        fillFieldTable(list->fields, list->count);
-    ui->lblBaseName->setText(ExportList::tableCode(tableIndex));
-    ui->lblBaseName->setToolTip(QString());
-    fieldRecordTable = -1;
-    ui->btnCSVAdd->setEnabled(true);
+    search->newRecord();
 }
-
-namespace {
-
-// The exchange table of an editor table index, or nullptr.
-const TarselSchema::ExchangeTable *editorExchangeTable(int table)
-{
-    const QString code = ExportList::tableCode(table);
-    if (code.isEmpty())
-        return nullptr;
-    return TarselSchema::findExchangeTable(
-        table == TarselSchema::WPT ? QStringLiteral("WPT") : QStringLiteral("GEN"), code);
-}
-
-} // namespace
 
 void MainWindow::on_tableList_doubleClicked(const QModelIndex &index)
 {
-    if (resultModel == nullptr || !index.isValid() || index.model() != resultModel)
-        return;
-
-    const QSqlRecord record = resultModel->record(index.row());
-    QStringList values;
-    values.reserve(record.count());
-    for (int i = 0; i < record.count(); ++i)
-        values.append(record.value(i).toString());
-    showRecordValues(values, tableIndex);
-
-    // Remembered by its primary key, to be read again after a change.
-    if (const TarselSchema::ExchangeTable *table = editorExchangeTable(tableIndex)) {
-        QStringList key;
-        for (const QString &column : table->key) {
-            if (record.indexOf(column) < 0)
-                return;
-            key.append(record.value(column).toString());
-        }
-        if (!key.isEmpty()) {
-            fieldRecordTable = tableIndex;
-            fieldRecordKey = key;
-        }
-    }
-}
-
-void MainWindow::rereadFieldRecord()
-{
-    const TarselSchema::ExchangeTable *table = editorExchangeTable(fieldRecordTable);
-    if (table == nullptr)
-        return;
-    const bool wpt = fieldRecordTable == TarselSchema::WPT;
-    QSqlQuery query(QSqlDatabase::database(wpt ? globalVar->connWPT : globalVar->connGEN, false));
-    QStringList conditions;
-    for (const QString &column : table->key)
-        conditions.append(quoteIdentifier(column) + QStringLiteral(" = ?"));
-    query.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2")
-                      .arg(quoteIdentifier(table->table),
-                           conditions.join(QStringLiteral(" AND "))));
-    for (const QString &value : qAsConst(fieldRecordKey))
-        query.addBindValue(value);
-    if (!query.exec()) {
-        qWarning() << "Field table: the record could not be read again:"
-                   << query.lastError().text();
-        return;
-    }
-    if (query.next()) {
-        const QSqlRecord record = query.record();
-        QStringList values;
-        values.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            values.append(record.value(i).toString());
-        const int shown = fieldRecordTable;
-        const QStringList key = fieldRecordKey;
-        showRecordValues(values, shown);
-        fieldRecordTable = shown;
-        fieldRecordKey = key;
-        return;
-    }
-
-    // Gone: the values shown are those of a record that no longer exists,
-    // and adding them would write it back.
-    const QString code = ExportList::tableCode(fieldRecordTable);
-    const QString key = fieldRecordKey.join(QLatin1Char(' '));
-    fieldRecordTable = -1;
-    fieldRecordKey.clear();
-    QTableWidget *fields = ui->tableEdit;
-    for (int row = 0; row < fields->rowCount(); ++row) {
-        if (QTableWidgetItem *item = fields->item(row, 3)) {
-            item->setForeground(QBrush(Qt::gray));
-            item->setFlags(Qt::NoItemFlags);
-        }
-    }
-    ui->lblBaseName->setText(tr("%1 %2 : n'existe plus").arg(code, key));
-    ui->lblBaseName->setToolTip(
-        tr("L'enregistrement %1 %2 n'existe plus dans la base de données. Chargez un "
-           "enregistrement (ou « Nouveau ») pour l'ajouter à la liste d'export.")
-            .arg(code, key));
-    ui->btnCSVAdd->setEnabled(false);
-    if (mapView != nullptr)
-        syncMapRecord(false);
-}
-
-void MainWindow::showRecordValues(const QStringList &values, int table)
-{
-    if (const DescriptorList *list = TarselSchema::descriptorsForIndex(table))
-        fillFieldTable(list->fields, list->count);
-    fieldRecordTable = -1;
-    fieldRecordKey.clear();
-    ui->btnCSVAdd->setEnabled(true);
-    ui->lblBaseName->setToolTip(QString());
-
-    QTableWidget *grid = ui->tableEdit;
-    // A record wider than the field table (a database with extra columns)
-    // shows only the fields the table has rows for.
-    const int fields = qMin(values.size(), grid->rowCount());
-    for (int i = 0; i < fields; ++i) {
-        auto *value = new QTableWidgetItem(values.at(i));
-        if (i == 0)
-            value->setFlags(Qt::NoItemFlags);
-        else
-            value->setForeground(QBrush(Qt::blue));
-        grid->setItem(i, 3, value);
-    }
-
-    ui->lblBaseName->setText(ExportList::tableCode(table));
+    search->showResultRow(index);
 }
 
 void MainWindow::on_tableEdit_cellClicked(int row, int column)
 {
-    using RecordEditor::CoordinateRow;
-    QTableWidget *table = ui->tableEdit;
-    if (column != 3)
-        return;
-    const QTableWidgetItem *title = table->item(row, 0);
-    if (title == nullptr || title->text().isEmpty())
-        return;
+    search->editCoordinates(row, column);
+}
 
-    const QString description = title->data(Qt::UserRole).toString();
-    const CoordinateRow clicked =
-        RecordEditor::coordinateRowOf(description.isEmpty() ? title->text() : description);
-    int latRow = -1;
-    if (clicked == CoordinateRow::Latitude)
-        latRow = row;
-    else if (clicked == CoordinateRow::Longitude)
-        latRow = row - 1;
-    else
-        return;
-    const int lonRow = latRow + 1;
-    // The pair needs both rows; a lone coordinate at either end of the
-    // table has no partner to read.
-    if (latRow < 0 || lonRow >= table->rowCount())
-        return;
+bool MainWindow::exportListChanged() const
+{
+    return exportList != nullptr && exportList->exportListChanged();
+}
 
-    auto cellText = [table](int r) {
-        const QTableWidgetItem *item = table->item(r, 3);
-        return item != nullptr ? item->text() : QString();
-    };
+void MainWindow::on_btnCSVAdd_clicked()
+{
+    exportList->addFieldRecord();
+}
 
-    CDialogLatLon dialog;
-    dialog.setLatLon(RecordEditor::cellNumber(cellText(latRow)),
-                     RecordEditor::cellNumber(cellText(lonRow)));
-    // The map's symbol follows every readable value while the dialog is
-    // open; Cancel puts it back where the field table has it.
-    connect(&dialog, &CDialogLatLon::coordinatesChanged, this, [&](double lat, double lon) {
-        QStringList values = fieldTableValues();
-        values[latRow] = Geo::formatArcsec(lat);
-        values[lonRow] = Geo::formatArcsec(lon);
-        showFieldValuesOnMap(values, false);
-    });
-    if (dialog.exec() != QDialog::Accepted) {
-        syncMapRecord(false);
-        return;
-    }
+void MainWindow::on_btnCSVAddSelected_clicked()
+{
+    exportList->addSelectedRows();
+}
 
-    // Written back with the two decimals the dialog shows, so accepting it
-    // unchanged keeps the values (six significant digits would round a
-    // longitude such as 1295012.34 to 1.29501e+06).
-    auto writeBack = [table](int r, double value) {
-        const QString text = Geo::formatArcsec(value);
-        if (QTableWidgetItem *item = table->item(r, 3))
-            item->setText(text);
-        else
-            table->setItem(r, 3, new QTableWidgetItem(text));
-    };
-    writeBack(latRow, dialog.lat);
-    writeBack(lonRow, dialog.lon);
+void MainWindow::CSVDelAll()
+{
+    exportList->addDeleteLine();
+}
+
+void MainWindow::on_btnCSVDelSelected_clicked()
+{
+    exportList->addDeleteLine();
+}
+
+void MainWindow::on_CSVText_doubleClicked(const QModelIndex &index)
+{
+    exportList->loadLineIntoForm(index);
+}
+
+void MainWindow::on_btnClearLines_clicked()
+{
+    exportList->removeSelectedLines();
+}
+
+void MainWindow::on_btnClearAll_clicked()
+{
+    exportList->clearAll();
+}
+
+void MainWindow::on_btnCleanBoth_clicked()
+{
+    exportList->cleanBoth();
+}
+
+void MainWindow::on_btnCSVSave_clicked()
+{
+    exportList->save();
+}
+
+void MainWindow::on_btnCSVLoad_clicked()
+{
+    exportList->load();
+}
+
+void MainWindow::on_btnCSVExecute_clicked()
+{
+    exportList->execute();
+}
+
+void MainWindow::on_btnExtractAirportToCSV_clicked()
+{
+    exportList->extractAirport();
+}
+
+void MainWindow::on_btnImportRawData_clicked()
+{
+    converters->importRawData();
+}
+
+void MainWindow::on_btnCSVWend_clicked()
+{
+    converters->convertWend2();
+}
+
+void MainWindow::on_btnDafifNav_clicked()
+{
+    converters->convertDafifNav();
+}
+
+void MainWindow::on_btnDafifWpt_clicked()
+{
+    converters->convertDafifWpt();
+}
+
+void MainWindow::on_btnDafifIls_clicked()
+{
+    converters->convertDafifIls();
+}
+
+void MainWindow::on_btnDafifApt_clicked()
+{
+    converters->convertDafifApt();
+}
+
+void MainWindow::on_btnDafifRwy_clicked()
+{
+    converters->convertDafifRwy();
+}
+
+void MainWindow::on_btnDafifCom_clicked()
+{
+    converters->convertDafifCom();
+}
+
+void MainWindow::on_btnDafifAts_clicked()
+{
+    converters->convertDafifAts();
+}
+
+void MainWindow::connectPreviewToMap(PreviewDialog *dialog)
+{
+    map->connectPreviewToMap(dialog);
 }

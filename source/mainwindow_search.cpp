@@ -1,10 +1,10 @@
-// The table search answered from memory: the rows of the six searchable
+// The table search (SearchController) answered from memory: the rows of the six searchable
 // tables, read once in the background (in the map's read) and read again
 // after every change of the databases. Until a read is done the databases
 // answer; while a job changes them the last read answers, so the search
 // stays open, and the rows it changed show when the job is over.
 
-#include "mainwindow.h"
+#include "searchcontroller.h"
 #include "ui_mainwindow.h"
 
 #include "applyflow.h"
@@ -12,19 +12,11 @@
 #include "ceditglobalvar.h"
 #include "geo.h"
 #include "indexloader.h"
-#include "mapview.h"
 #include "searchindex.h"
 
 
-void MainWindow::setupSearchIndex()
+void SearchController::followJobs()
 {
-    indexLoader = new IndexLoader(this);
-    setMapDatabases();
-    indexLoader->setGrid(&Geo::TileGrid::standard());
-    if (mapView)
-        mapView->setLoader(indexLoader);
-    indexLoader->load();
-
     // A job disables the search only when no read of the databases as they
     // were before it can answer.
     BackgroundRunner *runner = applyFlow->runner();
@@ -39,7 +31,7 @@ void MainWindow::setupSearchIndex()
     });
 }
 
-bool MainWindow::searchFromIndex(bool exact)
+bool SearchController::searchFromIndex(bool exact)
 {
     const bool busy = applyFlow != nullptr && applyFlow->isBusy();
     if (indexLoader == nullptr || !indexLoader->isCurrent())

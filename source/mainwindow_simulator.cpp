@@ -11,6 +11,8 @@
 #include "databasenotice.h"
 #include "editorsettings.h"
 #include "indexloader.h"
+#include "mapcontroller.h"
+#include "searchcontroller.h"
 #include "sqlmgr.h"
 
 #include <QAction>
@@ -92,17 +94,13 @@ void MainWindow::retryDatabases()
 void MainWindow::reopenDatabases(bool elsewhere)
 {
     // Every reader lets go of the files first.
-    if (indexLoader)
-        indexLoader->stop();
-    if (resultModel)
-        resultModel->clear();
-    countryModel->clear();
+    releaseReaders(true);
     if (elsewhere)
         SqlMgr::removeAllConnections();
     if (!globalVar->init())
         BoxPrompts::endOnVersionError(*globalVar);
     databaseNotice->update(*globalVar);
-    noDatabaseSaid = false;
-    setMapDatabases();
+    search->forgetNoDatabaseNotice();
+    map->setDatabases();
     refreshData();
 }

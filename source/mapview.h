@@ -18,8 +18,8 @@
 // symbol emits recordClicked. Home centres on the current record.
 
 #include "mapdata.h"
+#include "mapviewlayers.h"
 
-#include <QImage>
 #include <QPointer>
 #include <QPointF>
 #include <QRectF>
@@ -27,7 +27,6 @@
 #include <QVector>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 namespace Geo {
@@ -43,11 +42,11 @@ public:
     ~MapView() override;
 
     // Colours a test (or a legend) can look for.
-    static const QColor runwayColour;
-    static const QColor highlightColour;
-    static const QColor addedColour;
-    static const QColor deletedColour;
-    static const QColor movedColour;
+    static const QColor &runwayColour;
+    static const QColor &highlightColour;
+    static const QColor &addedColour;
+    static const QColor &deletedColour;
+    static const QColor &movedColour;
 
     // The tile grid of the simulator.
     void setGrid(const Geo::TileGrid *grid);
@@ -83,12 +82,7 @@ public:
     QPointF screenPosition(double latDeg, double lonDeg) const;
 
     // What a repaint drew.
-    struct Stats
-    {
-        int records = 0; // records drawn as symbols or strips
-        int dots = 0;    // pixels drawn as decimated dots (one or more records each)
-        int labels = 0;
-    };
+    using Stats = MapLayers::Stats;
     // Draws the map into a painter of the view's size. decimate false
     // draws every record in view as a symbol with its label, however many
     // there are (the benchmarks' reference).
@@ -98,12 +92,7 @@ public:
     // One shape as the last repaint drew it, in drawing order: a disc of
     // `radius` pixels around a (b == a), or a runway strip of half-width
     // `radius` from a to b.
-    struct Shape
-    {
-        QPointF a, b;
-        double radius = 0.0;
-        MapRecord record;
-    };
+    using Shape = MapLayers::Shape;
     // The shape a click at pos selects among shapes listed in drawing
     // order: the topmost one drawn under pos; when none is, the one whose
     // edge is nearest within `slack` pixels (the later drawn on a tie).
@@ -118,24 +107,10 @@ public:
     // The graticule's labels as the next repaint draws them: a meridian's
     // at the bottom, a parallel's at the left; `shown` false where the label
     // would run into the previous one or into the scale bar.
-    struct GraticuleLabel
-    {
-        bool meridian = true;
-        double value = 0.0; // degrees
-        QPointF at;         // baseline start
-        QRectF box;
-        QString text;
-        bool shown = true;
-    };
+    using GraticuleLabel = MapLayers::GraticuleLabel;
     QVector<GraticuleLabel> graticuleLabels() const;
     // The scale bar: its length in pixels, its text and the box both take.
-    struct ScaleBar
-    {
-        QPointF origin;
-        double length = 0.0;
-        QString text;
-        QRectF box;
-    };
+    using ScaleBar = MapLayers::ScaleBar;
     ScaleBar scaleBar() const;
 
     // The tooltip text of a record: its name, and an airport's frequencies.
@@ -161,19 +136,6 @@ private:
     // The read of a view given no loader: its own, without the search's rows.
     IndexLoader *ownLoader();
     QFont graticuleFont() const;
-    void drawGraticule(QPainter &p) const;
-    void drawScaleBar(QPainter &p) const;
-    // Plots count records one pixel each into a cleared image;
-    // pointAt(i, &x, &y, &table) gives the pixel and table of record i.
-    // Returns the number of pixels plotted inside `counted` (everywhere
-    // when it is null).
-    static int plotDots(QImage &image, int count,
-                        const std::function<bool(int, int *, int *, int *)> &pointAt,
-                        const QRect &counted = QRect());
-    // Draws the dots of every record; returns the number of pixels plotted
-    // in the view (as it was when the dots were last plotted).
-    int drawOverview(QPainter &p);
-    void drawChanges(QPainter &p) const;
 
     MapViewport m_view;
     const Geo::TileGrid *m_grid = nullptr;
@@ -182,15 +144,10 @@ private:
     QVector<MapChange> m_changes;
     QVector<Shape> m_hits; // what the last repaint drew, bottom to top
     Stats m_stats;
-    QImage m_dotImage;
     int m_indexGeneration = 0; // counts the indexes shown
-
-    // The world overview, plotted around a centre at one scale.
-    QImage m_overview;
-    QPointF m_overviewCentre;
-    double m_overviewScale = 0.0;
-    int m_overviewGeneration = -1;
-    int m_overviewDots = 0;
+    // The dots layer keeps its images (the world's, around a centre at one
+    // scale) from one repaint to the next.
+    MapLayers::DotsLayer m_dots;
 
     QString m_genPath, m_wptPath;
     bool m_loadRequested = false;

@@ -50,7 +50,7 @@ namespace {
 // index behind the databases until the next one).
 void useIndex(MainWindow *w, bool fromIndex)
 {
-    IndexLoader *loader = w->indexLoader;
+    IndexLoader *loader = w->indexLoader();
     QVERIFY(loader != nullptr);
     if (fromIndex) {
         if (!loader->isCurrent()) {

@@ -208,14 +208,14 @@ void TestTranslation::translates_data()
                                             << "Tarsel Editor - Version %1"
                                             << "Tarsel Editor - Version %1";
     QTest::newRow("multi-line question")
-        << "MainWindow"
+        << "ExportListController"
         << "Attention vous allez modifier les bases de données.\nUne copie de sauvegarde "
            "des bases modifiées est prise avant la première écriture : « Restaurer… » (menu "
            "Fichier) les remet telles qu'elles étaient.\nVoulez-vous continuer ?"
         << "Warning: you are about to change the databases.\nA backup of the databases "
            "changed is taken before the first write: \"Restore…\" (File menu) puts them back "
            "as they were.\nDo you want to continue?";
-    QTest::newRow("file filter keeps its patterns") << "MainWindow"
+    QTest::newRow("file filter keeps its patterns") << "ConvertersController"
                                                     << "Fichier TXT - (*.txt);;Tous (*.*)"
                                                     << "TXT file - (*.txt);;All files (*.*)";
     QTest::newRow("dialog title") << "CDialogLatLon"

@@ -8,6 +8,7 @@
 #include "modalanswerer.h"
 #include "windowfixture.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -134,6 +135,8 @@ private slots:
     void extractAirport();
     void extractWithTwoSelectedAirports();
     void closeAsksToSaveChangedList();
+    void oneClickActsOnce_data();
+    void oneClickActsOnce();
 };
 
 void TestWorkbench::linesFromFieldTableAndResult()
@@ -753,6 +756,50 @@ void TestWorkbench::closeAsksToSaveChangedList()
     QVERIFY(w.window->close());
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.unexpected(), 0);
+}
+
+void TestWorkbench::oneClickActsOnce_data()
+{
+    // A button's or a menu action's object name, and whether the list holds
+    // a line when it is clicked.
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<bool>("withLines");
+    QTest::newRow("CSV Enregistre") << "btnCSVSave" << true;
+    QTest::newRow("File, save the list") << "actionSaveList" << true;
+    QTest::newRow("CSV Charge") << "btnCSVLoad" << false;
+    QTest::newRow("File, load a list") << "actionLoadList" << false;
+    QTest::newRow("CSV Exécute") << "btnCSVExecute" << true;
+    QTest::newRow("Efface tout") << "btnClearAll" << true;
+    QTest::newRow("CVS Wend2") << "btnCSVWend" << false;
+    QTest::newRow("Mise à jour") << "btnUpdate" << false;
+    QTest::newRow("File, update") << "actionUpdate" << false;
+}
+
+// Each button and menu entry runs its operation once: a second connection
+// to the same signal would open a second box or dialog.
+void TestWorkbench::oneClickActsOnce()
+{
+    QFETCH(QString, trigger);
+    QFETCH(bool, withLines);
+    Workbench w;
+    QVERIFY2(w.valid(), qPrintable(w.install().error()));
+    ModalAnswerer answerer;
+    const QStringList lines =
+        withLines ? QStringList{waypointLine(QStringLiteral("ONCE1"), QStringLiteral("ONE"))}
+                  : QStringList();
+    w.setLines(lines);
+
+    answerer.reject(); // the box or dialog the click opens
+    if (auto *button = w.window->findChild<QPushButton *>(trigger)) {
+        button->click();
+    } else {
+        auto *action = w.window->findChild<QAction *>(trigger);
+        QVERIFY(action != nullptr);
+        action->trigger();
+    }
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.unexpected(), 0);
+    QCOMPARE(w.lines(), lines);
 }
 
 QTEST_MAIN(TestWorkbench)

@@ -650,6 +650,121 @@ after a stop; 3 a question needed --yes.
     </message>
 </context>
 <context>
+    <name>ConvertersController</name>
+    <message>
+        <source>Fichier TXT - (*.txt);;Tous (*.*)</source>
+        <translation>TXT file - (*.txt);;All files (*.*)</translation>
+    </message>
+    <message>
+        <source>%1, ligne %2 : %3</source>
+        <translation>%1, line %2: %3</translation>
+    </message>
+    <message>
+        <source>Données X-Plane / FlightGear…</source>
+        <translation>X-Plane / FlightGear data…</translation>
+    </message>
+    <message>
+        <source>Convertit apt.dat, nav.dat, fix.dat et awy.dat en fichier d&apos;échange, puis en montre l&apos;aperçu avant de l&apos;appliquer</source>
+        <translation>Converts apt.dat, nav.dat, fix.dat and awy.dat into an exchange file, then shows its preview before applying it</translation>
+    </message>
+    <message>
+        <source>Cet import lit les points WPT (High, Low, Both, Terminal) dans les trois types de coordonnées, et les navaids NAV dans le type 443630.1N - 0030944.7E seulement, leurs champs séparés par des tabulations. Les listes COM et ILS ne sont pas converties.</source>
+        <translation>This import reads WPT points (High, Low, Both, Terminal) in the three coordinate layouts, and NAV navaids in the layout 443630.1N - 0030944.7E only, with their fields separated by tabs. COM and ILS lists are not converted.</translation>
+    </message>
+    <message>
+        <source>Rien n&apos;a été converti : ce type de données ou de coordonnées n&apos;est pas lu.</source>
+        <translation>Nothing was converted: this data type or coordinate layout is not read.</translation>
+    </message>
+    <message>
+        <source>Aucune ligne n&apos;a été produite ; la liste d&apos;export n&apos;a pas été modifiée.</source>
+        <translation>No line was produced; the export list was not changed.</translation>
+    </message>
+    <message>
+        <source>Import de données</source>
+        <translation>Data import</translation>
+    </message>
+    <message>
+        <source>Pays</source>
+        <translation>Country</translation>
+    </message>
+    <message>
+        <source>Code du pays ajouté au nom des points pour former leur clé (par exemple FR) :</source>
+        <translation>Country code added to the name of the points to make their key (for example FR):</translation>
+    </message>
+    <message>
+        <source>Import de données CSV</source>
+        <translation>CSV data import</translation>
+    </message>
+    <message>
+        <source>Charger un fichier de données CSV</source>
+        <translation>Load a CSV data file</translation>
+    </message>
+    <message>
+        <source>Fichier Tarsel Export (*.CSV);;Tous (*.*)</source>
+        <translation>Tarsel export file (*.CSV);;All files (*.*)</translation>
+    </message>
+    <message>
+        <source>Import de données DAFIF : NAV</source>
+        <translation>DAFIF data import: NAV</translation>
+    </message>
+    <message>
+        <source>Charger un fichier DAFIF : NAV</source>
+        <translation>Load a DAFIF file: NAV</translation>
+    </message>
+    <message>
+        <source>Import de données DAFIF : WPT</source>
+        <translation>DAFIF data import: WPT</translation>
+    </message>
+    <message>
+        <source>Charger un fichier DAFIF : WPT</source>
+        <translation>Load a DAFIF file: WPT</translation>
+    </message>
+    <message>
+        <source>Import de données DAFIF : ILS</source>
+        <translation>DAFIF data import: ILS</translation>
+    </message>
+    <message>
+        <source>Charger un fichier DAFIF : ILS</source>
+        <translation>Load a DAFIF file: ILS</translation>
+    </message>
+    <message>
+        <source>Import de données DAFIF : COM</source>
+        <translation>DAFIF data import: COM</translation>
+    </message>
+    <message>
+        <source>Charger un fichier DAFIF : COM</source>
+        <translation>Load a DAFIF file: COM</translation>
+    </message>
+    <message>
+        <source>Import de données DAFIF : ATS</source>
+        <translation>DAFIF data import: ATS</translation>
+    </message>
+    <message>
+        <source>Charger un fichier DAFIF : ATS</source>
+        <translation>Load a DAFIF file: ATS</translation>
+    </message>
+    <message>
+        <source>Conversion annulée.</source>
+        <translation>Conversion cancelled.</translation>
+    </message>
+    <message>
+        <source>Tarsel Editor</source>
+        <translation>Tarsel Editor</translation>
+    </message>
+    <message>
+        <source>La conversion n&apos;a pas abouti : %1</source>
+        <translation>The conversion did not complete: %1</translation>
+    </message>
+    <message>
+        <source>Fichier écrit : %1
+
+%2</source>
+        <translation>File written: %1
+
+%2</translation>
+    </message>
+</context>
+<context>
     <name>Coordinates</name>
     <message>
         <source>« %1 »</source>
@@ -1052,6 +1167,148 @@ after a stop; 3 a question needed --yes.
     <message>
         <source>La ligne ne commence ni par une base et une table (&quot;GEN;APT;+;...&quot;), ni par un code de table (APT, COM, RWY, ILS, NAV, WPT).</source>
         <translation>The line begins neither with a database and a table (&quot;GEN;APT;+;...&quot;) nor with a table code (APT, COM, RWY, ILS, NAV, WPT).</translation>
+    </message>
+</context>
+<context>
+    <name>ExportListController</name>
+    <message>
+        <source>Fichier Tarsel Export (*.CSV);;Tous (*.*)</source>
+        <translation>Tarsel export file (*.CSV);;All files (*.*)</translation>
+    </message>
+    <message>
+        <source>Voulez-vous effacer les données existantes ?</source>
+        <translation>Do you want to clear the existing data?</translation>
+    </message>
+    <message numerus="yes">
+        <source>La liste d&apos;export contient déjà %n ligne(s).</source>
+        <translation>
+            <numerusform>The export list already holds %n line.</numerusform>
+            <numerusform>The export list already holds %n lines.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Remplacer la liste</source>
+        <translation>&amp;Replace the list</translation>
+    </message>
+    <message>
+        <source>&amp;Ajouter à la suite</source>
+        <translation>&amp;Append</translation>
+    </message>
+    <message>
+        <source>A&amp;nnuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Tarsel Editor</source>
+        <translation>Tarsel Editor</translation>
+    </message>
+    <message>
+        <source>La liste d&apos;export a été modifiée depuis son dernier enregistrement.
+Voulez-vous l&apos;enregistrer avant de quitter ?</source>
+        <translation>The export list has changed since it was last saved.
+Do you want to save it before quitting?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Voulez-vous vider la liste d&apos;export ?
+Ses %n ligne(s) seront perdues.</source>
+        <translation>
+            <numerusform>Do you want to empty the export list?
+Its %n line will be lost.</numerusform>
+            <numerusform>Do you want to empty the export list?
+Its %n lines will be lost.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Cette ligne ne peut pas être chargée dans le formulaire :
+%1
+
+%2</source>
+        <translation>This line cannot be loaded into the form:
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>Efface tout</source>
+        <translation>Clear all</translation>
+    </message>
+    <message>
+        <source>Nettoyer</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Enregistrer les données CSV sous</source>
+        <translation>Save the CSV data as</translation>
+    </message>
+    <message>
+        <source>Import de données CSV</source>
+        <translation>CSV data import</translation>
+    </message>
+    <message>
+        <source>Charger un fichier de données CSV</source>
+        <translation>Load a CSV data file</translation>
+    </message>
+    <message>
+        <source>Attention vous allez modifier les bases de données.
+Une copie de sauvegarde des bases modifiées est prise avant la première écriture : « Restaurer… » (menu Fichier) les remet telles qu&apos;elles étaient.
+Voulez-vous continuer ?</source>
+        <translation>Warning: you are about to change the databases.
+A backup of the databases changed is taken before the first write: &quot;Restore…&quot; (File menu) puts them back as they were.
+Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Vous allez effacer la totalité des données de la table %1.
+Voulez vous continuer ?</source>
+        <translation>You are about to delete all the data of table %1.
+Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Exécution de la liste terminée</source>
+        <translation>Export list executed</translation>
+    </message>
+    <message>
+        <source>Certaines lignes n&apos;ont pas été exécutées :
+
+%1</source>
+        <translation>Some lines were not executed:
+
+%1</translation>
+    </message>
+    <message>
+        <source>... et %1 autres lignes.</source>
+        <translation>... and %1 more lines.</translation>
+    </message>
+    <message>
+        <source>Il ne peut y avoir plus d&apos;un aéroport sélectionné.
+Vous devez saisir un code OACI complet.
+Vérifier que le code OACI comporte bien 4 caractères</source>
+        <translation>There cannot be more than one airport selected.
+You must enter a complete ICAO code.
+Check that the ICAO code has exactly 4 characters</translation>
+    </message>
+    <message>
+        <source>Suppression des données</source>
+        <translation>Deleting data</translation>
+    </message>
+    <message>
+        <source>Voulez-vous supprimer les données existantes (conseillé) ?
+</source>
+        <translation>Do you want to delete the existing data (recommended)?
+</translation>
+    </message>
+    <message>
+        <source>Oui : une ligne de suppression de l&apos;aéroport est placée devant les enregistrements extraits de chaque table (APT, COM, RWY, ILS) ; exécutée, la liste efface d&apos;abord les données de l&apos;aéroport dans la base, puis les réécrit.
+Non : seules les lignes des enregistrements sont ajoutées.</source>
+        <translation>Yes: a line deleting the airport&apos;s records is put in front of the records extracted from each table (APT, COM, RWY, ILS); when the list is executed, the airport&apos;s data in the database are first deleted, then written again.
+No: only the lines of the records are added.</translation>
+    </message>
+    <message>
+        <source>Extraire l&apos;aéroport</source>
+        <translation>Extract airport</translation>
     </message>
 </context>
 <context>
@@ -1731,10 +1988,6 @@ after a stop; 3 a question needed --yes.
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Data search&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Enter here the identifier of the data to search for.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <source>Extraire l&apos;aéroport</source>
-        <translation>Extract airport</translation>
-    </message>
-    <message>
         <source>Table non définie</source>
         <translation>Table not defined</translation>
     </message>
@@ -1745,10 +1998,6 @@ after a stop; 3 a question needed --yes.
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/new.png&quot;/&gt; &lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Nouvel enregistrement&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Efface le formulaire ci contre.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/new.png&quot;/&gt; &lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;New record&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Clears the form beside.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
-        <source>Nettoyer</source>
-        <translation>Clear</translation>
     </message>
     <message>
         <source>Nom</source>
@@ -1781,10 +2030,6 @@ after a stop; 3 a question needed --yes.
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Nettoyage de la zone d&apos;export&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Vide la zone d&apos;export.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Clearing the export area&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Empties the export area.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
-        <source>Efface tout</source>
-        <translation>Clear all</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt; color:#0000ff;&quot;&gt;Nettoyage de la zone d&apos;export&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Efface les lignes sélectionnées de la zone d&apos;export.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
@@ -2047,12 +2292,6 @@ Do you want to choose one? Otherwise the editor will ask again at the next start
         <translation>Database not defined</translation>
     </message>
     <message>
-        <source>La liste d&apos;export a été modifiée depuis son dernier enregistrement.
-Voulez-vous l&apos;enregistrer avant de quitter ?</source>
-        <translation>The export list has changed since it was last saved.
-Do you want to save it before quitting?</translation>
-    </message>
-    <message>
         <source>Guide d&apos;utilisation</source>
         <translation>User guide</translation>
     </message>
@@ -2063,207 +2302,6 @@ version %1</source>
         <translation>Tarsel Editor
 Editor of the Wend Tarsel databases, made by the contributors of the Tarsel Editor project
 version %1</translation>
-    </message>
-    <message>
-        <source>Cet import lit les points WPT (High, Low, Both, Terminal) dans les trois types de coordonnées, et les navaids NAV dans le type 443630.1N - 0030944.7E seulement, leurs champs séparés par des tabulations. Les listes COM et ILS ne sont pas converties.</source>
-        <translation>This import reads WPT points (High, Low, Both, Terminal) in the three coordinate layouts, and NAV navaids in the layout 443630.1N - 0030944.7E only, with their fields separated by tabs. COM and ILS lists are not converted.</translation>
-    </message>
-    <message>
-        <source>Rien n&apos;a été converti : ce type de données ou de coordonnées n&apos;est pas lu.</source>
-        <translation>Nothing was converted: this data type or coordinate layout is not read.</translation>
-    </message>
-    <message>
-        <source>Aucune ligne n&apos;a été produite ; la liste d&apos;export n&apos;a pas été modifiée.</source>
-        <translation>No line was produced; the export list was not changed.</translation>
-    </message>
-    <message>
-        <source>Import de données</source>
-        <translation>Data import</translation>
-    </message>
-    <message>
-        <source>Pays</source>
-        <translation>Country</translation>
-    </message>
-    <message>
-        <source>Code du pays ajouté au nom des points pour former leur clé (par exemple FR) :</source>
-        <translation>Country code added to the name of the points to make their key (for example FR):</translation>
-    </message>
-    <message>
-        <source>Import de données CSV</source>
-        <translation>CSV data import</translation>
-    </message>
-    <message>
-        <source>Charger un fichier de données CSV</source>
-        <translation>Load a CSV data file</translation>
-    </message>
-    <message>
-        <source>Fichier Tarsel Export (*.CSV);;Tous (*.*)</source>
-        <translation>Tarsel export file (*.CSV);;All files (*.*)</translation>
-    </message>
-    <message>
-        <source>Fichier TXT - (*.txt);;Tous (*.*)</source>
-        <translation>TXT file - (*.txt);;All files (*.*)</translation>
-    </message>
-    <message>
-        <source>Import de données DAFIF : NAV</source>
-        <translation>DAFIF data import: NAV</translation>
-    </message>
-    <message>
-        <source>Charger un fichier DAFIF : NAV</source>
-        <translation>Load a DAFIF file: NAV</translation>
-    </message>
-    <message>
-        <source>Import de données DAFIF : WPT</source>
-        <translation>DAFIF data import: WPT</translation>
-    </message>
-    <message>
-        <source>Charger un fichier DAFIF : WPT</source>
-        <translation>Load a DAFIF file: WPT</translation>
-    </message>
-    <message>
-        <source>Import de données DAFIF : ILS</source>
-        <translation>DAFIF data import: ILS</translation>
-    </message>
-    <message>
-        <source>Charger un fichier DAFIF : ILS</source>
-        <translation>Load a DAFIF file: ILS</translation>
-    </message>
-    <message>
-        <source>Import de données DAFIF : COM</source>
-        <translation>DAFIF data import: COM</translation>
-    </message>
-    <message>
-        <source>Charger un fichier DAFIF : COM</source>
-        <translation>Load a DAFIF file: COM</translation>
-    </message>
-    <message>
-        <source>Import de données DAFIF : ATS</source>
-        <translation>DAFIF data import: ATS</translation>
-    </message>
-    <message>
-        <source>Charger un fichier DAFIF : ATS</source>
-        <translation>Load a DAFIF file: ATS</translation>
-    </message>
-    <message>
-        <source>Enregistrer les données CSV sous</source>
-        <translation>Save the CSV data as</translation>
-    </message>
-    <message>
-        <source>Tarsel Editor</source>
-        <translation>Tarsel Editor</translation>
-    </message>
-    <message>
-        <source>Voulez-vous effacer les données existantes ?</source>
-        <translation>Do you want to clear the existing data?</translation>
-    </message>
-    <message numerus="yes">
-        <source>La liste d&apos;export contient déjà %n ligne(s).</source>
-        <translation>
-            <numerusform>The export list already holds %n line.</numerusform>
-            <numerusform>The export list already holds %n lines.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>&amp;Remplacer la liste</source>
-        <translation>&amp;Replace the list</translation>
-    </message>
-    <message>
-        <source>&amp;Ajouter à la suite</source>
-        <translation>&amp;Append</translation>
-    </message>
-    <message>
-        <source>A&amp;nnuler</source>
-        <translation>&amp;Cancel</translation>
-    </message>
-    <message numerus="yes">
-        <source>Voulez-vous vider la liste d&apos;export ?
-Ses %n ligne(s) seront perdues.</source>
-        <translation>
-            <numerusform>Do you want to empty the export list?
-Its %n line will be lost.</numerusform>
-            <numerusform>Do you want to empty the export list?
-Its %n lines will be lost.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Cette ligne ne peut pas être chargée dans le formulaire :
-%1
-
-%2</source>
-        <translation>This line cannot be loaded into the form:
-%1
-
-%2</translation>
-    </message>
-    <message>
-        <source>Attention</source>
-        <translation>Warning</translation>
-    </message>
-    <message>
-        <source>Vous allez effacer la totalité des données de la table %1.
-Voulez vous continuer ?</source>
-        <translation>You are about to delete all the data of table %1.
-Do you want to continue?</translation>
-    </message>
-    <message>
-        <source>Exécution de la liste terminée</source>
-        <translation>Export list executed</translation>
-    </message>
-    <message>
-        <source>Certaines lignes n&apos;ont pas été exécutées :
-
-%1</source>
-        <translation>Some lines were not executed:
-
-%1</translation>
-    </message>
-    <message>
-        <source>... et %1 autres lignes.</source>
-        <translation>... and %1 more lines.</translation>
-    </message>
-    <message>
-        <source>Il ne peut y avoir plus d&apos;un aéroport sélectionné.
-Vous devez saisir un code OACI complet.
-Vérifier que le code OACI comporte bien 4 caractères</source>
-        <translation>There cannot be more than one airport selected.
-You must enter a complete ICAO code.
-Check that the ICAO code has exactly 4 characters</translation>
-    </message>
-    <message>
-        <source>Suppression des données</source>
-        <translation>Deleting data</translation>
-    </message>
-    <message>
-        <source>Voulez-vous supprimer les données existantes (conseillé) ?
-</source>
-        <translation>Do you want to delete the existing data (recommended)?
-</translation>
-    </message>
-    <message>
-        <source>Oui : une ligne de suppression de l&apos;aéroport est placée devant les enregistrements extraits de chaque table (APT, COM, RWY, ILS) ; exécutée, la liste efface d&apos;abord les données de l&apos;aéroport dans la base, puis les réécrit.
-Non : seules les lignes des enregistrements sont ajoutées.</source>
-        <translation>Yes: a line deleting the airport&apos;s records is put in front of the records extracted from each table (APT, COM, RWY, ILS); when the list is executed, the airport&apos;s data in the database are first deleted, then written again.
-No: only the lines of the records are added.</translation>
-    </message>
-    <message>
-        <source>Carte</source>
-        <translation>Map</translation>
-    </message>
-    <message>
-        <source>Affichage</source>
-        <translation>View</translation>
-    </message>
-    <message>
-        <source>Restaurer…</source>
-        <translation>Restore…</translation>
-    </message>
-    <message>
-        <source>Fichier</source>
-        <translation>File</translation>
-    </message>
-    <message>
-        <source>Aperçu avant chaque mise à jour</source>
-        <translation>Preview before each update</translation>
     </message>
     <message>
         <source>(pas de répertoire de travail)</source>
@@ -2278,12 +2316,6 @@ Log: %2
 Backups: %3</translation>
     </message>
     <message>
-        <source>La base de données %1 n&apos;est pas ouverte : la recherche est impossible.
-Choisissez le répertoire de Wend Tarsel (celui qui contient WendTarsel.exe) par « Choisir le répertoire de Wend Tarsel… » dans le menu Fichier.</source>
-        <translation>The %1 database is not open: searching is not possible.
-Choose the Wend Tarsel directory (the one holding WendTarsel.exe) with “Choose the Wend Tarsel directory…” in the File menu.</translation>
-    </message>
-    <message>
         <source>Sélectionner le répertoire de Wend Tarsel (le dossier qui contient WendTarsel.exe)</source>
         <translation>Select the Wend Tarsel directory (the folder that holds WendTarsel.exe)</translation>
     </message>
@@ -2296,26 +2328,6 @@ Choose the Wend Tarsel directory (the one holding WendTarsel.exe) with “Choose
 Choisissez le dossier où Wend Tarsel est installé.</source>
         <translation>The folder %1 does not hold WendTarsel.exe.
 Choose the folder where Wend Tarsel is installed.</translation>
-    </message>
-    <message>
-        <source>%1, ligne %2 : %3</source>
-        <translation>%1, line %2: %3</translation>
-    </message>
-    <message>
-        <source>Données X-Plane / FlightGear…</source>
-        <translation>X-Plane / FlightGear data…</translation>
-    </message>
-    <message>
-        <source>Convertit apt.dat, nav.dat, fix.dat et awy.dat en fichier d&apos;échange, puis en montre l&apos;aperçu avant de l&apos;appliquer</source>
-        <translation>Converts apt.dat, nav.dat, fix.dat and awy.dat into an exchange file, then shows its preview before applying it</translation>
-    </message>
-    <message>
-        <source>Conversion annulée.</source>
-        <translation>Conversion cancelled.</translation>
-    </message>
-    <message>
-        <source>La conversion n&apos;a pas abouti : %1</source>
-        <translation>The conversion did not complete: %1</translation>
     </message>
     <message>
         <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;/head&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/images/paste.png&quot; /&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#000080;&quot;&gt;Mise à jour des bases de données&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Pour mettre à jour votre base de données il vous suffit de sélectionner un fichier de mise à jour grâce au bouton ci-dessous.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Ces fichiers sont de la forme xxx.CSV.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:6px; margin-bottom:6px;&quot;&gt;&lt;span style=&quot; font-size:14pt; font-weight:600; color:#ff0000;&quot;&gt;Attention&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Avant chaque mise à jour, un aperçu montre ce que le fichier changerait, puis l&apos;éditeur copie les bases de données qu&apos;il va modifier dans le dossier backups de votre répertoire de travail. &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Le bouton « Restaurer… » remet une de ces copies en place : les bases redeviennent telles qu&apos;elles étaient avant la mise à jour. Fermez Wend Tarsel pendant une mise à jour ou une restauration.&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Les fichiers concernés sont &lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- GEN.db pour les aéroports et navaids&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- WPT.db pour les points de report&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- ROUTE.db pour les routes aériennes et les procédures&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- M3D.db pour les objets en 3D&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- OBJ.db pour les scènes&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot; margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;&amp;nbsp;&amp;nbsp;- TXY.db pour les taxiways&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
@@ -2357,76 +2369,19 @@ Choose the folder where Wend Tarsel is installed.</translation>
         <translation>About Tarsel Editor</translation>
     </message>
     <message>
-        <source>%1 %2 : n&apos;existe plus</source>
-        <translation>%1 %2: no longer exists</translation>
-    </message>
-    <message>
-        <source>L&apos;enregistrement %1 %2 n&apos;existe plus dans la base de données. Chargez un enregistrement (ou « Nouveau ») pour l&apos;ajouter à la liste d&apos;export.</source>
-        <translation>The record %1 %2 no longer exists in the database. Load a record (or “New”) to add it to the export list.</translation>
-    </message>
-    <message>
-        <source>Attention vous allez modifier les bases de données.
-Une copie de sauvegarde des bases modifiées est prise avant la première écriture : « Restaurer… » (menu Fichier) les remet telles qu&apos;elles étaient.
-Voulez-vous continuer ?</source>
-        <translation>Warning: you are about to change the databases.
-A backup of the databases changed is taken before the first write: &quot;Restore…&quot; (File menu) puts them back as they were.
-Do you want to continue?</translation>
-    </message>
-    <message>
-        <source>Fichier écrit : %1
-
-%2</source>
-        <translation>File written: %1
-
-%2</translation>
-    </message>
-    <message>
         <source>Choisir le répertoire de Wend Tarsel…</source>
         <translation>Choose the Wend Tarsel directory…</translation>
     </message>
-    <message numerus="yes">
-        <source>%n ligne(s) enregistrée(s) dans %1.</source>
-        <translation>
-            <numerusform>%n line saved to %1.</numerusform>
-            <numerusform>%n lines saved to %1.</numerusform>
-        </translation>
+</context>
+<context>
+    <name>MapController</name>
+    <message>
+        <source>Carte</source>
+        <translation>Map</translation>
     </message>
     <message>
-        <source>Aucune modification à exporter.</source>
-        <translation>No change to export.</translation>
-    </message>
-    <message>
-        <source>Ces différences ne peuvent pas être écrites en lignes d&apos;échange :
-%1</source>
-        <translation>These differences cannot be written as exchange lines:
-%1</translation>
-    </message>
-    <message numerus="yes">
-        <source>... et %n autre(s).</source>
-        <translation>
-            <numerusform>... and %n other.</numerusform>
-            <numerusform>... and %n others.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Exporter mes modifications…</source>
-        <translation>Export my changes…</translation>
-    </message>
-    <message>
-        <source>Exporter mes modifications</source>
-        <translation>Export my changes</translation>
-    </message>
-    <message>
-        <source>Comparer</source>
-        <translation>Compare</translation>
-    </message>
-    <message>
-        <source>Enregistrer les modifications sous</source>
-        <translation>Save the changes as</translation>
-    </message>
-    <message>
-        <source>Le fichier %1 ne peut pas être écrit : %2</source>
-        <translation>The file %1 cannot be written: %2</translation>
+        <source>Affichage</source>
+        <translation>View</translation>
     </message>
 </context>
 <context>
@@ -2938,6 +2893,47 @@ Every change made to these databases since then will be lost.</translation>
     </message>
 </context>
 <context>
+    <name>SearchController</name>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Taille</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Valeur</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Tarsel Editor</source>
+        <translation>Tarsel Editor</translation>
+    </message>
+    <message>
+        <source>La base de données %1 n&apos;est pas ouverte : la recherche est impossible.
+Choisissez le répertoire de Wend Tarsel (celui qui contient WendTarsel.exe) par « Choisir le répertoire de Wend Tarsel… » dans le menu Fichier.</source>
+        <translation>The %1 database is not open: searching is not possible.
+Choose the Wend Tarsel directory (the one holding WendTarsel.exe) with “Choose the Wend Tarsel directory…” in the File menu.</translation>
+    </message>
+    <message>
+        <source>%1 %2 : n&apos;existe plus</source>
+        <translation>%1 %2: no longer exists</translation>
+    </message>
+    <message>
+        <source>L&apos;enregistrement %1 %2 n&apos;existe plus dans la base de données. Chargez un enregistrement (ou « Nouveau ») pour l&apos;ajouter à la liste d&apos;export.</source>
+        <translation>The record %1 %2 no longer exists in the database. Load a record (or “New”) to add it to the export list.</translation>
+    </message>
+    <message>
+        <source>Base non définie</source>
+        <translation>Database not defined</translation>
+    </message>
+</context>
+<context>
     <name>SqlMgr</name>
     <message>
         <source>Ouverture de la base de données impossible.</source>
@@ -3060,6 +3056,69 @@ The program will stop.</translation>
     <message>
         <source>Aucune base de données dans le répertoire %1.</source>
         <translation>No database in the directory %1.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 ne peut pas être écrit : %2</source>
+        <translation>The file %1 cannot be written: %2</translation>
+    </message>
+</context>
+<context>
+    <name>UpdatesController</name>
+    <message numerus="yes">
+        <source>%n ligne(s) enregistrée(s) dans %1.</source>
+        <translation>
+            <numerusform>%n line saved to %1.</numerusform>
+            <numerusform>%n lines saved to %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Aucune modification à exporter.</source>
+        <translation>No change to export.</translation>
+    </message>
+    <message>
+        <source>Ces différences ne peuvent pas être écrites en lignes d&apos;échange :
+%1</source>
+        <translation>These differences cannot be written as exchange lines:
+%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>... et %n autre(s).</source>
+        <translation>
+            <numerusform>... and %n other.</numerusform>
+            <numerusform>... and %n others.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Restaurer…</source>
+        <translation>Restore…</translation>
+    </message>
+    <message>
+        <source>Fichier</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Aperçu avant chaque mise à jour</source>
+        <translation>Preview before each update</translation>
+    </message>
+    <message>
+        <source>Exporter mes modifications…</source>
+        <translation>Export my changes…</translation>
+    </message>
+    <message>
+        <source>Exporter mes modifications</source>
+        <translation>Export my changes</translation>
+    </message>
+    <message>
+        <source>Comparer</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>Enregistrer les modifications sous</source>
+        <translation>Save the changes as</translation>
+    </message>
+    <message>
+        <source>Fichier Tarsel Export (*.CSV);;Tous (*.*)</source>
+        <translation>Tarsel export file (*.CSV);;All files (*.*)</translation>
     </message>
     <message>
         <source>Le fichier %1 ne peut pas être écrit : %2</source>

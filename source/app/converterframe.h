@@ -6,7 +6,7 @@
 // lines, drop the header lines, split each line into fields and hand them to
 // the converter's own per-line function, then append what it produced.
 //
-// The window side is MainWindow::runConverter(params, convert); everything
+// The window side is ConvertersController::runConverter(params, convert); everything
 // else here is free of widgets so that tests and benchmarks run it directly.
 //
 // A converter slot looks like this (the state of one run lives in the lambda

@@ -1,25 +1,28 @@
-// File > "Exporter mes modifications…": the exchange lines that turn a
-// backup (or another installation) into the databases as they are now. The
-// comparison runs on a worker thread with the progress panel; its lines go
-// into the export list, or, when there are many, straight into a file.
-
-#include "mainwindow.h"
+#include "updatescontroller.h"
 #include "ui_mainwindow.h"
 
 #include "applyflow.h"
 #include "backgroundjob.h"
 #include "backupstore.h"
 #include "ceditglobalvar.h"
+#include "ciodatabase.h"
 #include "exportlist.h"
+#include "exportlistcontroller.h"
 #include "jobprogresspanel.h"
+#include "mapcontroller.h"
+#include "previewdialog.h"
 #include "restoredialog.h"
+#include "sqlmgr.h"
 #include "statediff.h"
 
 #include <QAction>
 #include <QDate>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSaveFile>
 
 #include <memory>
@@ -40,7 +43,8 @@ struct ChangesOutcome
 
 // The end of the comparison: the lines into the export list (asking where
 // they go), then what was written and the warnings in one box.
-void showChanges(MainWindow *window, const QString &title, const ChangesOutcome &outcome)
+void showChanges(QWidget *window, ExportListController *exportList, const QString &title,
+                 const ChangesOutcome &outcome)
 {
     const StateDiff::Result &result = outcome.result;
     const QStringList &lines = outcome.lines;
@@ -54,22 +58,22 @@ void showChanges(MainWindow *window, const QString &title, const ChangesOutcome 
     }
     QString text;
     if (!fileName.isEmpty()) {
-        text = MainWindow::tr("%n ligne(s) enregistrée(s) dans %1.", nullptr, result.lineCount)
+        text = UpdatesController::tr("%n ligne(s) enregistrée(s) dans %1.", nullptr, result.lineCount)
                    .arg(QDir::toNativeSeparators(fileName));
     } else if (lines.isEmpty()) {
-        text = MainWindow::tr("Aucune modification à exporter.");
-    } else if (!window->addExportLines(title, lines)) {
+        text = UpdatesController::tr("Aucune modification à exporter.");
+    } else if (!exportList->addExportLines(title, lines)) {
         return;
     }
     if (!result.warnings.isEmpty()) {
         constexpr int shown = 20;
         if (!text.isEmpty())
             text += QStringLiteral("\n\n");
-        text += MainWindow::tr("Ces différences ne peuvent pas être écrites en lignes d'échange :\n%1")
+        text += UpdatesController::tr("Ces différences ne peuvent pas être écrites en lignes d'échange :\n%1")
                     .arg(result.warnings.mid(0, shown).join(QLatin1Char('\n')));
         if (result.warnings.size() > shown)
             text += QLatin1Char('\n') +
-                    MainWindow::tr("... et %n autre(s).", nullptr, result.warnings.size() - shown);
+                    UpdatesController::tr("... et %n autre(s).", nullptr, result.warnings.size() - shown);
         QMessageBox::warning(window, title, text, QMessageBox::Ok);
     } else if (!text.isEmpty()) {
         QMessageBox::information(window, title, text, QMessageBox::Ok);
@@ -78,15 +82,103 @@ void showChanges(MainWindow *window, const QString &title, const ChangesOutcome 
 
 } // namespace
 
-void MainWindow::setUpChangesExport()
+UpdatesController::UpdatesController(QMainWindow *window, Ui::MainWindow *ui,
+                                     CEditGlobalVar *globalVar, ApplyFlow *applyFlow,
+                                     ExportListController *exportList, MapController *map,
+                                     const Readers &readers)
+    : QObject(window), window(window), ui(ui), globalVar(globalVar), applyFlow(applyFlow),
+      exportList(exportList), readers(readers)
 {
-    QMenu *file = findChild<QMenu *>(QStringLiteral("menuFile"));
+    applyFlow->releaseReaders = [this] { this->readers.release(false); };
+    applyFlow->databasesChanged = [this] { this->readers.refresh(); };
+    // A preview can show its changes on the map.
+    connect(applyFlow, &ApplyFlow::previewShown, this, [map](QWidget *dialog) {
+        if (auto *preview = qobject_cast<PreviewDialog *>(dialog))
+            map->connectPreviewToMap(preview);
+    });
+    connect(ui->actionUpdate, &QAction::triggered, this, &UpdatesController::applyFiles);
+    setUpRestore();
+    setUpChangesExport();
+}
+
+void UpdatesController::applyFiles()
+{
+    applyFlow->applyFiles(CIODataBase::chooseImportFiles());
+}
+
+void UpdatesController::setUpRestore()
+{
+    // The restore button sits beside "Mise à jour".
+    auto *restoreButton = new QPushButton(tr("Restaurer…"), ui->btnUpdate->parentWidget());
+    restoreButton->setObjectName(QStringLiteral("btnRestore"));
+    restoreButton->setFont(ui->btnUpdate->font());
+    ui->horizontalLayout->insertWidget(ui->horizontalLayout->indexOf(ui->btnUpdate), restoreButton);
+    connect(restoreButton, &QPushButton::clicked, this, &UpdatesController::restoreBackup);
+
+    // The File menu, made here unless the form has one.
+    QMenu *file = window->findChild<QMenu *>(QStringLiteral("menuFile"));
+    if (!file) {
+        file = new QMenu(tr("Fichier"), window);
+        file->setObjectName(QStringLiteral("menuFile"));
+        const QList<QAction *> menus = window->menuBar()->actions();
+        window->menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.first(), file);
+    }
+    QAction *first = file->actions().isEmpty() ? nullptr : file->actions().first();
+    auto *restoreAction = new QAction(tr("Restaurer…"), window);
+    restoreAction->setObjectName(QStringLiteral("actionRestore"));
+    connect(restoreAction, &QAction::triggered, this, &UpdatesController::restoreBackup);
+    auto *previewAction = new QAction(tr("Aperçu avant chaque mise à jour"), window);
+    previewAction->setObjectName(QStringLiteral("actionPreview"));
+    previewAction->setCheckable(true);
+    previewAction->setChecked(globalVar->editorSettings().previewEnabled());
+    connect(previewAction, &QAction::toggled, this, [this](bool on) {
+        EditorSettings settings = globalVar->editorSettings();
+        settings.setPreviewEnabled(on);
+    });
+    file->insertAction(first, restoreAction);
+    file->insertAction(first, previewAction);
+    if (first)
+        file->insertSeparator(first);
+
+    // Nothing else touches the databases while a job runs.
+    // (The search answers from memory during a job: see SearchController.)
+    applyFlow->setBusyWidgets(
+        {ui->btnUpdate, restoreButton, ui->btnCSVExecute, ui->btnExtractAirportToCSV});
+    connect(applyFlow->runner(), &BackgroundRunner::started, restoreAction,
+            [restoreAction] { restoreAction->setEnabled(false); });
+    connect(applyFlow, &ApplyFlow::idle, restoreAction,
+            [restoreAction] { restoreAction->setEnabled(true); });
+}
+
+void UpdatesController::restoreBackup()
+{
+    if (applyFlow->isBusy())
+        return;
+    BackupStore store(globalVar->dirWork.path());
+    RestoreDialog dialog(&store, window);
+    QStringList closed;
+    dialog.beforeRestore = [this, &closed] {
+        // Every connection of the process lets go of the files, the
+        // window's readers first.
+        readers.release(true);
+        closed = SqlMgr::closeAllConnections();
+    };
+    dialog.afterRestore = [this, &closed] {
+        SqlMgr::reopenConnections(closed);
+        readers.refresh();
+    };
+    dialog.exec();
+}
+
+void UpdatesController::setUpChangesExport()
+{
+    QMenu *file = window->findChild<QMenu *>(QStringLiteral("menuFile"));
     if (!file)
         return;
-    auto *action = new QAction(tr("Exporter mes modifications…"), this);
+    auto *action = new QAction(tr("Exporter mes modifications…"), window);
     action->setObjectName(QStringLiteral("actionExportChanges"));
-    connect(action, &QAction::triggered, this, &MainWindow::exportMyChanges);
-    QAction *restore = findChild<QAction *>(QStringLiteral("actionRestore"));
+    connect(action, &QAction::triggered, this, &UpdatesController::exportMyChanges);
+    QAction *restore = window->findChild<QAction *>(QStringLiteral("actionRestore"));
     const QList<QAction *> actions = file->actions();
     const int at = restore ? actions.indexOf(restore) + 1 : 0;
     file->insertAction(at < actions.size() ? actions.at(at) : nullptr, action);
@@ -96,13 +188,13 @@ void MainWindow::setUpChangesExport()
             [action] { action->setEnabled(true); });
 }
 
-void MainWindow::exportMyChanges()
+void UpdatesController::exportMyChanges()
 {
     if (applyFlow->isBusy() || applyFlow->runner()->isRunning())
         return;
     const QString title = tr("Exporter mes modifications");
     BackupStore store(globalVar->dirWork.path());
-    RestoreDialog dialog(&store, this);
+    RestoreDialog dialog(&store, window);
     dialog.setWindowTitle(title);
     dialog.setChooser(tr("Comparer"));
     if (dialog.exec() != QDialog::Accepted)
@@ -114,7 +206,7 @@ void MainWindow::exportMyChanges()
     const StateDiff::State to = StateDiff::fromInstallation(globalVar->dirTarsel.absolutePath());
     for (const StateDiff::State *state : {&from, &to}) {
         if (!state->isValid()) {
-            QMessageBox::warning(this, title, state->error, QMessageBox::Ok);
+            QMessageBox::warning(window, title, state->error, QMessageBox::Ok);
             return;
         }
     }
@@ -126,7 +218,7 @@ void MainWindow::exportMyChanges()
     auto done = std::make_shared<QMetaObject::Connection>();
     *done = connect(runner, &BackgroundRunner::finished, this, [this, outcome, done, title] {
         disconnect(*done);
-        showChanges(this, title, *outcome);
+        showChanges(window, exportList, title, *outcome);
     });
     runner->start([this, from, to, outcome, proposed](JobContext &context) {
         std::unique_ptr<QSaveFile> file;
@@ -153,7 +245,7 @@ void MainWindow::exportMyChanges()
                 context.ask(
                     [this, outcome, proposed] {
                         outcome->fileName = QFileDialog::getSaveFileName(
-                            this, tr("Enregistrer les modifications sous"), proposed,
+                            window, tr("Enregistrer les modifications sous"), proposed,
                             tr("Fichier Tarsel Export (*.CSV);;Tous (*.*)"));
                         return 0;
                     },

@@ -1,15 +1,14 @@
-// The export list workbench of the "Modifications" tab: lines made from the
-// field table and the search result, editing of the list, saving and loading
-// export files, and executing the list against the GEN and WPT databases.
-
-#include "mainwindow.h"
+#include "exportlistcontroller.h"
 #include "ui_mainwindow.h"
 
 #include "applyflow.h"
 #include "ceditglobalvar.h"
 #include "exportlist.h"
 #include "editortables.h"
+#include "searchcontroller.h"
+#include "searchindex.h"
 
+#include <QAction>
 #include <QDate>
 #include <QFileDialog>
 #include <QItemSelectionModel>
@@ -17,8 +16,6 @@
 #include <QSqlQueryModel>
 #include <QStringListModel>
 #include <QTableWidgetItem>
-
-#include <algorithm>
 
 namespace {
 
@@ -28,12 +25,24 @@ constexpr int valueColumn = 3;
 // Filter of the export file dialogs.
 QString exportFileFilter()
 {
-    return MainWindow::tr("Fichier Tarsel Export (*.CSV);;Tous (*.*)");
+    return ExportListController::tr("Fichier Tarsel Export (*.CSV);;Tous (*.*)");
 }
 
 } // namespace
 
-MainWindow::ListChoice MainWindow::askListChoice(const QString &title)
+ExportListController::ExportListController(Ui::MainWindow *ui, CEditGlobalVar *globalVar,
+                                           QStringListModel *exportModel,
+                                           SearchController *search, ApplyFlow *applyFlow,
+                                           QWidget *window)
+    : QObject(window), ui(ui), globalVar(globalVar), exportModel(exportModel), search(search),
+      applyFlow(applyFlow), window(window)
+{
+    // "Fichier": the list is loaded and saved from the menu as from the buttons.
+    connect(ui->actionLoadList, &QAction::triggered, this, &ExportListController::load);
+    connect(ui->actionSaveList, &QAction::triggered, this, &ExportListController::save);
+}
+
+ExportListController::ListChoice ExportListController::askListChoice(const QString &title)
 {
     if (exportModel->rowCount() == 0)
         return ListChoice::Append;
@@ -41,7 +50,7 @@ MainWindow::ListChoice MainWindow::askListChoice(const QString &title)
         QMessageBox::Question, title,
         tr("Voulez-vous effacer les données existantes ?") + QLatin1Char('\n') +
             tr("La liste d'export contient déjà %n ligne(s).", nullptr, exportModel->rowCount()),
-        QMessageBox::Ok | QMessageBox::No | QMessageBox::Cancel, this);
+        QMessageBox::Ok | QMessageBox::No | QMessageBox::Cancel, window);
     box.button(QMessageBox::Ok)->setText(tr("&Remplacer la liste"));
     box.button(QMessageBox::No)->setText(tr("&Ajouter à la suite"));
     box.button(QMessageBox::Cancel)->setText(tr("A&nnuler"));
@@ -56,7 +65,7 @@ MainWindow::ListChoice MainWindow::askListChoice(const QString &title)
     }
 }
 
-void MainWindow::putExportLines(ListChoice choice, const QStringList &lines)
+void ExportListController::putExportLines(ListChoice choice, const QStringList &lines)
 {
     // An empty result never empties the list.
     if (lines.isEmpty() || choice == ListChoice::Cancel)
@@ -67,7 +76,7 @@ void MainWindow::putExportLines(ListChoice choice, const QStringList &lines)
         appendExportLines(lines);
 }
 
-bool MainWindow::addExportLines(const QString &title, const QStringList &lines)
+bool ExportListController::addExportLines(const QString &title, const QStringList &lines)
 {
     if (lines.isEmpty())
         return false;
@@ -76,16 +85,35 @@ bool MainWindow::addExportLines(const QString &title, const QStringList &lines)
     return choice != ListChoice::Cancel;
 }
 
-bool MainWindow::exportListChanged() const
+bool ExportListController::exportListChanged() const
 {
     return exportModel != nullptr && exportModel->stringList() != savedExportLines;
 }
 
-bool MainWindow::askToDiscardExportList(const QString &title)
+bool ExportListController::mayClose()
+{
+    if (!exportListChanged())
+        return true;
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        window, tr("Tarsel Editor"),
+        tr("La liste d'export a été modifiée depuis son dernier enregistrement.\n"
+           "Voulez-vous l'enregistrer avant de quitter ?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Save) {
+        save();
+        // Not saved (dialog cancelled, file not written): stay open.
+        return !exportListChanged();
+    }
+    return true;
+}
+
+bool ExportListController::askToDiscardExportList(const QString &title)
 {
     if (exportModel->rowCount() == 0)
         return true;
-    return QMessageBox::question(this, title,
+    return QMessageBox::question(window, title,
                                  tr("Voulez-vous vider la liste d'export ?\nSes %n ligne(s) "
                                     "seront perdues.",
                                     nullptr, exportModel->rowCount()),
@@ -93,7 +121,7 @@ bool MainWindow::askToDiscardExportList(const QString &title)
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
-void MainWindow::appendExportLines(const QStringList &lines)
+void ExportListController::appendExportLines(const QStringList &lines)
 {
     if (lines.isEmpty())
         return;
@@ -104,7 +132,7 @@ void MainWindow::appendExportLines(const QStringList &lines)
     exportModel->setStringList(all);
 }
 
-void MainWindow::on_btnCSVAdd_clicked()
+void ExportListController::addFieldRecord()
 {
     QStringList values;
     bool hasValueCell = false;
@@ -121,8 +149,10 @@ void MainWindow::on_btnCSVAdd_clicked()
     appendExportLines({ExportList::fieldTableLine(ui->lblBaseName->text(), values)});
 }
 
-QStringList MainWindow::selectedResultLines() const
+QStringList ExportListController::selectedResultLines() const
 {
+    SearchResultModel *resultModel = search->result();
+    const int tableIndex = search->table();
     QItemSelectionModel *selection = ui->tableList->selectionModel();
     if (!resultModel || !selection)
         return {};
@@ -134,8 +164,10 @@ QStringList MainWindow::selectedResultLines() const
     return lines;
 }
 
-QString MainWindow::selectedDeleteLine() const
+QString ExportListController::selectedDeleteLine() const
 {
+    SearchResultModel *resultModel = search->result();
+    const int tableIndex = search->table();
     QItemSelectionModel *selection = ui->tableList->selectionModel();
     if (!resultModel || !selection)
         return QString();
@@ -147,24 +179,19 @@ QString MainWindow::selectedDeleteLine() const
     return ExportList::deleteLine(tableIndex, key);
 }
 
-void MainWindow::on_btnCSVAddSelected_clicked()
+void ExportListController::addSelectedRows()
 {
     appendExportLines(selectedResultLines());
 }
 
-void MainWindow::CSVDelAll()
+void ExportListController::addDeleteLine()
 {
     const QString line = selectedDeleteLine();
     if (!line.isEmpty())
         appendExportLines({line});
 }
 
-void MainWindow::on_btnCSVDelSelected_clicked()
-{
-    CSVDelAll();
-}
-
-void MainWindow::on_CSVText_doubleClicked(const QModelIndex &index)
+void ExportListController::loadLineIntoForm(const QModelIndex &index)
 {
     const QString line = index.data().toString();
     const ExportList::FormLine form = ExportList::formLine(line);
@@ -172,36 +199,23 @@ void MainWindow::on_CSVText_doubleClicked(const QModelIndex &index)
         // Nothing is built from a line the form cannot hold: the record shown
         // and the table chosen stay as they were.
         QMessageBox::warning(
-            this, tr("Tarsel Editor"),
+            window, tr("Tarsel Editor"),
             tr("Cette ligne ne peut pas être chargée dans le formulaire :\n%1\n\n%2")
                 .arg(line.left(200), form.reason),
             QMessageBox::Ok);
         return;
     }
 
-    tableIndex = form.table;
+    search->setTable(form.table);
     ui->cbTable->setCurrentIndex(form.table); // runs the search when the table changes
 
-    if (form.kind == ExportList::FormLine::Record) {
-        showRecordValues(form.values, form.table);
-        return;
-    }
-
-    // A converter line: field i + 1 of the line goes into row i; fields
-    // beyond the form's rows have no row to go to.
-    if (const DescriptorList *list = TarselSchema::descriptorsForIndex(form.table))
-        fillFieldTable(list->fields, list->count);
-    if (ui->tableEdit->columnCount() > valueColumn) {
-        const int count = std::min<int>(form.values.size(), ui->tableEdit->rowCount());
-        for (int row = 0; row < count; ++row)
-            ui->tableEdit->setItem(row, valueColumn, new QTableWidgetItem(form.values.at(row)));
-    }
-    ui->lblBaseName->setText(ExportList::tableCode(form.table));
-    fieldRecordTable = -1;
-    ui->btnCSVAdd->setEnabled(true);
+    if (form.kind == ExportList::FormLine::Record)
+        search->showRecordValues(form.values, form.table);
+    else // a converter line: field i + 1 of the line goes into row i
+        search->showLineValues(form.values, form.table);
 }
 
-void MainWindow::on_btnClearLines_clicked()
+void ExportListController::removeSelectedLines()
 {
     const QModelIndexList selected = ui->CSVText->selectionModel()->selectedRows();
     if (selected.isEmpty())
@@ -219,33 +233,29 @@ void MainWindow::on_btnClearLines_clicked()
     exportModel->setStringList(kept);
 }
 
-void MainWindow::on_btnClearAll_clicked()
+void ExportListController::clearAll()
 {
     if (!askToDiscardExportList(tr("Efface tout")))
         return;
     exportModel->setStringList(QStringList());
 }
 
-void MainWindow::on_btnCleanBoth_clicked()
+void ExportListController::cleanBoth()
 {
     if (!askToDiscardExportList(tr("Nettoyer")))
         return;
-    // clear() drops every cell and the column titles; rows and columns stay.
-    ui->tableEdit->clear();
+    search->clearFieldTable();
     exportModel->setStringList(QStringList());
-    ui->lblBaseName->setText(tr("Base non définie"));
-    ui->lblBaseName->setToolTip(QString());
-    fieldRecordTable = -1;
 }
 
-void MainWindow::on_btnCSVSave_clicked()
+void ExportListController::save()
 {
     const QString proposed =
         ExportList::proposedSaveName(globalVar->dirWork.path(), QDate::currentDate());
     // A name typed without an extension gets the ".CSV" of the filter, so
     // that "CSV Charge" finds the file again (the dialog asks before it
     // replaces the file of that whole name).
-    QFileDialog dialog(this, tr("Enregistrer les données CSV sous"), proposed, exportFileFilter());
+    QFileDialog dialog(window, tr("Enregistrer les données CSV sous"), proposed, exportFileFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("CSV"));
     const QString fileName =
@@ -256,7 +266,7 @@ void MainWindow::on_btnCSVSave_clicked()
         savedExportLines = lines;
 }
 
-void MainWindow::on_btnCSVLoad_clicked()
+void ExportListController::load()
 {
     // The answer is applied once the file has been read: a cancelled dialog
     // or a file that cannot be read leaves the list as it was.
@@ -264,7 +274,7 @@ void MainWindow::on_btnCSVLoad_clicked()
     if (choice == ListChoice::Cancel)
         return;
     const QString fileName =
-        QFileDialog::getOpenFileName(this, tr("Charger un fichier de données CSV"),
+        QFileDialog::getOpenFileName(window, tr("Charger un fichier de données CSV"),
                                      globalVar->dirWork.path(), exportFileFilter());
     QStringList lines;
     if (!ExportList::loadLines(fileName, &lines))
@@ -276,10 +286,10 @@ void MainWindow::on_btnCSVLoad_clicked()
         savedExportLines = exportModel->stringList();
 }
 
-void MainWindow::on_btnCSVExecute_clicked()
+void ExportListController::execute()
 {
     const QMessageBox::StandardButton answer = QMessageBox::warning(
-        this, tr("Tarsel Editor"),
+        window, tr("Tarsel Editor"),
         tr("Attention vous allez modifier les bases de données.\nUne copie de sauvegarde "
            "des bases modifiées est prise avant la première écriture : « Restaurer… » (menu "
            "Fichier) les remet telles qu'elles étaient.\nVoulez-vous continuer ?"),
@@ -289,11 +299,11 @@ void MainWindow::on_btnCSVExecute_clicked()
     executeLines(exportModel->stringList());
 }
 
-void MainWindow::executeLines(const QStringList &lines)
+void ExportListController::executeLines(const QStringList &lines)
 {
     ApplyFlow::ExportListHooks hooks;
     hooks.confirmTableDelete = [this](const QString &table) {
-        return QMessageBox::warning(this, tr("Attention"),
+        return QMessageBox::warning(window, tr("Attention"),
                                     tr("Vous allez effacer la totalité des données de la table "
                                        "%1.\nVoulez vous continuer ?")
                                         .arg(table),
@@ -306,7 +316,7 @@ void MainWindow::executeLines(const QStringList &lines)
             const QString head = reachedEnd
                                      ? tr("Exécution de la liste terminée") + QStringLiteral("\n\n")
                                      : QString();
-            QMessageBox::information(this, tr("Tarsel Editor"), head + summary);
+            QMessageBox::information(window, tr("Tarsel Editor"), head + summary);
             return;
         }
         constexpr int shown = 20;
@@ -314,19 +324,19 @@ void MainWindow::executeLines(const QStringList &lines)
                            .arg(problems.mid(0, shown).join(QLatin1Char('\n')));
         if (problems.size() > shown)
             text += QLatin1Char('\n') + tr("... et %1 autres lignes.").arg(problems.size() - shown);
-        QMessageBox::warning(this, tr("Tarsel Editor"), text + QStringLiteral("\n\n") + summary,
+        QMessageBox::warning(window, tr("Tarsel Editor"), text + QStringLiteral("\n\n") + summary,
                              QMessageBox::Ok);
     };
     applyFlow->applyExportList(lines, hooks);
 }
 
-void MainWindow::on_btnExtractAirportToCSV_clicked()
+void ExportListController::extractAirport()
 {
     // The export list changes only once the extract is complete and the user
     // has said where its lines go.
     if (ui->tableList->selectionModel() &&
         ui->tableList->selectionModel()->selectedRows().size() >= 2) {
-        QMessageBox::warning(this, tr("Tarsel Editor"),
+        QMessageBox::warning(window, tr("Tarsel Editor"),
                              tr("Il ne peut y avoir plus d'un aéroport sélectionné.\nVous devez "
                                 "saisir un code OACI complet.\nVérifier que le code OACI comporte "
                                 "bien 4 caractères"),
@@ -336,7 +346,7 @@ void MainWindow::on_btnExtractAirportToCSV_clicked()
 
     const bool withDeletes =
         QMessageBox::question(
-            this, tr("Suppression des données"),
+            window, tr("Suppression des données"),
             tr("Voulez-vous supprimer les données existantes (conseillé) ?\n") +
                 tr("Oui : une ligne de suppression de l'aéroport est placée devant les "
                    "enregistrements extraits de chaque table (APT, COM, RWY, ILS) ; exécutée, la "
@@ -354,7 +364,7 @@ void MainWindow::on_btnExtractAirportToCSV_clicked()
     for (int table : qAsConst(tables)) {
         ui->cbTable->setCurrentIndex(table); // searches again when the table changes
         // Every row of the result, not only those the view has fetched so far.
-        if (resultModel) {
+        if (SearchResultModel *resultModel = search->result()) {
             while (resultModel->canFetchMore())
                 resultModel->fetchMore();
         }

@@ -1,8 +1,4 @@
-// The data map's dock and its ties to the record editor: the record of the
-// field table is shown on the map as it is edited, and a click on the map
-// selects and loads a record as a double-click on a result row does.
-
-#include "mainwindow.h"
+#include "mapcontroller.h"
 #include "ui_mainwindow.h"
 
 #include "ceditglobalvar.h"
@@ -14,9 +10,12 @@
 #include "mapview.h"
 #include "previewdialog.h"
 #include "editortables.h"
+#include "searchcontroller.h"
+#include "searchindex.h"
 
 #include <QDockWidget>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -61,95 +60,21 @@ QString databasePath(const QString &connection)
 
 } // namespace
 
-void MainWindow::setMapDatabases()
+MapController::MapController(QMainWindow *window, Ui::MainWindow *ui, CEditGlobalVar *globalVar,
+                             SearchController *search, IndexLoader *loader)
+    : QObject(window), window(window), ui(ui), globalVar(globalVar), search(search),
+      indexLoader(loader)
 {
-    const QString gen = databasePath(globalVar->connGEN);
-    const QString wpt = databasePath(globalVar->connWPT);
-    if (mapView)
-        mapView->setDatabases(gen, wpt);
-    if (indexLoader)
-        indexLoader->setDatabases(gen, wpt);
-}
-
-void MainWindow::setupMap()
-{
-    auto *dock = new QDockWidget(tr("Carte"), this);
+    dock = new QDockWidget(tr("Carte"), window);
     dock->setObjectName(QStringLiteral("mapDock"));
     mapView = new MapView(dock);
     mapView->setObjectName(QStringLiteral("mapView"));
     mapView->setGrid(&Geo::TileGrid::standard());
-    setMapDatabases();
+    mapView->setLoader(indexLoader);
+    setDatabases();
     dock->setWidget(mapView);
-
-    QAction *toggle = dock->toggleViewAction();
-    toggle->setObjectName(QStringLiteral("actionMap"));
-    toggle->setText(tr("Carte"));
-    toggle->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_M));
-    auto *viewMenu = findChild<QMenu *>(QStringLiteral("menuView"));
-    if (viewMenu == nullptr) {
-        viewMenu = menuBar()->addMenu(tr("Affichage"));
-        viewMenu->setObjectName(QStringLiteral("menuView"));
-    }
-    viewMenu->addAction(toggle);
-
-    // Where the dock was left, and whether it was shown (hidden the first time).
-    const EditorSettings::MapDock kept = m_settings.mapDock();
-    addDockWidget(kept.area, dock);
-    if (kept.floating) {
-        dock->setFloating(true);
-        dock->restoreGeometry(kept.geometry);
-    }
-    dock->setVisible(kept.visible);
-
-    // Saved when the user changes it; a window being closed or destroyed
-    // (no longer visible) hides its docks without the user asking.
-    auto save = [this, dock] {
-        if (!isVisible())
-            return;
-        m_settings.setMapDock(
-            {!dock->isHidden(), dockWidgetArea(dock), dock->isFloating(), dock->saveGeometry()});
-    };
-    connect(dock, &QDockWidget::visibilityChanged, this, save);
-    connect(dock, &QDockWidget::dockLocationChanged, this, save);
-    connect(dock, &QDockWidget::topLevelChanged, this, save);
-
-    // Room for the map beside the tabs: while it is docked on a side, the
-    // window is made wider by the map's width (as far as the screen allows)
-    // on top of the size each tab gives it, and narrower again when the map
-    // is closed.
-    auto widen = [this, dock] {
-        const Qt::DockWidgetArea side = dockWidgetArea(dock);
-        if (!isVisible() || isMaximized() || isFullScreen() || dock->isHidden() ||
-            dock->isFloating() ||
-            (side != Qt::LeftDockWidgetArea && side != Qt::RightDockWidgetArea) ||
-            dock->property(widenedBy).toInt() > 0)
-            return;
-        const QScreen *where = screen();
-        const int room = where != nullptr
-                             ? where->availableGeometry().width() - frameGeometry().width()
-                             : mapDockWidth;
-        const int extra = qBound(0, room, mapDockWidth);
-        if (extra == 0)
-            return;
-        dock->setProperty(widenedBy, extra);
-        resize(width() + extra, height());
-        resizeDocks({dock}, {extra}, Qt::Horizontal);
-    };
-    connect(dock, &QDockWidget::visibilityChanged, this, [this, dock, widen](bool visible) {
-        if (visible) {
-            widen();
-        } else if (isVisible() && dock->isHidden()) {
-            const int extra = dock->property(widenedBy).toInt();
-            dock->setProperty(widenedBy, 0);
-            if (extra > 0)
-                resize(width() - extra, height());
-        }
-    });
-    // A tab change gives the window the tab's own size again.
-    connect(ui->tabWidget, &QTabWidget::currentChanged, this, [dock, widen] {
-        dock->setProperty(widenedBy, 0);
-        widen();
-    });
+    placeDock();
+    followWindowWidth();
 
     // The field table's record follows every change of a value, and the
     // map centres on a record that has just been loaded.
@@ -161,27 +86,103 @@ void MainWindow::setupMap()
             [this] { syncMapRecord(true); });
     connect(ui->CSVText, &QAbstractItemView::doubleClicked, this, [this] { syncMapRecord(true); });
     connect(ui->btnNewRec, &QAbstractButton::clicked, this, [this] { syncMapRecord(false); });
-    connect(mapView, &MapView::recordClicked, this, &MainWindow::showRecordFromMap);
-
+    connect(search, &SearchController::recordChanged, this, [this] { syncMapRecord(false); });
+    connect(search, &SearchController::valuesPreviewed, this,
+            [this](const QStringList &values) { showFieldValuesOnMap(values, false); });
+    connect(mapView, &MapView::recordClicked, this, &MapController::showRecordFromMap);
 }
 
-void MainWindow::syncMapRecord(bool centre)
+void MapController::setDatabases()
 {
-    showFieldValuesOnMap(fieldTableValues(), centre);
+    const QString gen = databasePath(globalVar->connGEN);
+    const QString wpt = databasePath(globalVar->connWPT);
+    mapView->setDatabases(gen, wpt);
+    indexLoader->setDatabases(gen, wpt);
 }
 
-QStringList MainWindow::fieldTableValues() const
+void MapController::placeDock()
 {
-    QStringList values;
-    const QTableWidget *fields = ui->tableEdit;
-    for (int row = 0; row < fields->rowCount(); ++row) {
-        const QTableWidgetItem *item = fields->item(row, 3);
-        values.append(item != nullptr ? item->text() : QString());
+    QAction *toggle = dock->toggleViewAction();
+    toggle->setObjectName(QStringLiteral("actionMap"));
+    toggle->setText(tr("Carte"));
+    toggle->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_M));
+    auto *viewMenu = window->findChild<QMenu *>(QStringLiteral("menuView"));
+    if (viewMenu == nullptr) {
+        viewMenu = window->menuBar()->addMenu(tr("Affichage"));
+        viewMenu->setObjectName(QStringLiteral("menuView"));
     }
-    return values;
+    viewMenu->addAction(toggle);
+
+    // Where the dock was left, and whether it was shown (hidden the first time).
+    const EditorSettings::MapDock kept = globalVar->editorSettings().mapDock();
+    window->addDockWidget(kept.area, dock);
+    if (kept.floating) {
+        dock->setFloating(true);
+        dock->restoreGeometry(kept.geometry);
+    }
+    dock->setVisible(kept.visible);
+
+    // Saved when the user changes it; a window being closed or destroyed
+    // (no longer visible) hides its docks without the user asking.
+    auto save = [this] {
+        if (!window->isVisible())
+            return;
+        EditorSettings settings = globalVar->editorSettings();
+        settings.setMapDock({!dock->isHidden(), window->dockWidgetArea(dock), dock->isFloating(),
+                             dock->saveGeometry()});
+    };
+    connect(dock, &QDockWidget::visibilityChanged, this, save);
+    connect(dock, &QDockWidget::dockLocationChanged, this, save);
+    connect(dock, &QDockWidget::topLevelChanged, this, save);
 }
 
-void MainWindow::showFieldValuesOnMap(const QStringList &values, bool centre)
+void MapController::followWindowWidth()
+{
+    // Room for the map beside the tabs: while it is docked on a side, the
+    // window is made wider by the map's width (as far as the screen allows)
+    // on top of the size each tab gives it, and narrower again when the map
+    // is closed.
+    auto widen = [this] {
+        const Qt::DockWidgetArea side = window->dockWidgetArea(dock);
+        if (!window->isVisible() || window->isMaximized() || window->isFullScreen() ||
+            dock->isHidden() || dock->isFloating() ||
+            (side != Qt::LeftDockWidgetArea && side != Qt::RightDockWidgetArea) ||
+            dock->property(widenedBy).toInt() > 0)
+            return;
+        const QScreen *where = window->screen();
+        const int room = where != nullptr
+                             ? where->availableGeometry().width() - window->frameGeometry().width()
+                             : mapDockWidth;
+        const int extra = qBound(0, room, mapDockWidth);
+        if (extra == 0)
+            return;
+        dock->setProperty(widenedBy, extra);
+        window->resize(window->width() + extra, window->height());
+        window->resizeDocks({dock}, {extra}, Qt::Horizontal);
+    };
+    connect(dock, &QDockWidget::visibilityChanged, this, [this, widen](bool visible) {
+        if (visible) {
+            widen();
+        } else if (window->isVisible() && dock->isHidden()) {
+            const int extra = dock->property(widenedBy).toInt();
+            dock->setProperty(widenedBy, 0);
+            if (extra > 0)
+                window->resize(window->width() - extra, window->height());
+        }
+    });
+    // A tab change gives the window the tab's own size again.
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, [this, widen] {
+        dock->setProperty(widenedBy, 0);
+        widen();
+    });
+}
+
+void MapController::syncMapRecord(bool centre)
+{
+    showFieldValuesOnMap(search->fieldTableValues(), centre);
+}
+
+void MapController::showFieldValuesOnMap(const QStringList &values, bool centre)
 {
     const int table = ExportList::tableIndexOfCode(ui->lblBaseName->text());
     MapRecord record;
@@ -191,7 +192,7 @@ void MainWindow::showFieldValuesOnMap(const QStringList &values, bool centre)
         mapView->clearCurrentRecord();
 }
 
-bool MainWindow::showRecordFromMap(const MapRecord &record)
+bool MapController::showRecordFromMap(const MapRecord &record)
 {
     const int keyColumn = mapKeyColumn(record.table);
     if (keyColumn < 0)
@@ -204,12 +205,13 @@ bool MainWindow::showRecordFromMap(const MapRecord &record)
         const QSignalBlocker quiet(ui->cbTable);
         ui->cbTable->setCurrentIndex(record.table);
     }
-    tableIndex = record.table;
+    search->setTable(record.table);
     if (ui->edSearch->text() != record.key)
         ui->edSearch->setText(record.key); // runs the search
     else
-        searchInTable(false);
+        search->searchInTable(false);
 
+    SearchResultModel *resultModel = search->result();
     if (resultModel == nullptr)
         return false;
     for (int row = 0;; ++row) {
@@ -225,21 +227,20 @@ bool MainWindow::showRecordFromMap(const MapRecord &record)
         const QModelIndex index = resultModel->index(row, 0);
         ui->tableList->selectRow(row);
         ui->tableList->scrollTo(index);
-        on_tableList_doubleClicked(index);
+        search->showResultRow(index);
         syncMapRecord(false);
         return true;
     }
 }
 
-void MainWindow::showPreviewOnMap(const PreviewResult &preview)
+void MapController::showPreviewOnMap(const PreviewResult &preview)
 {
     const QVector<MapChange> changes = MapFields::previewChanges(preview);
     mapView->setChanges(changes);
-    auto *dock = qobject_cast<QDockWidget *>(mapView->parentWidget());
-    if (dock != nullptr && dock->isHidden()) {
+    if (dock->isHidden()) {
         dock->show();
         // The view is fitted to the size the dock gives it.
-        layout()->activate();
+        window->layout()->activate();
     }
     if (changes.isEmpty())
         return;
@@ -276,9 +277,9 @@ void MainWindow::showPreviewOnMap(const PreviewResult &preview)
     mapView->centreOn(lat, lon);
 }
 
-void MainWindow::connectPreviewToMap(PreviewDialog *dialog)
+void MapController::connectPreviewToMap(PreviewDialog *dialog)
 {
     dialog->setShowOnMapAvailable(true);
-    connect(dialog, &PreviewDialog::showOnMapRequested, this, &MainWindow::showPreviewOnMap);
+    connect(dialog, &PreviewDialog::showOnMapRequested, this, &MapController::showPreviewOnMap);
     connect(dialog, &QDialog::finished, this, [this] { mapView->setChanges({}); });
 }
