@@ -21,6 +21,7 @@
 
 #include "benchsupport.h"
 #include "commandline.h"
+#include "editorsettings.h"
 #include "demoinstall.h"
 #include "exchangeline.h"
 #include "loghandler.h"
@@ -204,7 +205,8 @@ double applyFromCommandLine(const QString &sim, const QString &work, const QStri
     timer.start();
     const int code = CommandLine::run({QStringLiteral("TarselEditor"), QStringLiteral("--sim"), sim,
                                        QStringLiteral("--work"), work, QStringLiteral("--apply"),
-                                       file, QStringLiteral("--yes")});
+                                       file, QStringLiteral("--yes")},
+                                      EditorSettings());
     const double rate = lines / (timer.nsecsElapsed() / 1e9);
     closeDebugLog();
     TestInstall::closeAllConnections();
