@@ -32,8 +32,13 @@ CGlobalVar::~CGlobalVar()
 
 bool CGlobalVar::init()
 {
+    return init(UserPrompts::silent());
+}
+
+bool CGlobalVar::init(UserPrompts &prompts)
+{
     initDBPath();
-    const bool ok = initDB();
+    const bool ok = initDB(prompts);
     if (ok) {
         initLatitudeBands();
         initLatitudeHalfBands();
@@ -63,6 +68,11 @@ void CGlobalVar::initDBPath()
 }
 
 bool CGlobalVar::initDB()
+{
+    return initDB(UserPrompts::silent());
+}
+
+bool CGlobalVar::initDB(UserPrompts &prompts)
 {
     versionError = VersionError();
     lockedFiles.clear();
@@ -94,7 +104,7 @@ bool CGlobalVar::initDB()
                 qWarning().noquote() << "CGlobalVar::initDB" << path
                                      << "is locked by another program:" << check.error;
                 if (skipLockedFiles ||
-                    !UserPrompts::instance().retry(
+                    !prompts.retry(
                         tr("Base de données verrouillée"),
                         tr("Le fichier %1 est verrouillé par un autre programme (le simulateur "
                            "est peut-être en train de l'écrire).\nRéessayer, ou continuer sans "
@@ -111,7 +121,7 @@ bool CGlobalVar::initDB()
                 break;
             case SqlMgr::DatabaseCheck::OpenFailed:
                 if (check.registered) // said once per file
-                    SqlMgr::reportOpenFailure(name);
+                    SqlMgr::reportOpenFailure(prompts, name);
                 break;
             case SqlMgr::DatabaseCheck::WrongVersion:
                 // The caller tells the user and ends the program.

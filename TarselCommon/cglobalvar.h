@@ -15,6 +15,7 @@
 #include <QStringList>
 
 class SqlMgr;
+class UserPrompts;
 
 class CGlobalVar
 {
@@ -32,6 +33,8 @@ public:
 
     // Reads the database directories, opens the databases and, when that
     // succeeds, builds the latitude tables. dirTarsel must be set first.
+    // Its messages and questions go to `prompts`.
+    bool init(UserPrompts &prompts);
     bool init();
     // Fills the seven database directories from "system/WendTarsel.ini".
     void initDBPath();
@@ -43,6 +46,9 @@ public:
     // skipped. Connections already open are kept, so running it again opens
     // the files skipped before. Returns false at the first file whose user
     // version differs, with versionError set: the caller ends the program.
+    // Messages and the retry question go to `prompts` (the silent ones,
+    // which never retry, when none are given).
+    bool initDB(UserPrompts &prompts);
     bool initDB();
     bool skipLockedFiles = false;
     QStringList lockedFiles; // absolute paths of the files passed over as locked

@@ -160,10 +160,10 @@ static void initResources()
     Q_INIT_RESOURCE(resources);
 }
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::MainWindow), prompts(std::make_unique<BoxPrompts>())
 {
     initResources();
-    BoxPrompts::install();
     qDebug() << "\n\n-------------------->\nStarting TarselEditor"
              << QDateTime::currentDateTime().toString(QStringLiteral("yy-MM-dd hh:mm:ss"));
 
@@ -198,10 +198,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     // A file locked by another program is passed over at once: the window
     // opens and says so, and offers to try again.
     globalVar->skipLockedFiles = true;
-    if (!globalVar->init()) {
-        BoxPrompts::endOnVersionError(*globalVar);
-        close();
-    }
+    if (!globalVar->init(*prompts))
+        endOnVersionError();
 
     // Tab 0 is current before the slots are connected, so the window keeps
     // the form's size until the user changes tabs.
@@ -410,7 +408,7 @@ void MainWindow::on_actionAboutQt_triggered()
 
 void MainWindow::on_btnUpdate_clicked()
 {
-    applyFlow->applyFiles(CIODataBase::chooseImportFiles());
+    applyFlow->applyFiles(CIODataBase::chooseImportFiles(*prompts));
 }
 
 // ---- Table search ---------------------------------------------------------
@@ -451,14 +449,17 @@ void MainWindow::searchInTable(bool exact)
     // leaves an (empty) result with the table's own columns.
     if (!fromIndex && table != nullptr) {
         QSqlQuery query(connectionOf(table));
-        if (!SqlMgr::search(table->keyed, searchText, exact, query) &&
+        QList<DatabaseError> errors;
+        if (!SqlMgr::search(table->keyed, searchText, exact, query, &errors) &&
             table->searchesByAirport()) {
             QSqlQuery airport(connectionOf(airports));
-            if (SqlMgr::search(airports->keyed, searchText, exact, airport)) {
+            if (SqlMgr::search(airports->keyed, searchText, exact, airport, &errors)) {
                 searchText = airport.value(airports->primaryKey.first()).toString();
-                SqlMgr::search(table->keyed, searchText, exact, query);
+                SqlMgr::search(table->keyed, searchText, exact, query, &errors);
             }
         }
+        for (const DatabaseError &error : qAsConst(errors))
+            SqlMgr::showSqlError(*prompts, error);
         resultModel->setQuery(query);
     }
 

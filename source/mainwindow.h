@@ -23,6 +23,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class ApplyFlow;
 class CEditGlobalVar;
 class DatabaseNotice;
@@ -33,6 +35,7 @@ class PreviewDialog;
 struct PreviewResult;
 class QSqlQueryModel;
 class QStringListModel;
+class UserPrompts;
 struct FieldDescriptor;
 
 namespace Ui {
@@ -285,6 +288,21 @@ private:
     // Shows the record these field values make on the map (the table the
     // field table names), before anything is written.
     void showFieldValuesOnMap(const QStringList &values, bool centre);
+
+    // How the core speaks to the user from this window
+    // ------------------------------------------------------------------
+public:
+    // The record of the end the window asked for (a database of the wrong
+    // version, after its box): main ends the program with it. Empty
+    // otherwise.
+    const QString &fatalRecord() const { return endRecord; }
+
+private:
+    // The version box, then the end of the program (the event loop stops,
+    // main ends with fatalRecord()).
+    void endOnVersionError();
+    std::unique_ptr<UserPrompts> prompts; // message boxes
+    QString endRecord;
 };
 
 #endif // MAINWINDOW_H

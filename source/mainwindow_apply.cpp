@@ -25,7 +25,7 @@
 
 void MainWindow::setupApplyFlow()
 {
-    applyFlow = new ApplyFlow(globalVar, this);
+    applyFlow = new ApplyFlow(globalVar, this, *prompts);
     applyFlow->setObjectName(QStringLiteral("applyFlow"));
     applyFlow->panel()->setObjectName(QStringLiteral("jobProgressPanel"));
     statusBar()->addPermanentWidget(applyFlow->panel(), 1);

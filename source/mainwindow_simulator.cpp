@@ -6,12 +6,12 @@
 #include "ui_mainwindow.h"
 
 #include "applyflow.h"
-#include "boxprompts.h"
 #include "ceditglobalvar.h"
 #include "databasenotice.h"
 #include "editorsettings.h"
 #include "indexloader.h"
 #include "sqlmgr.h"
+#include "userprompts.h"
 
 #include <QAction>
 #include <QDebug>
@@ -99,10 +99,19 @@ void MainWindow::reopenDatabases(bool elsewhere)
     countryModel->clear();
     if (elsewhere)
         SqlMgr::removeAllConnections();
-    if (!globalVar->init())
-        BoxPrompts::endOnVersionError(*globalVar);
+    if (!globalVar->init(*prompts)) {
+        endOnVersionError();
+        return;
+    }
     databaseNotice->update(*globalVar);
     noDatabaseSaid = false;
     setMapDatabases();
     refreshData();
+}
+
+void MainWindow::endOnVersionError()
+{
+    const CGlobalVar::VersionError &e = globalVar->versionError;
+    endRecord = SqlMgr::reportVersionError(*prompts, e.file, e.expected, e.found);
+    QCoreApplication::exit(1);
 }
