@@ -8,7 +8,7 @@ DatabaseError DatabaseError::of(const QSqlQuery &query)
     return {query.lastQuery(), query.lastError().text()};
 }
 
-QString DatabaseError::text() const
+QString DatabaseError::boxText() const
 {
     return QStringLiteral("One of the queries failed to execute.Error detail: %1 %2")
         .arg(statement, error);

@@ -20,7 +20,7 @@ struct DatabaseError
     static DatabaseError of(const QSqlQuery &query);
 
     // "One of the queries failed to execute.Error detail: STATEMENT ERROR"
-    QString text() const;
+    QString boxText() const;
 };
 
 #endif // DATABASEERROR_H

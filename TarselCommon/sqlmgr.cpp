@@ -237,5 +237,5 @@ void SqlMgr::showSqlError(const DatabaseError &error) const
 
 void SqlMgr::showSqlError(UserPrompts &prompts, const DatabaseError &error)
 {
-    prompts.message(UserPrompts::Information, tr("SQL Error"), error.text());
+    prompts.message(UserPrompts::Information, tr("SQL Error"), error.boxText());
 }
