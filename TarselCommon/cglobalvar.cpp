@@ -46,8 +46,13 @@ CGlobalVar::~CGlobalVar()
 
 bool CGlobalVar::init()
 {
+    return init(UserPrompts::silent());
+}
+
+bool CGlobalVar::init(UserPrompts &prompts)
+{
     initDBPath();
-    const bool ok = initDB();
+    const bool ok = initDB(prompts);
     if (ok) {
         initLatitudeBands();
         initLatitudeHalfBands();
@@ -61,6 +66,11 @@ void CGlobalVar::initDBPath()
 }
 
 bool CGlobalVar::initDB()
+{
+    return initDB(UserPrompts::silent());
+}
+
+bool CGlobalVar::initDB(UserPrompts &prompts)
 {
     versionError = VersionError();
     lockedFiles.clear();
@@ -92,7 +102,7 @@ bool CGlobalVar::initDB()
                 qWarning().noquote() << "CGlobalVar::initDB" << path
                                      << "is locked by another program:" << check.error;
                 if (skipLockedFiles ||
-                    !UserPrompts::instance().retry(
+                    !prompts.retry(
                         tr("Base de données verrouillée"),
                         tr("Le fichier %1 est verrouillé par un autre programme (le simulateur "
                            "est peut-être en train de l'écrire).\nRéessayer, ou continuer sans "
@@ -109,7 +119,7 @@ bool CGlobalVar::initDB()
                 break;
             case SqlMgr::DatabaseCheck::OpenFailed:
                 if (check.registered) // said once per file
-                    SqlMgr::reportOpenFailure(name);
+                    SqlMgr::reportOpenFailure(prompts, name);
                 break;
             case SqlMgr::DatabaseCheck::WrongVersion:
                 // The caller tells the user and ends the program.

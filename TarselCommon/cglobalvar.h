@@ -22,6 +22,7 @@
 #include <QStringList>
 
 class SqlMgr;
+class UserPrompts;
 
 class CGlobalVar
 {
@@ -39,6 +40,8 @@ public:
 
     // Reads the database directories, opens the databases and, when that
     // succeeds, builds the latitude tables. dirTarsel must be set first.
+    // Its messages and questions go to `prompts`.
+    bool init(UserPrompts &prompts);
     bool init();
     // Fills the seven database directories from "system/WendTarsel.ini".
     void initDBPath();
@@ -50,6 +53,9 @@ public:
     // skipped. Connections already open are kept, so running it again opens
     // the files skipped before. Returns false at the first file whose user
     // version differs, with versionError set: the caller ends the program.
+    // Messages and the retry question go to `prompts` (the silent ones,
+    // which never retry, when none are given).
+    bool initDB(UserPrompts &prompts);
     bool initDB();
     bool skipLockedFiles = false;
     QStringList lockedFiles; // absolute paths of the files passed over as locked

@@ -2,101 +2,61 @@
 
 #include "cglobalvar.h"
 #include "databases.h"
+#include "databaseupdate.h"
 #include "exchangeapplier.h"
 #include "exchangeline.h"
-#include "exchangerun.h"
 #include "sqlmgr.h"
 #include "tarselschema.h"
 #include "userprompts.h"
 
 #include <QDebug>
 #include <QFile>
-#include <QFileInfo>
 #include <QSqlQuery>
 
-ImportObserver::ImportObserver(QStringList &errors) : m_errors(errors) {}
+namespace {
 
-bool ImportObserver::confirmTableDelete(const QString &, const QString &table)
+// The importer's observer: its prompts, and the hook before the first write.
+class ImportObserver : public PromptsObserver
 {
-    return UserPrompts::instance().confirm(CIODataBase::tr("Attention"),
-                                           CIODataBase::tableDeleteQuestion(table));
-}
-
-bool ImportObserver::aboutToWrite(const QHash<QString, QString> &targets)
-{
-    return !beforeWrite || beforeWrite(targets, lineCount);
-}
-
-void ImportObserver::lineRejected(const ExchangeLineProblem &p)
-{
-    switch (p.kind) {
-    case ExchangeLineProblem::UnknownDatabase:
-        qWarning() << "CIODataBase::importGEN" << p.reason;
-        return; // the box comes with the end of the run
-    case ExchangeLineProblem::UnknownTable:
-        qWarning() << qPrintable(QStringLiteral("CIODataBase::importDB ") +
-                                 p.table.section(QLatin1Char('.'), 0, 0))
-                   << p.reason;
-        return;
-    case ExchangeLineProblem::TableDeleteRefused:
-        return;
-    default:
-        qWarning() << "CIODataBase::importDB" << p.message;
-        m_errors << p.message;
-        return;
+public:
+    ImportObserver(UserPrompts &prompts, const CIODataBase::BeforeWrite &beforeWrite)
+        : PromptsObserver(prompts), m_beforeWrite(beforeWrite)
+    {
     }
-}
-
-void ImportObserver::statementFailed(const ExchangeLineProblem &p, QSqlQuery *query)
-{
-    m_errors << p.message;
-    if (query)
-        SqlMgr::showSqlError(*query);
-}
-
-void ImportObserver::finished(const ExchangeRunSummary &summary)
-{
-    if (!summary.stopped)
-        return;
-    // The box of the line the import stopped at, then where it stopped.
-    const QString where = ExchangeRun::stopSentence(summary);
-    const ExchangeLineProblem &p = summary.stopProblem;
-    switch (p.kind) {
-    case ExchangeLineProblem::UnknownDatabase:
-    case ExchangeLineProblem::UnknownTable:
-        UserPrompts::instance().message(UserPrompts::Warning, CIODataBase::tr("Importation"),
-                                        p.reason + QStringLiteral("\n\n") + where);
-        break;
-    case ExchangeLineProblem::TableDeleteRefused:
-        UserPrompts::instance().message(UserPrompts::Information, CIODataBase::tr("Import"),
-                                        CIODataBase::tr("L'import a été annulé.") +
-                                            QStringLiteral("\n\n") + where);
-        break;
-    default:
-        break; // in the error list
+    bool aboutToWrite(const QHash<QString, QString> &targets, int lineCount) override
+    {
+        return !m_beforeWrite || m_beforeWrite(targets, lineCount);
     }
-}
 
-CIODataBase::CIODataBase(QObject *parent) : QObject(parent) {}
+private:
+    const CIODataBase::BeforeWrite &m_beforeWrite;
+};
+
+} // namespace
+
+CIODataBase::CIODataBase(QObject *parent) : CIODataBase(UserPrompts::silent(), parent) {}
+
+CIODataBase::CIODataBase(UserPrompts &prompts, QObject *parent)
+    : QObject(parent), m_prompts(prompts)
+{
+}
 
 CIODataBase::~CIODataBase() = default;
 
 QString CIODataBase::tableDeleteQuestion(const QString &table)
 {
-    return tr("Vous allez effacer la totalité des données de la table %1.\nVoulez-vous "
-              "continuer ?")
-        .arg(table);
+    return DatabaseUpdate::tableDeleteQuestion(table);
 }
 
-QStringList CIODataBase::chooseImportFiles()
+QStringList CIODataBase::chooseImportFiles(UserPrompts &prompts)
 {
-    return UserPrompts::instance().openFileNames(tr("Ouvrir un fichier d'import"),
-                                                 tr("Fichier Tarsel Export (*.CSV);;Tous (*.*)"));
+    return prompts.openFileNames(tr("Ouvrir un fichier d'import"),
+                                 tr("Fichier Tarsel Export (*.CSV);;Tous (*.*)"));
 }
 
 void CIODataBase::importFiles(CGlobalVar *globalVar)
 {
-    const QStringList files = chooseImportFiles();
+    const QStringList files = chooseImportFiles(m_prompts);
     for (const QString &fileName : files) {
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
@@ -109,55 +69,27 @@ void CIODataBase::importFiles(CGlobalVar *globalVar)
 
 bool CIODataBase::importDB(QFile &file, CGlobalVar *globalVar)
 {
-    m_errors.clear();
-    const QStringList lines = readLines(file, m_encoding);
-
-    ImportObserver observer(m_errors);
-    observer.beforeWrite = m_beforeWrite;
-    observer.lineCount = lines.size();
-    m_summary = ExchangeRun(globalVar->databases.connections(), importPolicy(*globalVar), observer)
-                    .run(lines);
-    const ExchangeRunSummary &summary = m_summary;
-    if (!summary.osmConnection.isEmpty()) {
-        globalVar->connOSM = summary.osmConnection;
-        qDebug() << summary.osmConnection << QFileInfo(file.fileName()).absolutePath();
-    }
-    return reportImportEnd(file.fileName(), summary, m_errors);
+    DatabaseUpdate::Request request;
+    request.filePath = file.fileName();
+    request.lines = readLines(file, m_encoding);
+    request.policy = importPolicy(*globalVar);
+    request.connections = globalVar->databases.connections();
+    ImportObserver observer(m_prompts, m_beforeWrite);
+    const DatabaseUpdate::Outcome outcome = DatabaseUpdate::run(request, observer);
+    m_summary = outcome.summary;
+    m_errors = outcome.problems;
+    DatabaseUpdate::adoptOsmConnection(outcome, globalVar->connOSM, globalVar->OSMDB, m_prompts);
+    return DatabaseUpdate::tellImportEnd(m_prompts, file.fileName(), m_summary, m_errors);
 }
 
 QStringList CIODataBase::readLines(QFile &file, Exchange::Encoding encoding)
 {
-    QStringList lines;
-    while (!file.atEnd())
-        lines << Exchange::decodeLine(file.readLine(), 0, encoding);
-    return lines;
+    return DatabaseUpdate::readLines(file, encoding);
 }
 
 ExchangeRunPolicy CIODataBase::importPolicy(const CGlobalVar &globalVar)
 {
     return ExchangeRunPolicy::exchangeFile(globalVar.OSMDB);
-}
-
-bool CIODataBase::reportImportEnd(const QString &fileName, const ExchangeRunSummary &summary,
-                                  const QStringList &errors, const QString &more)
-{
-    const QString after = more.isEmpty() ? QString() : QStringLiteral("\n\n") + more;
-    if (!errors.isEmpty()) {
-        // What did not apply replaces the end-of-import box.
-        const QString text =
-            tr("Il y a eu des erreurs à l'importation\n%1").arg(errors.join(QLatin1Char('\n')));
-        qWarning() << text;
-        UserPrompts::instance().message(UserPrompts::Warning, tr("Importation"), text + after);
-        return false;
-    }
-    if (!summary.reachedEnd()) {
-        if (!more.isEmpty())
-            UserPrompts::instance().message(UserPrompts::Information, tr("Importation"), more);
-        return false;
-    }
-    UserPrompts::instance().message(UserPrompts::Information, tr("Importation"),
-                                    tr("Importation terminée\n %1").arg(fileName) + after);
-    return true;
 }
 
 void CIODataBase::deleteAll(QSqlDatabase db, QStringList &fields)
@@ -168,10 +100,8 @@ void CIODataBase::deleteAll(QSqlDatabase db, QStringList &fields)
         return;
     }
     if (line.kind == Exchange::Line::TableDelete) {
-        if (!UserPrompts::instance().confirm(tr("Attention"),
-                                             tableDeleteQuestion(line.table->table))) {
-            UserPrompts::instance().message(UserPrompts::Information, tr("Import"),
-                                            tr("L'import a été annulé."));
+        if (!m_prompts.confirm(tr("Attention"), tableDeleteQuestion(line.table->table))) {
+            m_prompts.message(UserPrompts::Information, tr("Import"), tr("L'import a été annulé."));
             return;
         }
     }
@@ -179,7 +109,7 @@ void CIODataBase::deleteAll(QSqlDatabase db, QStringList &fields)
     const ExchangeApplier::Result result = applier.apply(line, db.connectionName(), 0);
     applier.commit();
     if (result == ExchangeApplier::Failed && applier.failedQuery())
-        SqlMgr::showSqlError(*applier.failedQuery());
+        SqlMgr(m_prompts).showSqlError(*applier.failedQuery());
     else if (result == ExchangeApplier::Rejected)
         qWarning() << "CIODataBase::deleteAll" << applier.lastError();
 }
@@ -192,7 +122,7 @@ void CIODataBase::addAll(QSqlQuery &query, QStringList &fields, int last)
     if (query.exec())
         qDebug() << query.lastQuery();
     else
-        SqlMgr::showSqlError(query);
+        SqlMgr(m_prompts).showSqlError(query);
 }
 
 void CIODataBase::bindAll(QSqlQuery &query, QStringList &fields, int last)

@@ -3,15 +3,14 @@
 
 // Exchange files on the database side.
 //
-// The importer applies exchange files to the simulator's databases (the Update
-// button of the main window): it reads each file with the exchange-line reader
-// (exchangeline.h) and applies the lines with the exchange run
-// (exchangerun.h), asking before any whole-table delete. Its boxes and file
-// dialog go through the user prompts (userprompts.h).
+// The importer's operations are faces over the one update of the databases
+// (databaseupdate.h): importDB applies one exchange file with it, without a
+// backup, asking before any whole-table delete; its boxes and file dialog go
+// through the prompts it is given (userprompts.h; the silent ones when none).
 //
 // The record formatters turn one database row into the value part of a
 // replace line; the exports write whole exchange files from a database
-// (ciodatabase_export.cpp).
+// (ciodatabase_export.cpp), speaking through the same prompts.
 
 #include "exchangerun.h"
 
@@ -29,43 +28,23 @@ class CGlobalVar;
 class QFile;
 class QSqlQuery;
 class QSqlQueryModel;
-
-// What the importer tells the user while a file is applied: the boxes and
-// log records of the import (through the user prompts), and the lines that
-// did not apply collected for the box at the end.
-class ImportObserver : public ExchangeRunObserver
-{
-public:
-    explicit ImportObserver(QStringList &errors);
-
-    // Asked before the first statement with the databases the run may write
-    // and the line count; false ends the run with nothing written. None by
-    // default.
-    std::function<bool(const QHash<QString, QString> &targets, int lineCount)> beforeWrite;
-    int lineCount = 0;
-
-    bool aboutToWrite(const QHash<QString, QString> &targets) override;
-    bool confirmTableDelete(const QString &dbCode, const QString &table) override;
-    void lineRejected(const ExchangeLineProblem &p) override;
-    void statementFailed(const ExchangeLineProblem &p, QSqlQuery *query) override;
-    void finished(const ExchangeRunSummary &summary) override;
-
-private:
-    QStringList &m_errors;
-};
+class UserPrompts;
 
 class CIODataBase : public QObject
 {
     Q_OBJECT
 public:
+    // Speaks through the silent prompts (the log).
     explicit CIODataBase(QObject *parent = nullptr);
+    // Speaks through `prompts`, which must outlive it.
+    explicit CIODataBase(UserPrompts &prompts, QObject *parent = nullptr);
     ~CIODataBase() override;
 
     // ---- Import -----------------------------------------------------------
 
     // Asks for exchange files ("Ouvrir un fichier d'import"); empty when
     // cancelled.
-    static QStringList chooseImportFiles();
+    static QStringList chooseImportFiles(UserPrompts &prompts);
     // Asks for exchange files and imports each with importDB, in the order the
     // dialog returns them. A file that does not open is skipped.
     void importFiles(CGlobalVar *globalVar);
@@ -84,12 +63,6 @@ public:
     void setEncoding(Exchange::Encoding encoding) { m_encoding = encoding; }
     // The run policy of an exchange file.
     static ExchangeRunPolicy importPolicy(const CGlobalVar &globalVar);
-    // The box at the end of an import: the lines that did not apply, or
-    // "Importation terminée" when the end was reached; `more` (when given)
-    // follows the text, and alone makes the box of a run that stopped
-    // without errors. True when the end was reached with every line applied.
-    static bool reportImportEnd(const QString &fileName, const ExchangeRunSummary &summary,
-                                const QStringList &errors, const QString &more = QString());
 
     // Applies one delete line (its fields as split by the reader) on `db`.
     // A whole-table delete asks first. Lines with fewer than five fields,
@@ -112,7 +85,7 @@ public:
     // file may write (code -> connection name, see
     // ExchangeRunObserver::aboutToWrite) and the file's line count; false
     // ends the import with nothing written (the hook has told the user why).
-    // The place for the backup (runbackup.h). None by default.
+    // None by default.
     using BeforeWrite =
         std::function<bool(const QHash<QString, QString> &targets, int lineCount)>;
     void setBeforeWrite(BeforeWrite hook) { m_beforeWrite = std::move(hook); }
@@ -148,6 +121,7 @@ public:
     static QString tableDeleteQuestion(const QString &table);
 
 private:
+    UserPrompts &m_prompts;
     QStringList m_errors;
     ExchangeRunSummary m_summary;
     BeforeWrite m_beforeWrite;

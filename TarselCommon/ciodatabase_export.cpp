@@ -155,41 +155,42 @@ bool execBound(QSqlQuery &query, const QString &statement, const QVariant &value
 }
 
 // Asks before replacing an existing file; true when the export may go on.
-bool mayWrite(const QString &fileName)
+bool mayWrite(UserPrompts &prompts, const QString &fileName)
 {
     if (!QFile::exists(fileName))
         return true;
-    return UserPrompts::instance().ask(
+    return prompts.ask(
         CIODataBase::tr("Attention"),
         CIODataBase::tr("Le fichier %1 existe déja.\nVoulez-vous l'écraser ?").arg(fileName));
 }
 
-void reportFileError(const char *logTag, const QString &text)
+void reportFileError(UserPrompts &prompts, const char *logTag, const QString &text)
 {
-    UserPrompts::instance().message(UserPrompts::Warning, CIODataBase::tr("Erreur CSV"), text);
+    prompts.message(UserPrompts::Warning, CIODataBase::tr("Erreur CSV"), text);
     qWarning() << logTag << text;
 }
 
 // Opens the file for writing (emptying it), or reports the failure with the
 // given text (%1 = file name) and returns false.
-bool openForWriting(QFile &file, const char *logTag, const QString &failureText)
+bool openForWriting(UserPrompts &prompts, QFile &file, const char *logTag,
+                    const QString &failureText)
 {
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return true;
-    reportFileError(logTag, failureText.arg(file.fileName()));
+    reportFileError(prompts, logTag, failureText.arg(file.fileName()));
     return false;
 }
 
 // Flushes and closes the file; a write that failed on the way (full disk,
 // device error) is reported instead of the export's success.
-bool finishWriting(QTextStream &out, QFile &file, const char *logTag)
+bool finishWriting(UserPrompts &prompts, QTextStream &out, QFile &file, const char *logTag)
 {
     out.flush();
     const bool written = out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
     file.close();
     if (written && file.error() == QFileDevice::NoError)
         return true;
-    reportFileError(logTag,
+    reportFileError(prompts, logTag,
                     CIODataBase::tr("Erreur d'écriture dans le fichier %1").arg(file.fileName()));
     return false;
 }
@@ -203,7 +204,7 @@ struct TableExport
 
 // Writes the whole table: the delete line that empties it, then a replace
 // line per row; the count is that of the rows with a key.
-bool exportWholeTable(const QString &connection, const QString &fileName,
+bool exportWholeTable(UserPrompts &prompts, const QString &connection, const QString &fileName,
                       const TarselSchema::EditorTable &table, const TableExport &spec)
 {
     const QString lineStart = table.dbCode + QLatin1Char(';') + table.code + QLatin1Char(';');
@@ -212,11 +213,11 @@ bool exportWholeTable(const QString &connection, const QString &fileName,
     QSqlQuery rows = streamingQuery(connection);
     if (!rows.exec(QStringLiteral("SELECT * FROM %1;").arg(table.code)) || !rows.first())
         return false;
-    if (!mayWrite(fileName))
+    if (!mayWrite(prompts, fileName))
         return false;
 
     QFile file(fileName);
-    if (!openForWriting(file, spec.logTag, spec.openFailureText))
+    if (!openForWriting(prompts, file, spec.logTag, spec.openFailureText))
         return false;
     QTextStream out(&file);
     out.setCodec("UTF-8");
@@ -231,7 +232,7 @@ bool exportWholeTable(const QString &connection, const QString &fileName,
         out << '\n';
     } while (rows.next());
     rows.finish();
-    if (!finishWriting(out, file, spec.logTag))
+    if (!finishWriting(prompts, out, file, spec.logTag))
         return false;
 
     QSqlQuery count(QSqlDatabase::database(connection));
@@ -240,9 +241,8 @@ bool exportWholeTable(const QString &connection, const QString &fileName,
                        .arg(table.primaryKey.first(), table.code)) &&
         count.first())
         exported = count.value(0).toInt();
-    UserPrompts::instance().message(UserPrompts::Information, CIODataBase::tr("Exportation"),
-                                    CIODataBase::tr(spec.successText, nullptr, int(exported))
-                                        .arg(fileName));
+    prompts.message(UserPrompts::Information, CIODataBase::tr("Exportation"),
+                    CIODataBase::tr(spec.successText, nullptr, int(exported)).arg(fileName));
     return true;
 }
 
@@ -326,18 +326,18 @@ QString CIODataBase::formatArcs(QSqlQuery &query)
 
 bool CIODataBase::exportAllNAV(QString connection, QString fileName)
 {
-    return exportWholeTable(connection, fileName, *TarselSchema::editorTable(TarselSchema::NAV),
-                            {QT_TR_N_NOOP("%n NAVAID ont été exportés dans %1"),
-                             tr("exportNAV: Impossible d'ouvrir le fichier %1"),
-                             "CIODataBase::exportNAV"});
+    return exportWholeTable(
+        m_prompts, connection, fileName, *TarselSchema::editorTable(TarselSchema::NAV),
+        {QT_TR_N_NOOP("%n NAVAID ont été exportés dans %1"),
+         tr("exportNAV: Impossible d'ouvrir le fichier %1"), "CIODataBase::exportNAV"});
 }
 
 bool CIODataBase::exportAllWPT(QString connection, QString fileName)
 {
-    return exportWholeTable(connection, fileName, *TarselSchema::editorTable(TarselSchema::WPT),
-                            {QT_TR_N_NOOP("%n WAYPOINT ont été exportés dans %1"),
-                             tr("exportWPT: Impossible d'ouvrir le fichier %1"),
-                             "CIODataBase::exportWPT"});
+    return exportWholeTable(
+        m_prompts, connection, fileName, *TarselSchema::editorTable(TarselSchema::WPT),
+        {QT_TR_N_NOOP("%n WAYPOINT ont été exportés dans %1"),
+         tr("exportWPT: Impossible d'ouvrir le fichier %1"), "CIODataBase::exportWPT"});
 }
 
 // ---- 3D model and scene exports ----------------------------------------------
@@ -353,20 +353,21 @@ bool CIODataBase::exportM3D(QString connection, QString model, QString fileName)
     QSqlQuery rows = streamingQuery(connection);
     const QString selectModel = QStringLiteral("SELECT * FROM MOD WHERE name = ?");
     if (!execBound(rows, selectModel, model) || !rows.first()) {
-        UserPrompts::instance().message(
-            UserPrompts::Warning, tr("Erreur SQL"),
-            tr("Impossible de trouver l'objet %1 dans la base de donnée %2").arg(model, connection));
+        m_prompts.message(UserPrompts::Warning, tr("Erreur SQL"),
+                          tr("Impossible de trouver l'objet %1 dans la base de donnée %2")
+                              .arg(model, connection));
         qWarning().noquote()
             << QStringLiteral("MainWindow::on_btn3DObjectExport_clicked Object %1 %2 not found")
                    .arg(model, connection);
         return false;
     }
-    if (!mayWrite(fileName))
+    if (!mayWrite(m_prompts, fileName))
         return false;
     QFile::remove(fileName);
 
     QFile file(fileName);
-    if (!openForWriting(file, logTag, tr("exportM3D: Impossible d'ouvrir le fichier %1")))
+    if (!openForWriting(m_prompts, file, logTag,
+                        tr("exportM3D: Impossible d'ouvrir le fichier %1")))
         return false;
     QTextStream out(&file);
     out.setCodec("UTF-8");
@@ -378,10 +379,10 @@ bool CIODataBase::exportM3D(QString connection, QString model, QString fileName)
         writeModel(out, companionRows, connection, companion);
     companionRows.finish();
 
-    if (!finishWriting(out, file, logTag))
+    if (!finishWriting(m_prompts, out, file, logTag))
         return false;
-    UserPrompts::instance().message(UserPrompts::Information, QString(),
-                                    tr("L'objet 3D %1 a été enregistré dans %2").arg(model, fileName));
+    m_prompts.message(UserPrompts::Information, QString(),
+                      tr("L'objet 3D %1 a été enregistré dans %2").arg(model, fileName));
     return true;
 }
 
@@ -391,9 +392,9 @@ bool CIODataBase::exportOBJ(QString connection, QDir dir, QString scene, QString
     QSqlQuery scenes = streamingQuery(connection);
     if (!execBound(scenes, QStringLiteral("SELECT * FROM FNM WHERE scene = ?"), scene) ||
         !scenes.first()) {
-        UserPrompts::instance().message(
-            UserPrompts::Warning, tr("Erreur SQL"),
-            tr("Impossible de trouver le projet %1 dans la base de donnée %2").arg(scene, connection));
+        m_prompts.message(UserPrompts::Warning, tr("Erreur SQL"),
+                          tr("Impossible de trouver le projet %1 dans la base de donnée %2")
+                              .arg(scene, connection));
         qWarning().noquote() << QStringLiteral("CIODataBase::exportOBJ Project %1 %2 not found")
                                     .arg(scene, connection);
         return false;
@@ -407,12 +408,13 @@ bool CIODataBase::exportOBJ(QString connection, QDir dir, QString scene, QString
     if (plainName && !QDir(QStringLiteral("%1/%2/").arg(dir.path(), scene)).exists())
         dir.mkdir(scene);
 
-    if (!mayWrite(fileName))
+    if (!mayWrite(m_prompts, fileName))
         return false;
     QFile::remove(fileName);
 
     QFile file(fileName);
-    if (!openForWriting(file, logTag, tr("exportOBJ: Impossible d'ouvrir le fichier %1")))
+    if (!openForWriting(m_prompts, file, logTag,
+                        tr("exportOBJ: Impossible d'ouvrir le fichier %1")))
         return false;
     QTextStream out(&file);
     out.setCodec("UTF-8");
@@ -438,9 +440,9 @@ bool CIODataBase::exportOBJ(QString connection, QDir dir, QString scene, QString
     }
     objects.finish();
 
-    if (!finishWriting(out, file, logTag))
+    if (!finishWriting(m_prompts, out, file, logTag))
         return false;
-    UserPrompts::instance().message(UserPrompts::Information, QString(),
-                                    tr("Le projet 3D %1 a été enregistré dans %2").arg(scene, fileName));
+    m_prompts.message(UserPrompts::Information, QString(),
+                      tr("Le projet 3D %1 a été enregistré dans %2").arg(scene, fileName));
     return true;
 }

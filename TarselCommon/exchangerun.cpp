@@ -231,7 +231,10 @@ Runner::Outcome Runner::runOsmList(int nameIndex)
     // The "OSM" line and the database's name are the list's own lines.
     applied(nameIndex - 1, QStringLiteral("OSM.OSM_OBJ"));
     applied(nameIndex, QStringLiteral("OSM.OSM_OBJ"));
+    const bool known = QSqlDatabase::contains(name);
     SqlMgr().addDB(name, policy.osmDirectory.path());
+    if (!known && !QSqlDatabase::database(name, false).isOpen())
+        observer.databaseNotOpened(name); // said once, when it is first registered
     observer.progress(++done, total);
 
     // Every further line is one identifier, whatever it looks like.
@@ -396,6 +399,7 @@ bool ExchangeRunObserver::confirmTableDelete(const QString &, const QString &)
 }
 void ExchangeRunObserver::lineRejected(const ExchangeLineProblem &) {}
 void ExchangeRunObserver::statementFailed(const ExchangeLineProblem &, QSqlQuery *) {}
+void ExchangeRunObserver::databaseNotOpened(const QString &) {}
 void ExchangeRunObserver::progress(int, int) {}
 bool ExchangeRunObserver::cancelRequested()
 {

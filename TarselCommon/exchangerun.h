@@ -129,6 +129,9 @@ public:
     // statement and its error, or is nullptr for further lines lost in the
     // same failed commit.
     virtual void statementFailed(const ExchangeLineProblem &problem, QSqlQuery *query);
+    // The OSM database `name` of an identifier list could not be opened (its
+    // identifiers then fail one by one).
+    virtual void databaseNotOpened(const QString &name);
     // Lines done of total, at every line boundary.
     virtual void progress(int done, int total);
     // Polled at every line boundary: true ends the run there.

@@ -72,11 +72,14 @@ bool isLockError(const QSqlError &error)
 
 } // namespace
 
-void SqlMgr::reportOpenFailure(const QString &name)
+SqlMgr::SqlMgr() : m_prompts(&UserPrompts::silent()) {}
+
+SqlMgr::SqlMgr(UserPrompts &prompts) : m_prompts(&prompts) {}
+
+void SqlMgr::reportOpenFailure(UserPrompts &prompts, const QString &name)
 {
-    UserPrompts::instance().message(UserPrompts::Critical,
-                                    tr("Ouverture de la base de données impossible."),
-                                    tr("Impossible d\"établir la connexion avec %1.").arg(name));
+    prompts.message(UserPrompts::Critical, tr("Ouverture de la base de données impossible."),
+                    tr("Impossible d\"établir la connexion avec %1.").arg(name));
 }
 
 bool SqlMgr::openFileConnection(const QString &name, const QString &filePath)
@@ -137,7 +140,7 @@ void SqlMgr::addDB(const QString &name, const QString &path)
     bool registered = false;
     // Said once, when the connection is first registered.
     if (!openConnection(name, path, &registered) && registered) {
-        reportOpenFailure(name);
+        reportOpenFailure(*m_prompts, name);
     }
 }
 
@@ -178,22 +181,11 @@ SqlMgr::DatabaseCheck SqlMgr::openDatabase(const QDir &dir, const QString &name,
 
 bool SqlMgr::checkDBVersion(QDir dir, const QString &name, int version)
 {
-    const DatabaseCheck check = openDatabase(dir, name, version);
-    switch (check.state) {
-    case DatabaseCheck::Ok:
-        return true;
-    case DatabaseCheck::OpenFailed:
-        if (check.registered) // said once, when the connection is registered
-            reportOpenFailure(name);
-        return false;
-    case DatabaseCheck::WrongVersion:
-        UserPrompts::instance().fatal(versionErrorTitle(),
-                                      versionErrorText(name, version, check.found),
-                                      versionErrorRecord(name));
-        return false;
-    default:
-        return false;
-    }
+    m_lastCheck = openDatabase(dir, name, version);
+    const DatabaseCheck &check = m_lastCheck;
+    if (check.state == DatabaseCheck::OpenFailed && check.registered)
+        reportOpenFailure(*m_prompts, name); // said once, when the connection is registered
+    return check.state == DatabaseCheck::Ok;
 }
 
 QString SqlMgr::versionErrorTitle()
@@ -225,9 +217,25 @@ QString SqlMgr::versionErrorRecord(const QString &name)
     return QStringLiteral("CGlobalVar::initDB %1 : erreur de version").arg(codeOfFile(name));
 }
 
-void SqlMgr::showSqlError(QSqlQuery &query)
+QString SqlMgr::reportVersionError(UserPrompts &prompts, const QString &name, int expected,
+                                   int found)
 {
-    const QString text = QStringLiteral("One of the queries failed to execute.Error detail: %1 %2")
-                             .arg(query.lastQuery(), query.lastError().text());
-    UserPrompts::instance().message(UserPrompts::Information, tr("SQL Error"), text);
+    prompts.message(UserPrompts::Critical, versionErrorTitle(),
+                    versionErrorText(name, expected, found));
+    return versionErrorRecord(name);
+}
+
+void SqlMgr::showSqlError(QSqlQuery &query) const
+{
+    showSqlError(DatabaseError::of(query));
+}
+
+void SqlMgr::showSqlError(const DatabaseError &error) const
+{
+    showSqlError(*m_prompts, error);
+}
+
+void SqlMgr::showSqlError(UserPrompts &prompts, const DatabaseError &error)
+{
+    prompts.message(UserPrompts::Information, tr("SQL Error"), error.boxText());
 }

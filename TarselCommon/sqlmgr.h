@@ -3,18 +3,23 @@
 
 // The connection manager: registers each simulator database file as a named
 // SQLite connection in Qt's registry, checks its schema version, and shows
-// (through the user prompts, userprompts.h) the box every caller uses to
-// report a failed statement.
+// (through the user prompts it is given, userprompts.h; silent ones when
+// none) the box every caller uses to report a failed statement. The static
+// members show nothing: a failure comes back as a value (databaseerror.h).
 //
 // There is no registry of our own: a connection is reached anywhere with
 // QSqlDatabase::database(name), the name being the database file's own name.
 
+#include "databaseerror.h"
+
 #include <QDir>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 class QSqlQuery;
+class UserPrompts;
 namespace TarselSchema {
 struct KeyedTable;
 }
@@ -23,7 +28,10 @@ class SqlMgr : public QObject
 {
     Q_OBJECT
 public:
-    SqlMgr() = default;
+    // Speaks through the silent prompts (the log).
+    SqlMgr();
+    // Speaks through `prompts`, which must outlive it.
+    explicit SqlMgr(UserPrompts &prompts);
 
     // What opening a database file found.
     struct DatabaseCheck
@@ -59,15 +67,22 @@ public:
                                int waitMs = busyTimeoutMs);
 
     // Registers `dir`/`name` and compares its SQLite user version with
-    // `version`: true when equal, false when it cannot be read. A different
-    // version shows a box and ends the program.
+    // `version`: true when equal, false when it cannot be read or differs.
+    // A different version leaves lastCheck() at WrongVersion: the caller
+    // shows the version box and ends the program (versionErrorRecord).
     bool checkDBVersion(QDir dir, const QString &name, int version);
+    // What the last checkDBVersion found.
+    const DatabaseCheck &lastCheck() const { return m_lastCheck; }
 
     // The version box and the fatal record for a database file whose user
     // version differs (the code is read from the file name).
     static QString versionErrorTitle();
     static QString versionErrorText(const QString &name, int expected, int found);
     static QString versionErrorRecord(const QString &name);
+    // Shows the version box through `prompts` and returns the fatal record
+    // the caller ends the program with.
+    static QString reportVersionError(UserPrompts &prompts, const QString &name, int expected,
+                                      int found);
 
     // A second connection `name` on the file `filePath`, opened like the
     // first (busy timeout, pragmas) by the thread that will use it: a Qt SQL
@@ -85,10 +100,12 @@ public:
     static void removeAllConnections();
 
     // The "Ouverture de la base de données impossible." box for `name`.
-    static void reportOpenFailure(const QString &name);
+    static void reportOpenFailure(UserPrompts &prompts, const QString &name);
 
     // Shows the last statement of `query` and its error in the "SQL Error" box.
-    static void showSqlError(QSqlQuery &query);
+    void showSqlError(QSqlQuery &query) const;
+    void showSqlError(const DatabaseError &error) const;
+    static void showSqlError(UserPrompts &prompts, const DatabaseError &error);
 
     // Keyed table searches and deletes (sqlmgr_queries.cpp)
     // -- declarations below this line belong to the table queries --
@@ -97,13 +114,16 @@ public:
     // equal; otherwise LIKE text% or %text% per column) and returns true,
     // with the query on the first row found, at the first column that
     // matches; otherwise the query is left on the last statement tried.
+    // Each statement that fails is added to `errors` (when given).
     static bool search(const TarselSchema::KeyedTable &table, const QString &text, bool exact,
-                       QSqlQuery &query);
-    // Deletes the rows whose delete key equals key; true when the statement ran.
+                       QSqlQuery &query, QList<DatabaseError> *errors = nullptr);
+    // Deletes the rows whose delete key equals key; true when the statement
+    // ran, otherwise its failure is added to `errors` (when given).
     static bool deleteRows(const TarselSchema::KeyedTable &table, const QString &key,
-                           QSqlQuery &query);
+                           QSqlQuery &query, QList<DatabaseError> *errors = nullptr);
 
-    // The members below choose the table for the two above.
+    // The members below choose the table for the two above, and show each
+    // failed statement in the "SQL Error" box.
 
     bool searchAPT(QString text, bool exact, QSqlQuery &query);
     bool searchNAV(QString text, bool exact, QSqlQuery &query);
@@ -146,6 +166,15 @@ public:
     bool selectAll(QString table, QSqlQuery &query);
 
     // -- end of the table queries --
+
+private:
+    bool searchAndReport(const TarselSchema::KeyedTable &table, const QString &text, bool exact,
+                         QSqlQuery &query);
+    bool deleteAndReport(const TarselSchema::KeyedTable &table, const QString &key,
+                         QSqlQuery &query);
+
+    UserPrompts *m_prompts;
+    DatabaseCheck m_lastCheck;
 };
 
 #endif // SQLMGR_H

@@ -22,19 +22,18 @@ using TarselSchema::Match;
 namespace {
 
 // Prepares and runs one statement with one bound value. A failure (at
-// prepare or at exec) is shown once in the SQL error box.
-bool runBound(QSqlQuery &query, const QString &statement, const QString &value)
+// prepare or at exec) is added once to `errors` (when given).
+bool runBound(QSqlQuery &query, const QString &statement, const QString &value,
+              QList<DatabaseError> *errors)
 {
-    if (!query.prepare(statement)) {
-        SqlMgr::showSqlError(query);
-        return false;
+    if (query.prepare(statement)) {
+        query.addBindValue(value);
+        if (query.exec())
+            return true;
     }
-    query.addBindValue(value);
-    if (!query.exec()) {
-        SqlMgr::showSqlError(query);
-        return false;
-    }
-    return true;
+    if (errors)
+        errors->append(DatabaseError::of(query));
+    return false;
 }
 
 const KeyedTable &editor(TarselSchema::TableIndex index)
@@ -61,7 +60,8 @@ const KeyedTable boundary{"BDRY", {{"bkey", S}}, "bkey"};
 
 } // namespace
 
-bool SqlMgr::search(const KeyedTable &table, const QString &text, bool exact, QSqlQuery &query)
+bool SqlMgr::search(const KeyedTable &table, const QString &text, bool exact, QSqlQuery &query,
+                    QList<DatabaseError> *errors)
 {
     const QString from =
         QStringLiteral("SELECT * FROM %1 WHERE %2 ").arg(quoteIdentifier(table.table));
@@ -76,198 +76,218 @@ bool SqlMgr::search(const KeyedTable &table, const QString &text, bool exact, QS
             value = column.match == Match::Contains ? QLatin1Char('%') + text + QLatin1Char('%')
                                                     : text + QLatin1Char('%');
         }
-        if (runBound(query, statement, value) && query.first())
+        if (runBound(query, statement, value, errors) && query.first())
             return true;
     }
     return false;
 }
 
-bool SqlMgr::deleteRows(const KeyedTable &table, const QString &key, QSqlQuery &query)
+bool SqlMgr::deleteRows(const KeyedTable &table, const QString &key, QSqlQuery &query,
+                        QList<DatabaseError> *errors)
 {
     const QString statement = QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                   .arg(quoteIdentifier(table.table), quoteIdentifier(table.deleteKey));
-    return runBound(query, statement, key);
+    return runBound(query, statement, key, errors);
+}
+
+bool SqlMgr::searchAndReport(const KeyedTable &table, const QString &text, bool exact,
+                             QSqlQuery &query)
+{
+    QList<DatabaseError> errors;
+    const bool found = search(table, text, exact, query, &errors);
+    for (const DatabaseError &error : qAsConst(errors))
+        showSqlError(error);
+    return found;
+}
+
+bool SqlMgr::deleteAndReport(const KeyedTable &table, const QString &key, QSqlQuery &query)
+{
+    QList<DatabaseError> errors;
+    const bool ran = deleteRows(table, key, query, &errors);
+    for (const DatabaseError &error : qAsConst(errors))
+        showSqlError(error);
+    return ran;
 }
 
 // ---- Searches of the main window's six tables ------------------------------
 
 bool SqlMgr::searchAPT(QString text, bool exact, QSqlQuery &query)
 {
-    return search(editor(TarselSchema::APT), text, exact, query);
+    return searchAndReport(editor(TarselSchema::APT), text, exact, query);
 }
 
 bool SqlMgr::searchNAV(QString text, bool exact, QSqlQuery &query)
 {
-    return search(editor(TarselSchema::NAV), text, exact, query);
+    return searchAndReport(editor(TarselSchema::NAV), text, exact, query);
 }
 
 bool SqlMgr::searchWPT(QString text, bool exact, QSqlQuery &query)
 {
-    return search(editor(TarselSchema::WPT), text, exact, query);
+    return searchAndReport(editor(TarselSchema::WPT), text, exact, query);
 }
 
 bool SqlMgr::searchILS(QString text, bool exact, QSqlQuery &query)
 {
-    return search(editor(TarselSchema::ILS), text, exact, query);
+    return searchAndReport(editor(TarselSchema::ILS), text, exact, query);
 }
 
 bool SqlMgr::searchCOM(QString text, bool exact, QSqlQuery &query)
 {
-    return search(editor(TarselSchema::COM), text, exact, query);
+    return searchAndReport(editor(TarselSchema::COM), text, exact, query);
 }
 
 bool SqlMgr::searchRWY(QString text, bool exact, QSqlQuery &query)
 {
-    return search(editor(TarselSchema::RWY), text, exact, query);
+    return searchAndReport(editor(TarselSchema::RWY), text, exact, query);
 }
 
 // ---- Searches of the other tables ----------------------------------------------
 
 bool SqlMgr::searchArcs(QString text, bool exact, QSqlQuery &query)
 {
-    return search(arcs, text, exact, query);
+    return searchAndReport(arcs, text, exact, query);
 }
 
 bool SqlMgr::searchNode(QString text, bool exact, QSqlQuery &query)
 {
-    return search(node, text, exact, query);
+    return searchAndReport(node, text, exact, query);
 }
 
 bool SqlMgr::searchPAVE(QString text, bool exact, QSqlQuery &query)
 {
-    return search(pave, text, exact, query);
+    return searchAndReport(pave, text, exact, query);
 }
 
 bool SqlMgr::searchLIGHT(QString text, bool exact, QSqlQuery &query)
 {
-    return search(light, text, exact, query);
+    return searchAndReport(light, text, exact, query);
 }
 
 bool SqlMgr::searchMOD(QString text, bool exact, QSqlQuery &query)
 {
-    return search(model, text, exact, query);
+    return searchAndReport(model, text, exact, query);
 }
 
 bool SqlMgr::searchTEXTURE(QString text, bool exact, QSqlQuery &query)
 {
-    return search(texture, text, exact, query);
+    return searchAndReport(texture, text, exact, query);
 }
 
 bool SqlMgr::searchOBJ(QString text, bool exact, QSqlQuery &query)
 {
-    return search(objectByDay, text, exact, query);
+    return searchAndReport(objectByDay, text, exact, query);
 }
 
 bool SqlMgr::searchOBJScn(QString text, bool exact, QSqlQuery &query)
 {
-    return search(objectByScene, text, exact, query);
+    return searchAndReport(objectByScene, text, exact, query);
 }
 
 bool SqlMgr::searchFNM(QString text, bool exact, QSqlQuery &query)
 {
-    return search(sceneFile, text, exact, query);
+    return searchAndReport(sceneFile, text, exact, query);
 }
 
 bool SqlMgr::searchATSROUTE(QString text, bool exact, QSqlQuery &query)
 {
-    return search(atsRoute, text, exact, query);
+    return searchAndReport(atsRoute, text, exact, query);
 }
 
 bool SqlMgr::searchSIDSTAR(QString text, bool exact, QSqlQuery &query)
 {
-    return search(sidStar, text, exact, query);
+    return searchAndReport(sidStar, text, exact, query);
 }
 
 bool SqlMgr::searchBDRY(QString text, bool exact, QSqlQuery &query)
 {
-    return search(boundary, text, exact, query);
+    return searchAndReport(boundary, text, exact, query);
 }
 
 // ---- Deletes ---------------------------------------------------------------
 
 bool SqlMgr::deleteAPT(QString key, QSqlQuery &query)
 {
-    return deleteRows(editor(TarselSchema::APT), key, query);
+    return deleteAndReport(editor(TarselSchema::APT), key, query);
 }
 
 bool SqlMgr::deleteNAV(QString key, QSqlQuery &query)
 {
-    return deleteRows(editor(TarselSchema::NAV), key, query);
+    return deleteAndReport(editor(TarselSchema::NAV), key, query);
 }
 
 bool SqlMgr::deleteWPT(QString key, QSqlQuery &query)
 {
-    return deleteRows(editor(TarselSchema::WPT), key, query);
+    return deleteAndReport(editor(TarselSchema::WPT), key, query);
 }
 
 bool SqlMgr::deleteILS(QString key, QSqlQuery &query)
 {
-    return deleteRows(editor(TarselSchema::ILS), key, query);
+    return deleteAndReport(editor(TarselSchema::ILS), key, query);
 }
 
 bool SqlMgr::deleteCOM(QString key, QSqlQuery &query)
 {
-    return deleteRows(editor(TarselSchema::COM), key, query);
+    return deleteAndReport(editor(TarselSchema::COM), key, query);
 }
 
 bool SqlMgr::deleteRWY(QString key, QSqlQuery &query)
 {
-    return deleteRows(editor(TarselSchema::RWY), key, query);
+    return deleteAndReport(editor(TarselSchema::RWY), key, query);
 }
 
 bool SqlMgr::deletePAVE(QString key, QSqlQuery &query)
 {
-    return deleteRows(pave, key, query);
+    return deleteAndReport(pave, key, query);
 }
 
 bool SqlMgr::deleteLIGHT(QString key, QSqlQuery &query)
 {
-    return deleteRows(light, key, query);
+    return deleteAndReport(light, key, query);
 }
 
 bool SqlMgr::deleteMOD(QString key, QSqlQuery &query)
 {
-    return deleteRows(model, key, query);
+    return deleteAndReport(model, key, query);
 }
 
 bool SqlMgr::deleteTEXTURE(QString key, QSqlQuery &query)
 {
-    return deleteRows(texture, key, query);
+    return deleteAndReport(texture, key, query);
 }
 
 bool SqlMgr::deleteOBJ(QString key, QSqlQuery &query)
 {
-    return deleteRows(objectByDay, key, query);
+    return deleteAndReport(objectByDay, key, query);
 }
 
 bool SqlMgr::deleteOBJScn(QString key, QSqlQuery &query)
 {
-    return deleteRows(objectByScene, key, query);
+    return deleteAndReport(objectByScene, key, query);
 }
 
 bool SqlMgr::deleteFNM(QString key, QSqlQuery &query)
 {
-    return deleteRows(sceneFile, key, query);
+    return deleteAndReport(sceneFile, key, query);
 }
 
 bool SqlMgr::deleteATSROUTE(QString key, QSqlQuery &query)
 {
-    return deleteRows(atsRoute, key, query);
+    return deleteAndReport(atsRoute, key, query);
 }
 
 bool SqlMgr::deleteSIDSTAR(QString key, QSqlQuery &query)
 {
-    return deleteRows(sidStar, key, query);
+    return deleteAndReport(sidStar, key, query);
 }
 
 bool SqlMgr::deleteSIDSTARApt(QString key, QSqlQuery &query)
 {
-    return deleteRows(sidStarOfAirport, key, query);
+    return deleteAndReport(sidStarOfAirport, key, query);
 }
 
 bool SqlMgr::deleteBDRY(QString key, QSqlQuery &query)
 {
-    return deleteRows(boundary, key, query);
+    return deleteAndReport(boundary, key, query);
 }
 
 // ---- Whole table -------------------------------------------------------------

@@ -19,25 +19,14 @@ public:
     bool ask(const QString &title, const QString &text) override { return confirm(title, text); }
     bool retry(const QString &title, const QString &text) override { return confirm(title, text); }
     QStringList openFileNames(const QString &, const QString &) override { return {}; }
-    void fatal(const QString &, const QString &, const QString &record) override
-    {
-        qCritical().noquote() << record;
-    }
 };
-
-UserPrompts *installed = nullptr;
 
 } // namespace
 
 UserPrompts::~UserPrompts() = default;
 
-UserPrompts &UserPrompts::instance()
+UserPrompts &UserPrompts::silent()
 {
-    static SilentPrompts silent;
-    return installed ? *installed : silent;
-}
-
-void UserPrompts::install(UserPrompts *prompts)
-{
-    installed = prompts;
+    static SilentPrompts prompts;
+    return prompts;
 }

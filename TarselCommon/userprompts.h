@@ -3,11 +3,15 @@
 
 // How the core speaks to the user without knowing about windows.
 //
-// The core (connection manager, importer, exports, start-up checks) shows its
-// messages and asks its questions through the installed UserPrompts. The
-// editor installs one that shows message boxes; with none installed (tools,
-// tests of the core) a silent one writes each message to the log and answers
-// every question with "no".
+// The few core entry points that show a message or ask a question (opening
+// the databases, the importer's and the exports' faces) are given the prompts
+// to speak through, as a parameter or at construction. The editor gives
+// message boxes, the command line lines on standard error; where none are
+// given, silent() writes each message to the log and answers every question
+// with "no".
+//
+// Nothing here ends the program: a failure that must end it comes back to
+// the caller as a value, and main decides.
 
 #include <QString>
 #include <QStringList>
@@ -34,15 +38,10 @@ public:
     virtual bool retry(const QString &title, const QString &text) = 0;
     // Files to read, chosen by the user; empty when cancelled.
     virtual QStringList openFileNames(const QString &caption, const QString &filter) = 0;
-    // A critical box, then the end of the program with `record` as the fatal
-    // log record. The silent prompts only log the record (as critical) and
-    // return.
-    virtual void fatal(const QString &title, const QString &text, const QString &record) = 0;
 
-    // The installed prompts, or the silent ones.
-    static UserPrompts &instance();
-    // Installs `prompts` (not owned); nullptr goes back to the silent ones.
-    static void install(UserPrompts *prompts);
+    // The prompts of no one: messages go to the log, questions are answered
+    // "no", no file is chosen. Shared, stateless.
+    static UserPrompts &silent();
 };
 
 #endif // USERPROMPTS_H

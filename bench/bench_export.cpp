@@ -8,6 +8,7 @@
 // peak resident size measured here belongs to the export alone.
 
 #include "benchsupport.h"
+#include "boxprompts.h"
 #include "ciodatabase.h"
 #include "demoinstall.h"
 #include "sqlmgr.h"
@@ -161,7 +162,8 @@ int main(int argc, char **argv)
 
     // ---- Whole-table export ----------------------------------------------------
     BoxCloser closer;
-    CIODataBase io;
+    BoxPrompts prompts;
+    CIODataBase io(prompts);
     const QString exportFile = QDir(dir.path()).filePath(QStringLiteral("export.CSV"));
     const QString referenceFile = QDir(dir.path()).filePath(QStringLiteral("reference.CSV"));
 

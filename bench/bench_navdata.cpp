@@ -40,11 +40,6 @@ public:
     bool ask(const QString &, const QString &) override { return true; }
     bool retry(const QString &, const QString &) override { return false; }
     QStringList openFileNames(const QString &, const QString &) override { return {}; }
-    void fatal(const QString &, const QString &text, const QString &) override
-    {
-        std::fprintf(stderr, "fatal: %s\n", qPrintable(text));
-        std::exit(1);
-    }
 };
 
 // Peak resident memory of the process in MB (Linux), or -1.
@@ -155,7 +150,6 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(quiet);
     QuietPrompts prompts;
-    UserPrompts::install(&prompts);
     QTemporaryDir work;
     if (!work.isValid())
         return 1;
@@ -201,10 +195,10 @@ int main(int argc, char *argv[])
         CGlobalVar settings;
         settings.dirTarsel.setPath(sim);
         settings.dirWork.setPath(work.path());
-        settings.init();
+        settings.init(prompts);
         QFile f(exchange);
         f.open(QIODevice::ReadOnly);
-        CIODataBase io;
+        CIODataBase io(prompts);
         timer.start();
         cpu = std::clock();
         io.importDB(f, &settings);
@@ -222,6 +216,5 @@ int main(int argc, char *argv[])
     std::printf("peak memory       %8.0f MB at the end of the conversion (%.0f MB before it; "
                 "goal: under 300)\n",
                 peakAfter, peakBefore);
-    UserPrompts::install(nullptr);
     return 0;
 }

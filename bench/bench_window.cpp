@@ -22,6 +22,7 @@
 // runs) and DIR/preview.png (the preview of the same file).
 
 #include "applyflow.h"
+#include "boxprompts.h"
 #include "ceditglobalvar.h"
 #include "ciodatabase.h"
 #include "eventlooppausemeter.h"
@@ -432,7 +433,8 @@ int main(int argc, char **argv)
         });
         QFile in(update);
         in.open(QIODevice::ReadOnly);
-        CIODataBase importer;
+        BoxPrompts prompts;
+        CIODataBase importer(prompts);
         meter.start();
         updateStarted = answerer.clock.nsecsElapsed();
         importer.importDB(in, window->globalVar);

@@ -1,13 +1,10 @@
 #include "applyflow.h"
 
-#include "runbackup.h"
-
 #include "backupstore.h"
 #include "ceditglobalvar.h"
 #include "ciodatabase.h"
 #include "databases.h"
 #include "exchangepreview.h"
-#include "exportlistexecutor.h"
 #include "jobprogresspanel.h"
 #include "previewdialog.h"
 #include "sqlmgr.h"
@@ -17,7 +14,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QMutex>
 #include <QMutexLocker>
@@ -37,34 +33,17 @@ struct ApplyFlow::Item
 // What the apply's worker leaves for the end box.
 struct ApplyFlow::Outcome
 {
-    ExchangeRunSummary summary;
-    QStringList errors; // the import's or the export list's problems
-    QString backupName; // the backup taken before the first write
-    BackupStore::Backup backup;
-    std::shared_ptr<QLockFile> applyLock; // held while the run writes
-    int done = 0;       // lines done when the run ended (progress)
-    bool osmRegistered = false;
-    QString openError; // the file could not be read
+    DatabaseUpdate::Outcome update;
+    int done = 0; // lines done when the run ended (progress)
 };
 
-// The user prompts while a flow lives: calls from the GUI thread go to the
-// window's prompts; calls from a worker are asked on the GUI thread through
-// the job's context while the worker waits.
+// The window's prompts as the worker speaks through them: calls from the GUI
+// thread go straight to them; calls from a worker are asked on the GUI thread
+// through the job's context while the worker waits.
 class ApplyFlow::Prompts : public UserPrompts
 {
 public:
-    // Installed while a worker runs: the prompts installed before stay the
-    // window's, and come back after.
-    void install()
-    {
-        m_gui = &UserPrompts::instance();
-        UserPrompts::install(this);
-    }
-    void uninstall()
-    {
-        if (&UserPrompts::instance() == this)
-            UserPrompts::install(m_gui);
-    }
+    explicit Prompts(UserPrompts &gui) : m_gui(gui) {}
 
     void setContext(JobContext *context)
     {
@@ -76,45 +55,36 @@ public:
     {
         onGui(
             [&] {
-                m_gui->message(icon, title, text);
+                m_gui.message(icon, title, text);
                 return 0;
             },
             0);
     }
     bool confirm(const QString &title, const QString &text) override
     {
-        return onGui([&] { return int(m_gui->confirm(title, text)); }, 0) != 0;
+        return onGui([&] { return int(m_gui.confirm(title, text)); }, 0) != 0;
     }
     bool ask(const QString &title, const QString &text) override
     {
-        return onGui([&] { return int(m_gui->ask(title, text)); }, 0) != 0;
+        return onGui([&] { return int(m_gui.ask(title, text)); }, 0) != 0;
     }
     bool retry(const QString &title, const QString &text) override
     {
-        return onGui([&] { return int(m_gui->retry(title, text)); }, 0) != 0;
+        return onGui([&] { return int(m_gui.retry(title, text)); }, 0) != 0;
     }
     QStringList openFileNames(const QString &caption, const QString &filter) override
     {
         QStringList files;
         onGui(
             [&] {
-                files = m_gui->openFileNames(caption, filter);
+                files = m_gui.openFileNames(caption, filter);
                 return 0;
             },
             0);
         return files;
     }
-    void fatal(const QString &title, const QString &text, const QString &record) override
-    {
-        onGui(
-            [&] {
-                m_gui->fatal(title, text, record);
-                return 0;
-            },
-            0);
-    }
 
-private:
+    // Asks `call` on the GUI thread; `fallback` when no one can answer.
     int onGui(const std::function<int()> &call, int fallback)
     {
         if (QThread::currentThread() == qApp->thread())
@@ -127,7 +97,8 @@ private:
         return context ? context->ask(call, fallback) : fallback;
     }
 
-    UserPrompts *m_gui = &UserPrompts::instance();
+private:
+    UserPrompts &m_gui;
     QMutex m_mutex;
     JobContext *m_context = nullptr;
 };
@@ -163,46 +134,38 @@ private:
     QHash<QString, QString> m_names;
 };
 
-namespace {
-
-// Takes the backup before the first write of a run: the files of the run's
-// targets. False (with the box shown) when it cannot be taken. A database
-// locked by another program asks Retry / Cancel (`retry`, on the GUI thread).
-bool takeBackup(const QHash<QString, QString> &targets, const QDir &osmDir, const QString &workDir,
-                int keep, const BackupStore::Applied &applied, QString *backupName,
-                BackupStore::Backup *backup, std::shared_ptr<QLockFile> *applyLock,
-                const std::function<bool(const QString &)> &retry)
-{
-    RunBackup::Result result = RunBackup::take(workDir, targets, applied, keep, osmDir);
-    while (result.locked && retry(result.error))
-        result = RunBackup::take(workDir, targets, applied, keep, osmDir);
-    if (result.locked)
-        return false; // the user has read why
-    if (!result.ok()) {
-        UserPrompts::instance().message(
-            UserPrompts::Critical, ApplyFlow::tr("Sauvegarde impossible"),
-            ApplyFlow::tr("La sauvegarde des bases de données avant la mise à jour a échoué : "
-                          "rien n'a été écrit.\n%1")
-                .arg(result.error));
-        return false;
-    }
-    if (result.backup.isValid())
-        *backupName = BackupStore::timeText(result.backup.created);
-    *backup = result.backup;
-    *applyLock = result.applyLock;
-    return true;
-}
-
-// The import's observer, with the window's backup, progress and cancel.
-class WindowImportObserver : public ImportObserver
+// The update's observer on the worker: the window's prompts (the import's
+// questions and boxes), the export list's own question, Retry / Cancel for a
+// database locked by another program, progress and cancel.
+class ApplyFlow::WorkerObserver : public PromptsObserver
 {
 public:
-    WindowImportObserver(QStringList &errors, JobContext &context,
-                         std::function<bool(const QHash<QString, QString> &)> backup, int *done)
-        : ImportObserver(errors), m_context(context), m_backup(std::move(backup)), m_done(done)
+    WorkerObserver(Prompts &prompts, JobContext &context, const std::shared_ptr<Item> &item,
+                   const QPointer<QWidget> &window, int *done)
+        : PromptsObserver(prompts), m_forward(prompts), m_context(context), m_item(item),
+          m_window(window), m_done(done)
     {
     }
-    bool aboutToWrite(const QHash<QString, QString> &targets) override { return m_backup(targets); }
+    bool retryLocked(const QString &text) override
+    {
+        const QPointer<QWidget> window = m_window;
+        return m_forward.onGui(
+                   [&] {
+                       return int(QMessageBox::warning(
+                                      window, ApplyFlow::tr("Base de données verrouillée"), text,
+                                      QMessageBox::Retry | QMessageBox::Cancel,
+                                      QMessageBox::Retry) == QMessageBox::Retry);
+                   },
+                   0) != 0;
+    }
+    bool confirmTableDelete(const QString &dbCode, const QString &table) override
+    {
+        if (!m_item->isExportList())
+            return PromptsObserver::confirmTableDelete(dbCode, table);
+        const ExportListHooks &hooks = m_item->hooks;
+        return hooks.confirmTableDelete &&
+               m_forward.onGui([&] { return int(hooks.confirmTableDelete(table)); }, 0) != 0;
+    }
     void progress(int done, int total) override
     {
         *m_done = done;
@@ -211,17 +174,19 @@ public:
     bool cancelRequested() override { return m_context.isCancelled(); }
 
 private:
+    Prompts &m_forward;
     JobContext &m_context;
-    std::function<bool(const QHash<QString, QString> &)> m_backup;
+    std::shared_ptr<Item> m_item;
+    QPointer<QWidget> m_window;
     int *m_done;
 };
 
-} // namespace
-
-ApplyFlow::ApplyFlow(CGlobalVar *globalVar, const EditorSettings &settings, QWidget *window)
+ApplyFlow::ApplyFlow(CGlobalVar *globalVar, const EditorSettings &settings, QWidget *window,
+                     UserPrompts &prompts)
     : QObject(window), m_globalVar(globalVar), m_settings(settings), m_window(window),
+      m_gui(prompts),
       m_runner(std::make_unique<BackgroundRunner>()), m_panel(new JobProgressPanel(window)),
-      m_prompts(std::make_unique<Prompts>())
+      m_prompts(std::make_unique<Prompts>(prompts))
 {
     m_panel->hide();
 }
@@ -232,7 +197,6 @@ ApplyFlow::~ApplyFlow()
     // A running job is cancelled and waited for, its questions answered
     // with their fallback, before the prompts go.
     m_runner.reset();
-    m_prompts->uninstall();
 }
 
 QString ApplyFlow::summaryText(const ExchangeRunSummary &summary, const QLocale &locale)
@@ -334,9 +298,8 @@ Exchange::Encoding ApplyFlow::chooseEncoding(const QString &filePath)
             .arg(QFileInfo(filePath).fileName())
             .arg(check.firstInvalidLine)
             .arg(QString::fromLatin1(check.invalidBytes.toHex(' ').toUpper()));
-    return UserPrompts::instance().ask(tr("Encodage du fichier"), text)
-               ? Exchange::Encoding::Windows1252
-               : Exchange::Encoding::Utf8;
+    return m_gui.ask(tr("Encodage du fichier"), text) ? Exchange::Encoding::Windows1252
+                                                      : Exchange::Encoding::Utf8;
 }
 
 void ApplyFlow::endFlow()
@@ -414,91 +377,35 @@ void ApplyFlow::startApply()
     const QHash<QString, QString> files = openFiles();
     auto outcome = std::make_shared<Outcome>();
     m_outcome = outcome;
-    const QString workDir = m_globalVar->dirWork.path();
-    const int keep = m_settings.backupKeepCount();
-    const ExchangeRunPolicy policy = CIODataBase::importPolicy(*m_globalVar);
-    const QDir osmDir = m_globalVar->OSMDB;
+    DatabaseUpdate::Request request;
+    request.filePath = item->filePath;
+    if (item->isExportList()) {
+        request.lines = item->lines;
+        request.policy = ExchangeRunPolicy::exportList();
+    } else {
+        request.encoding = item->encoding;
+        request.policy = CIODataBase::importPolicy(*m_globalVar);
+    }
+    request.lockedFiles = m_globalVar->lockedFiles;
+    request.backup = true;
+    request.workDirectory = m_globalVar->dirWork.path();
+    request.keepCount = m_settings.backupKeepCount();
+    // The worker's connections end with it: the window opens the OSM
+    // database again once the run is over.
+    request.keepOsmConnection = false;
     Prompts *prompts = m_prompts.get();
     const QPointer<QWidget> window = m_window;
 
     if (releaseReaders)
         releaseReaders();
-    prompts->install();
     m_finished = connect(m_runner.get(), &BackgroundRunner::finished, this, &ApplyFlow::applyDone);
-    m_runner->start([=](JobContext &context) {
+    m_runner->start([=](JobContext &context) mutable {
         prompts->setContext(&context);
         {
             Connections connections(files);
-            BackupStore::Applied applied;
-            applied.filePath = item->filePath;
-            // Another program's lock on a database: Retry / Cancel.
-            auto retry = [&](const QString &text) {
-                return context.ask(
-                           [&] {
-                               return int(QMessageBox::warning(window, tr("Base de données "
-                                                                          "verrouillée"),
-                                                               text,
-                                                               QMessageBox::Retry |
-                                                                   QMessageBox::Cancel,
-                                                               QMessageBox::Retry) ==
-                                          QMessageBox::Retry);
-                           },
-                           0) != 0;
-            };
-            auto backup = [&](const QHash<QString, QString> &targets) {
-                applied.lineCount = outcome->summary.lineCount;
-                return takeBackup(targets, osmDir, workDir, keep, applied, &outcome->backupName,
-                                  &outcome->backup, &outcome->applyLock, retry);
-            };
-
-            if (item->isExportList()) {
-                const QHash<QString, QString> &names = connections.names();
-                ExportListExecutor executor(names.value(QStringLiteral("GEN")),
-                                            names.value(QStringLiteral("WPT")));
-                const ExportListHooks hooks = item->hooks;
-                executor.confirmTableDelete = [&](const QString &table) {
-                    return context.ask([&] { return int(hooks.confirmTableDelete(table)); }, 0) !=
-                           0;
-                };
-                executor.onFailure = [](QSqlQuery &failed) { SqlMgr::showSqlError(failed); };
-                outcome->summary.lineCount = item->lines.size();
-                executor.aboutToWrite = backup;
-                executor.onProgress = [&](int done, int total) {
-                    outcome->done = done;
-                    context.progress(done, total);
-                };
-                executor.cancelRequested = [&] { return context.isCancelled(); };
-                const qint64 asked = context.questionMs();
-                outcome->summary = executor.executeList(item->lines);
-                // The time taken is the run's, not the user's answering.
-                outcome->summary.elapsedMs = qMax<qint64>(
-                    0, outcome->summary.elapsedMs - (context.questionMs() - asked));
-                outcome->errors = executor.problems();
-            } else {
-                QFile file(item->filePath);
-                if (file.open(QIODevice::ReadOnly)) {
-                    const QStringList lines = CIODataBase::readLines(file, item->encoding);
-                    outcome->summary.lineCount = lines.size();
-                    WindowImportObserver observer(outcome->errors, context, backup, &outcome->done);
-                    // An OSM list opens its database on this thread: the
-                    // window opens its own once the run is over.
-                    const QStringList before = QSqlDatabase::connectionNames();
-                    const qint64 asked = context.questionMs();
-                    outcome->summary =
-                        ExchangeRun(connections.names(), policy, observer).run(lines);
-                    outcome->summary.elapsedMs = qMax<qint64>(
-                        0, outcome->summary.elapsedMs - (context.questionMs() - asked));
-                    const QString osm = outcome->summary.osmConnection;
-                    if (!osm.isEmpty() && !before.contains(osm) && QSqlDatabase::contains(osm)) {
-                        QSqlDatabase::removeDatabase(osm);
-                        outcome->osmRegistered = true;
-                    }
-                } else {
-                    outcome->openError = file.errorString();
-                }
-            }
-            RunBackup::recordOutcome(outcome->backup, outcome->summary);
-            outcome->applyLock.reset(); // the next apply may run
+            request.connections = connections.names();
+            WorkerObserver observer(*prompts, context, item, window, &outcome->done);
+            outcome->update = DatabaseUpdate::run(request, observer);
         }
         prompts->setContext(nullptr);
     });
@@ -509,17 +416,22 @@ void ApplyFlow::applyDone(bool)
 {
     disconnect(m_finished);
     m_panel->end(); // nothing runs behind the summary box
-    m_prompts->uninstall();
     const std::shared_ptr<Item> item = m_current;
     const std::shared_ptr<Outcome> outcome = m_outcome;
-    const ExchangeRunSummary &summary = outcome->summary;
+    const DatabaseUpdate::Outcome &update = outcome->update;
+    const ExchangeRunSummary &summary = update.summary;
+    const QString backupName =
+        update.backup.isValid() ? BackupStore::timeText(update.backup.created) : QString();
 
-    if (!summary.osmConnection.isEmpty()) {
-        m_globalVar->connOSM = summary.osmConnection;
-        if (outcome->osmRegistered)
-            SqlMgr().addDB(summary.osmConnection, m_globalVar->OSMDB.path());
+    DatabaseUpdate::adoptOsmConnection(update, m_globalVar->connOSM, m_globalVar->OSMDB, m_gui);
+    if (!update.refusal.isEmpty() && !update.locked) {
+        // A lock was said in its Retry / Cancel box.
+        m_gui.message(UserPrompts::Critical, tr("Sauvegarde impossible"),
+                      tr("La sauvegarde des bases de données avant la mise à jour a échoué : "
+                         "rien n'a été écrit.\n%1")
+                          .arg(update.refusal));
     }
-    if (outcome->openError.isEmpty()) {
+    if (update.readError.isEmpty()) {
         QString more;
         if (!summary.vetoed) {
             more = summaryText(summary);
@@ -527,18 +439,17 @@ void ApplyFlow::applyDone(bool)
                 const int handled = outcome->done >= summary.lineCount
                                         ? summary.lineCount
                                         : summary.lastLineHandled - 1;
-                more = cancelText(handled, summary.lineCount, outcome->backupName) +
-                       QStringLiteral("\n\n") + more;
-            } else if ((summary.stopped || summary.declined > 0) &&
-                       !outcome->backupName.isEmpty()) {
-                more += QStringLiteral("\n\n") + restoreText(outcome->backupName);
+                more = cancelText(handled, summary.lineCount, backupName) + QStringLiteral("\n\n") +
+                       more;
+            } else if ((summary.stopped || summary.declined > 0) && !backupName.isEmpty()) {
+                more += QStringLiteral("\n\n") + restoreText(backupName);
             }
         }
         if (item->isExportList()) {
             if (!summary.vetoed && item->hooks.report)
-                item->hooks.report(outcome->errors, more, summary.reachedEnd());
+                item->hooks.report(update.problems, more, summary.reachedEnd());
         } else {
-            CIODataBase::reportImportEnd(item->filePath, summary, outcome->errors, more);
+            DatabaseUpdate::tellImportEnd(m_gui, item->filePath, summary, update.problems, more);
         }
     }
     // The window reads the databases again once the user has the summary.

@@ -14,13 +14,16 @@
 //     per table, the time taken, and after a Cancel which lines were applied
 //     and which backup restores the state before them.
 //
-// Workers open their own connections to the files the window has open (a Qt
-// SQL connection belongs to its thread). The run's questions and boxes go
-// through the user prompts, which this class forwards to the GUI thread
-// while the worker waits, so they keep their order and texts.
+// The worker is a thin adapter over the update of the databases
+// (databaseupdate.h), which takes the backup, applies the lines and records
+// how the run ended. Workers open their own connections to the files the
+// window has open (a Qt SQL connection belongs to its thread). The update's
+// questions and boxes go to the window's prompts, forwarded to the GUI
+// thread while the worker waits, so they keep their order and texts.
 
 #include "backgroundjob.h"
 #include "editorsettings.h"
+#include "databaseupdate.h"
 #include "exchangerun.h"
 
 #include <QHash>
@@ -35,6 +38,7 @@
 class CGlobalVar;
 class JobProgressPanel;
 class QWidget;
+class UserPrompts;
 struct PreviewResult;
 
 class ApplyFlow : public QObject
@@ -42,8 +46,11 @@ class ApplyFlow : public QObject
     Q_OBJECT
 public:
     // window: the parent of the dialogs and boxes, and of the progress panel
-    // (placed by the caller).
-    ApplyFlow(CGlobalVar *globalVar, const EditorSettings &settings, QWidget *window);
+    // (placed by the caller); settings: the preview and the backups kept;
+    // prompts: the window's, for the core's boxes and questions (they must
+    // outlive the flow).
+    ApplyFlow(CGlobalVar *globalVar, const EditorSettings &settings, QWidget *window,
+              UserPrompts &prompts);
     ~ApplyFlow() override;
 
     BackgroundRunner *runner() { return m_runner.get(); }
@@ -98,6 +105,7 @@ private:
     struct Outcome;
     class Prompts;
     class Connections;
+    class WorkerObserver;
 
     void startNext();
     void startPreview();
@@ -107,13 +115,14 @@ private:
     void endFlow();
     // UTF-8, or Windows-1252 when the file is not UTF-8, reads as
     // Windows-1252 and the user says to read it so.
-    static Exchange::Encoding chooseEncoding(const QString &filePath);
+    Exchange::Encoding chooseEncoding(const QString &filePath);
     void follow();
     QHash<QString, QString> openFiles() const;
 
     CGlobalVar *m_globalVar;
     EditorSettings m_settings; // preview before each update, backups kept
     QPointer<QWidget> m_window;
+    UserPrompts &m_gui;
     std::unique_ptr<BackgroundRunner> m_runner;
     JobProgressPanel *m_panel;
     QList<QWidget *> m_busy;

@@ -2,9 +2,6 @@
 
 #include "ceditglobalvar.h"
 
-#include "cglobalvar.h"
-#include "sqlmgr.h"
-
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -47,26 +44,4 @@ QStringList BoxPrompts::openFileNames(const QString &caption, const QString &fil
     const CEditGlobalVar *settings = CEditGlobalVar::existingInstance();
     const QString start = settings ? settings->dirWork.path() : QString();
     return QFileDialog::getOpenFileNames(nullptr, caption, start, filter);
-}
-
-void BoxPrompts::fatal(const QString &title, const QString &text, const QString &record)
-{
-    QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
-    qFatal("%s", qPrintable(record));
-}
-
-void BoxPrompts::install()
-{
-    static BoxPrompts prompts;
-    UserPrompts::install(&prompts);
-}
-
-void BoxPrompts::endOnVersionError(const CGlobalVar &globalVar)
-{
-    const CGlobalVar::VersionError &error = globalVar.versionError;
-    if (error.file.isEmpty())
-        return;
-    UserPrompts::instance().fatal(SqlMgr::versionErrorTitle(),
-                                  SqlMgr::versionErrorText(error.file, error.expected, error.found),
-                                  SqlMgr::versionErrorRecord(error.file));
 }

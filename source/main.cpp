@@ -1,4 +1,3 @@
-#include "boxprompts.h"
 #include "ceditglobalvar.h"
 #include "commandline.h"
 #include "loghandler.h"
@@ -83,12 +82,17 @@ int qMain(int argc, char *argv[])
     QTranslator qtTranslator;
     installTranslations(french, translator, qtTranslator);
 
-    // The core's messages and questions are the editor's boxes.
-    BoxPrompts::install();
-
     MainWindow window(settings);
-    window.show();
-    return app.exec();
+    int code = 1;
+    if (window.fatalRecord().isEmpty()) {
+        window.show();
+        code = app.exec();
+    }
+    // A database of the wrong version ends the program, its record last in
+    // the log.
+    if (!window.fatalRecord().isEmpty())
+        qFatal("%s", qPrintable(window.fatalRecord()));
+    return code;
 }
 
 // The platform entry (the Windows GUI glue reaches it the same way) hands the

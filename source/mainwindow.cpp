@@ -149,10 +149,10 @@ static void initResources()
 MainWindow::MainWindow(QWidget *parent) : MainWindow(EditorSettings(), parent) {}
 
 MainWindow::MainWindow(const EditorSettings &settings, QWidget *parent)
-    : QMainWindow(parent), ui(new Ui::MainWindow), m_settings(settings)
+    : QMainWindow(parent), ui(new Ui::MainWindow), m_settings(settings),
+      prompts(std::make_unique<BoxPrompts>())
 {
     initResources();
-    BoxPrompts::install();
     qDebug() << "\n\n-------------------->\nStarting TarselEditor"
              << QDateTime::currentDateTime().toString(QStringLiteral("yy-MM-dd hh:mm:ss"));
 
@@ -188,10 +188,8 @@ MainWindow::MainWindow(const EditorSettings &settings, QWidget *parent)
     // A file locked by another program is passed over at once: the window
     // opens and says so, and offers to try again.
     globalVar->skipLockedFiles = true;
-    if (!globalVar->init()) {
-        BoxPrompts::endOnVersionError(*globalVar);
-        close();
-    }
+    if (!globalVar->init(*prompts))
+        endOnVersionError();
 
     // Tab 0 is current before the slots are connected, so the window keeps
     // the form's size until the user changes tabs.
@@ -202,7 +200,7 @@ MainWindow::MainWindow(const EditorSettings &settings, QWidget *parent)
 
     // The services the tabs share: the apply flow (with its progress panel
     // in the status bar) and the one background read of the tables.
-    applyFlow = new ApplyFlow(globalVar, m_settings, this);
+    applyFlow = new ApplyFlow(globalVar, m_settings, this, *prompts);
     applyFlow->setObjectName(QStringLiteral("applyFlow"));
     applyFlow->panel()->setObjectName(QStringLiteral("jobProgressPanel"));
     statusBar()->addPermanentWidget(applyFlow->panel(), 1);

@@ -31,6 +31,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class ApplyFlow;
 class CEditGlobalVar;
 class ConvertersController;
@@ -43,6 +45,7 @@ class QSqlQueryModel;
 class SearchController;
 class UpdatesController;
 class QStringListModel;
+class UserPrompts;
 struct FieldDescriptor;
 
 namespace Ui {
@@ -184,6 +187,21 @@ private:
 
     // The editor's settings file, given by main.
     EditorSettings m_settings;
+
+    // How the core speaks to the user from this window
+    // ------------------------------------------------------------------
+public:
+    // The record of the end the window asked for (a database of the wrong
+    // version, after its box): main ends the program with it. Empty
+    // otherwise.
+    const QString &fatalRecord() const { return endRecord; }
+
+private:
+    // The version box, then the end of the program (the event loop stops,
+    // main ends with fatalRecord()).
+    void endOnVersionError();
+    std::unique_ptr<UserPrompts> prompts; // message boxes
+    QString endRecord;
 };
 
 #endif // MAINWINDOW_H

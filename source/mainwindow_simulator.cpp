@@ -6,7 +6,6 @@
 #include "ui_mainwindow.h"
 
 #include "applyflow.h"
-#include "boxprompts.h"
 #include "ceditglobalvar.h"
 #include "databasenotice.h"
 #include "editorsettings.h"
@@ -14,6 +13,7 @@
 #include "mapcontroller.h"
 #include "searchcontroller.h"
 #include "sqlmgr.h"
+#include "userprompts.h"
 
 #include <QAction>
 #include <QDebug>
@@ -97,10 +97,19 @@ void MainWindow::reopenDatabases(bool elsewhere)
     releaseReaders(true);
     if (elsewhere)
         SqlMgr::removeAllConnections();
-    if (!globalVar->init())
-        BoxPrompts::endOnVersionError(*globalVar);
+    if (!globalVar->init(*prompts)) {
+        endOnVersionError();
+        return;
+    }
     databaseNotice->update(*globalVar);
     search->forgetNoDatabaseNotice();
     map->setDatabases();
     refreshData();
+}
+
+void MainWindow::endOnVersionError()
+{
+    const CGlobalVar::VersionError &e = globalVar->versionError;
+    endRecord = SqlMgr::reportVersionError(*prompts, e.file, e.expected, e.found);
+    QCoreApplication::exit(1);
 }

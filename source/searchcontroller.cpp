@@ -1,4 +1,6 @@
 #include "searchcontroller.h"
+#include "boxprompts.h"
+#include "databaseerror.h"
 #include "ui_mainwindow.h"
 
 #include "cdialoglatlon.h"
@@ -105,14 +107,18 @@ void SearchController::searchInTable(bool exact)
     // leaves an (empty) result with the table's own columns.
     if (!fromIndex && table != nullptr) {
         QSqlQuery query(connectionOf(table));
-        if (!SqlMgr::search(table->keyed, searchText, exact, query) &&
+        QList<DatabaseError> errors;
+        if (!SqlMgr::search(table->keyed, searchText, exact, query, &errors) &&
             table->searchesByAirport()) {
             QSqlQuery airport(connectionOf(airports));
-            if (SqlMgr::search(airports->keyed, searchText, exact, airport)) {
+            if (SqlMgr::search(airports->keyed, searchText, exact, airport, &errors)) {
                 searchText = airport.value(airports->primaryKey.first()).toString();
-                SqlMgr::search(table->keyed, searchText, exact, query);
+                SqlMgr::search(table->keyed, searchText, exact, query, &errors);
             }
         }
+        BoxPrompts boxes;
+        for (const DatabaseError &error : qAsConst(errors))
+            SqlMgr::showSqlError(boxes, error);
         resultModel->setQuery(query);
     }
 

@@ -4,6 +4,7 @@
 #include "applyflow.h"
 #include "backgroundjob.h"
 #include "backupstore.h"
+#include "boxprompts.h"
 #include "ceditglobalvar.h"
 #include "ciodatabase.h"
 #include "exportlist.h"
@@ -103,7 +104,8 @@ UpdatesController::UpdatesController(QMainWindow *window, Ui::MainWindow *ui,
 
 void UpdatesController::applyFiles()
 {
-    applyFlow->applyFiles(CIODataBase::chooseImportFiles());
+    BoxPrompts boxes;
+    applyFlow->applyFiles(CIODataBase::chooseImportFiles(boxes));
 }
 
 void UpdatesController::setUpRestore()

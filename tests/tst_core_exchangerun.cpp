@@ -129,10 +129,6 @@ struct PromptRecorder : UserPrompts
         return true;
     }
     QStringList openFileNames(const QString &, const QString &) override { return {}; }
-    void fatal(const QString &title, const QString &text, const QString &record) override
-    {
-        seen << title + QLatin1Char('|') + text + QLatin1Char('|') + record;
-    }
 };
 
 } // namespace
@@ -194,7 +190,6 @@ void TestCoreExchangeRun::init()
 
 void TestCoreExchangeRun::cleanup()
 {
-    UserPrompts::install(nullptr);
     m_settings = nullptr;
     m_install.reset();
 }
@@ -464,13 +459,12 @@ void TestCoreExchangeRun::lockedDatabaseAtStart()
     PromptRecorder prompts;
     prompts.retries = retry ? 1 : 0;
     prompts.beforeRetry = [&] { QSqlQuery(QSqlDatabase::database(lockName, false)).exec("COMMIT"); };
-    UserPrompts::install(&prompts);
 
     LogCapture log;
     CGlobalVar settings;
     settings.dirTarsel.setPath(m_install->simDir());
     settings.skipLockedFiles = skip;
-    QVERIFY(settings.init());
+    QVERIFY(settings.init(prompts));
     QSqlDatabase::database(lockName, false).close();
     QSqlDatabase::removeDatabase(lockName);
 
@@ -481,7 +475,7 @@ void TestCoreExchangeRun::lockedDatabaseAtStart()
     if (skip) {
         // Neither waited for nor asked about; opened by the next run once free.
         QCOMPARE(prompts.seen.size(), 0);
-        QVERIFY(settings.initDB());
+        QVERIFY(settings.initDB(prompts));
         QVERIFY(!settings.connWPT.isEmpty());
         QVERIFY(settings.lockedFiles.isEmpty());
         return;
@@ -512,10 +506,9 @@ void TestCoreExchangeRun::wrongVersionIsReturned()
     QVERIFY(TestInstall::writeDatabaseFile(file(code), expected + 7));
 
     PromptRecorder prompts;
-    UserPrompts::install(&prompts);
     CGlobalVar settings;
     settings.dirTarsel.setPath(m_install->simDir());
-    QVERIFY(!settings.init());
+    QVERIFY(!settings.init(prompts));
     QVERIFY(prompts.seen.isEmpty()); // told to the caller, not to the user
     const CGlobalVar::VersionError &e = settings.versionError;
     QCOMPARE(QFileInfo(file(code)).fileName(), e.file);

@@ -96,7 +96,8 @@ private:
     bool import(const QString &fileName, int answers);
 
     std::unique_ptr<TestInstall> m_install;
-    CIODataBase m_io;
+    BoxPrompts m_prompts;
+    CIODataBase m_io{m_prompts};
 };
 
 void TestExport::init()
@@ -163,7 +164,7 @@ bool TestExport::import(const QString &fileName, int answers)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    CIODataBase importer;
+    CIODataBase importer(answerer.prompts());
     const bool done = importer.importDB(file, m_install->settings());
     return done && answerer.unexpected() == 0 && answerer.pending() == 0;
 }

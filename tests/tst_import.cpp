@@ -153,7 +153,7 @@ bool TestImport::import(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    CIODataBase io;
+    CIODataBase io(m_answerer->prompts());
     return io.importDB(f, m_settings);
 }
 
@@ -407,7 +407,7 @@ void TestImport::lineOperationsOnTheirOwn()
 {
     const int navBefore = count(file("GEN"), "NAV");
     QSqlDatabase gen = QSqlDatabase::database(m_settings->connGEN);
-    CIODataBase io;
+    CIODataBase io(m_answerer->prompts());
 
     // Fewer fields than the last index: nothing is bound or run.
     QSqlQuery q(gen);
@@ -685,7 +685,7 @@ void TestImport::twoFilesThroughTheDialog()
     m_answerer->chooseFiles({first, second});
     m_answerer->press(QMessageBox::Ok);
     m_answerer->press(QMessageBox::Ok);
-    CIODataBase io;
+    CIODataBase io(m_answerer->prompts());
     io.importFiles(m_settings);
 
     QCOMPARE(m_answerer->seen().size(), 3);

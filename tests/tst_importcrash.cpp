@@ -75,7 +75,7 @@ int runChild()
     ModalAnswerer answerer;
     answerer.press(QMessageBox::Ok); // whole-table delete question
     answerer.press(QMessageBox::Ok); // end of import
-    CIODataBase io;
+    CIODataBase io(answerer.prompts());
     io.setBeforeWrite([&out](const QHash<QString, QString> &, int) {
         out.write("begin\n");
         return true;

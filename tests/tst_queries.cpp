@@ -123,7 +123,8 @@ private:
     void exec(const QString &code, const QString &statement);
 
     QTemporaryDir m_dir;
-    SqlMgr m_mgr;
+    BoxPrompts m_prompts;
+    SqlMgr m_mgr{m_prompts};
     QHash<QString, QString> m_conn; // database code -> connection name
 };
 

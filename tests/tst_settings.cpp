@@ -2,9 +2,11 @@
 
 #include "boxprompts.h"
 #include "ceditglobalvar.h"
+#include "cglobalvar.h"
 #include "logcapture.h"
 #include "loghandler.h"
 #include "modalanswerer.h"
+#include "sqlmgr.h"
 #include "testinstall.h"
 
 #include <QAbstractButton>
@@ -63,8 +65,12 @@ int runStartupChild()
     }
     CGlobalVar gv;
     gv.dirTarsel.setPath(qEnvironmentVariable("TARSEL_SIMDIR"));
-    if (!gv.init())
-        BoxPrompts::endOnVersionError(gv);
+    if (!gv.init(answerer.prompts())) {
+        // What main does for the window: the box, then the end with its record.
+        const CGlobalVar::VersionError &e = gv.versionError;
+        qFatal("%s", qPrintable(SqlMgr::reportVersionError(answerer.prompts(), e.file, e.expected,
+                                                           e.found)));
+    }
     printf("SURVIVED\n");
     return 0;
 }

@@ -60,8 +60,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString missing = dir.filePath("nowhere");
-        SqlMgr mgr;
         ModalAnswerer answerer;
+        SqlMgr mgr(answerer.prompts());
         answerer.press(QMessageBox::Ok);
         LogCapture log;
 
@@ -116,8 +116,8 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
-        SqlMgr mgr;
         ModalAnswerer answerer;
+        SqlMgr mgr(answerer.prompts());
         QCOMPARE(mgr.checkDBVersion(QDir(dir.path()), "GEN.db", expected), result);
         QVERIFY(answerer.seen().isEmpty());
         // The connection stays registered either way.
@@ -135,7 +135,7 @@ private slots:
 
         ModalAnswerer answerer;
         answerer.press(QMessageBox::Ok);
-        mgr.showSqlError(q);
+        SqlMgr(answerer.prompts()).showSqlError(q);
         QCOMPARE(answerer.seen().size(), 1);
         const SeenModal box = answerer.seen().first();
         QCOMPARE(box.title, QString("SQL Error"));

@@ -4,12 +4,12 @@
 #include "cglobalvar.h"
 #include "ciodatabase.h"
 #include "databases.h"
+#include "databaseupdate.h"
 #include "editorsettings.h"
 #include "editortables.h"
 #include "exchangepreview.h"
 #include "loghandler.h"
 #include "navdatacommand.h"
-#include "runbackup.h"
 #include "sqlmgr.h"
 #include "statediff.h"
 #include "userprompts.h"
@@ -22,11 +22,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QTextStream>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -66,12 +64,6 @@ public:
     }
     bool quietRetry = false;
     QStringList openFileNames(const QString &, const QString &) override { return {}; }
-    void fatal(const QString &title, const QString &text, const QString &record) override
-    {
-        err() << CommandLine::tr("%1 : %2").arg(title, text) << Qt::endl;
-        qCritical().noquote() << record;
-        std::exit(CommandLine::SetupError);
-    }
 
 private:
     bool answer(const QString &title, const QString &text)
@@ -275,14 +267,13 @@ bool needWorkDirectory(const CGlobalVar &settings, QString *error)
     return false;
 }
 
-// Opens the databases; a wrong version ends the program as in the window.
-bool openDatabases(CGlobalVar &settings)
+// Opens the databases; a wrong version ends the command as it ends the
+// window: the version box, then the record.
+bool openDatabases(CGlobalVar &settings, UserPrompts &prompts)
 {
-    if (!settings.init()) {
+    if (!settings.init(prompts)) {
         const CGlobalVar::VersionError &e = settings.versionError;
-        UserPrompts::instance().fatal(SqlMgr::versionErrorTitle(),
-                                      SqlMgr::versionErrorText(e.file, e.expected, e.found),
-                                      SqlMgr::versionErrorRecord(e.file));
+        qCritical().noquote() << SqlMgr::reportVersionError(prompts, e.file, e.expected, e.found);
         return false;
     }
     return true;
@@ -291,12 +282,12 @@ bool openDatabases(CGlobalVar &settings)
 // What a command needs before it starts: the directories, the work directory
 // (`work`), the open databases (`databases`). Returns Success, or the exit
 // code of a failure already reported.
-int setUp(const Options &o, CGlobalVar &settings, bool work, bool databases)
+int setUp(const Options &o, CGlobalVar &settings, bool work, bool databases, UserPrompts &prompts)
 {
     QString error;
     if (!findDirectories(o, settings, &error) || (work && !needWorkDirectory(settings, &error)))
         return setupError(error);
-    if (databases && !openDatabases(settings))
+    if (databases && !openDatabases(settings, prompts))
         return CommandLine::SetupError;
     return CommandLine::Success;
 }
@@ -368,10 +359,10 @@ QString preview(const PreviewResult &r, bool json)
     return text;
 }
 
-int runPreview(const Options &o)
+int runPreview(const Options &o, UserPrompts &prompts)
 {
     CGlobalVar settings;
-    if (const int code = setUp(o, settings, false, true))
+    if (const int code = setUp(o, settings, false, true, prompts))
         return code;
     QString error;
     const PreviewResult r =
@@ -388,41 +379,32 @@ int runApply(const Options &o, TerminalPrompts &prompts)
     QFile file(o.file);
     if (!file.open(QIODevice::ReadOnly))
         return unreadable(o.file, file.errorString());
+    file.close();
     CGlobalVar settings;
-    if (const int code = setUp(o, settings, true, true))
+    if (const int code = setUp(o, settings, true, true, prompts))
         return code;
 
-    CIODataBase importer;
-    importer.setEncoding(o.encoding);
-    BackupStore::Backup backup;
-    std::shared_ptr<QLockFile> applyLock; // held until the run is over
-    importer.setBeforeWrite([&](const QHash<QString, QString> &targets, int lineCount) {
-        // A database the file writes that was locked at start is not open:
-        // refused as one locked now would be.
-        for (const QString &path : qAsConst(settings.lockedFiles)) {
-            const Databases::Info *info = Databases::forFileName(QFileInfo(path).fileName());
-            if (info && targets.contains(info->code) && targets.value(info->code).isEmpty()) {
-                err() << RunBackup::lockedText(path, QStringLiteral("database is locked"))
-                      << Qt::endl;
-                return false;
-            }
-        }
-        const RunBackup::Result r =
-            RunBackup::take(settings.dirWork.absolutePath(), targets,
-                            {QFileInfo(o.file).absoluteFilePath(), lineCount},
-                            o.editor.backupKeepCount(), settings.OSMDB);
-        if (!r.ok()) {
-            err() << r.error << Qt::endl;
-            return false;
-        }
-        backup = r.backup;
-        applyLock = r.applyLock;
-        return true;
-    });
-    importer.importDB(file, &settings);
-    const ExchangeRunSummary &s = importer.lastSummary();
-    RunBackup::recordOutcome(backup, s);
-    applyLock.reset();
+    DatabaseUpdate::Request request;
+    request.filePath = o.file;
+    request.encoding = o.encoding;
+    request.policy = CIODataBase::importPolicy(settings);
+    request.connections = settings.databases.connections();
+    request.lockedFiles = settings.lockedFiles;
+    request.backup = true;
+    request.workDirectory = settings.dirWork.absolutePath();
+    request.keepCount = o.editor.backupKeepCount();
+    PromptsObserver observer(prompts);
+    const DatabaseUpdate::Outcome update = DatabaseUpdate::run(request, observer);
+    if (!update.readError.isEmpty())
+        return unreadable(o.file, update.readError);
+    if (!update.refusal.isEmpty()) {
+        err() << update.refusal << Qt::endl;
+        return CommandLine::SetupError;
+    }
+    const ExchangeRunSummary &s = update.summary;
+    const BackupStore::Backup &backup = update.backup;
+    DatabaseUpdate::adoptOsmConnection(update, settings.connOSM, settings.OSMDB, prompts);
+    DatabaseUpdate::tellImportEnd(prompts, o.file, s, update.problems);
     if (s.vetoed)
         return CommandLine::SetupError;
 
@@ -456,10 +438,10 @@ QString describe(const BackupStore::Backup &b)
              BackupStore::outcomeText(b), codes.join(QLatin1String(", ")));
 }
 
-int runListBackups(const Options &o)
+int runListBackups(const Options &o, UserPrompts &prompts)
 {
     CGlobalVar settings;
-    if (const int code = setUp(o, settings, true, false))
+    if (const int code = setUp(o, settings, true, false, prompts))
         return code;
     BackupStore store(settings.dirWork.absolutePath());
     const QList<BackupStore::Backup> all = store.list();
@@ -472,10 +454,10 @@ int runListBackups(const Options &o)
     return CommandLine::Success;
 }
 
-int runRestore(const Options &o)
+int runRestore(const Options &o, UserPrompts &prompts)
 {
     CGlobalVar settings;
-    if (const int code = setUp(o, settings, true, false))
+    if (const int code = setUp(o, settings, true, false, prompts))
         return code;
     BackupStore store(settings.dirWork.absolutePath());
     BackupStore::Backup backup;
@@ -533,10 +515,10 @@ int checkExportTarget(const QString &path, bool yes)
     return CommandLine::Success;
 }
 
-int runExport(const Options &o)
+int runExport(const Options &o, UserPrompts &prompts)
 {
     CGlobalVar settings;
-    if (const int code = setUp(o, settings, false, true))
+    if (const int code = setUp(o, settings, false, true, prompts))
         return code;
     // The export's database; its connection is empty when it did not open.
     const TarselSchema::EditorTable *table = TarselSchema::editorTable(o.exportKind);
@@ -547,7 +529,7 @@ int runExport(const Options &o)
     const QString file = QFileInfo(o.file).absoluteFilePath();
     if (const int refused = checkExportTarget(file, o.yes))
         return refused;
-    CIODataBase exporter;
+    CIODataBase exporter(prompts);
     bool ok = false;
     if (o.exportKind == QLatin1String("NAV"))
         ok = exporter.exportAllNAV(connection, file);
@@ -564,11 +546,11 @@ int runExport(const Options &o)
 // current installation unless NEW is given): counts on standard output, or
 // JSON in the preview's shape, warnings on standard error; the lines into
 // --out. Warnings (differences the lines cannot carry) give exit code 2.
-int runDiff(const Options &o)
+int runDiff(const Options &o, UserPrompts &prompts)
 {
     CGlobalVar settings;
     if (o.diffNew.isEmpty()) {
-        if (const int code = setUp(o, settings, false, false))
+        if (const int code = setUp(o, settings, false, false, prompts))
             return code;
     } else {
         settings.dirWork.setPath(o.workDir.isEmpty() ? o.editor.workDirectory() : o.workDir);
@@ -589,7 +571,7 @@ int runDiff(const Options &o)
     } else {
         const QString file = QFileInfo(o.outFile).absoluteFilePath();
         if (QFile::exists(file) &&
-            !UserPrompts::instance().ask(
+            !prompts.ask(
                 CIODataBase::tr("Attention"),
                 CIODataBase::tr("Le fichier %1 existe déja.\nVoulez-vous l'écraser ?").arg(file)))
             return CommandLine::Refused;
@@ -688,7 +670,6 @@ int CommandLine::run(const QStringList &arguments, const EditorSettings &setting
 
     TerminalPrompts prompts(o.yes);
     prompts.quietRetry = o.command == Options::Apply;
-    UserPrompts::install(&prompts);
     int code = Success;
     switch (o.command) {
     case Options::Help:
@@ -699,32 +680,31 @@ int CommandLine::run(const QStringList &arguments, const EditorSettings &setting
               << Qt::endl;
         break;
     case Options::Preview:
-        code = runPreview(o);
+        code = runPreview(o, prompts);
         break;
     case Options::Apply:
         code = runApply(o, prompts);
         break;
     case Options::ListBackups:
-        code = runListBackups(o);
+        code = runListBackups(o, prompts);
         break;
     case Options::Restore:
-        code = runRestore(o);
+        code = runRestore(o, prompts);
         break;
     case Options::Export:
-        code = runExport(o);
+        code = runExport(o, prompts);
         break;
     case Options::Convert:
         code = NavDataCommand::run(o.convert, out(), err());
         break;
     case Options::Diff:
-        code = runDiff(o);
+        code = runDiff(o, prompts);
         break;
     case Options::None:
         break;
     }
     out().flush();
     err().flush();
-    UserPrompts::install(nullptr);
     if (writes)
         qDebug() << "command line exit code" << code;
     return code;

@@ -1,7 +1,6 @@
 #include "exportlistexecutor.h"
 
-#include <QDebug>
-#include <QSqlQuery>
+#include "databaseupdate.h"
 
 ExportListExecutor::ExportListExecutor(const QString &connGEN, const QString &connWPT)
     : m_connections{{QStringLiteral("GEN"), connGEN}, {QStringLiteral("WPT"), connWPT}}
@@ -13,8 +12,8 @@ ExchangeRunPolicy ExportListExecutor::policy()
     return ExchangeRunPolicy::exportList();
 }
 
-// Answers the run with the executor's callbacks and lists what did not apply.
-class ExportListExecutor::Observer : public ExchangeRunObserver
+// Answers the update with the executor's callbacks.
+class ExportListExecutor::Observer : public DatabaseUpdateObserver
 {
 public:
     explicit Observer(ExportListExecutor &executor) : m_executor(executor) {}
@@ -24,16 +23,13 @@ public:
         return m_executor.confirmTableDelete ? m_executor.confirmTableDelete(table) : false;
     }
 
-    void lineRejected(const ExchangeLineProblem &problem) override { add(problem); }
-
-    void statementFailed(const ExchangeLineProblem &problem, QSqlQuery *query) override
+    void statementFailed(const ExchangeLineProblem &, const DatabaseError &error) override
     {
-        add(problem);
-        if (query && m_executor.onFailure)
-            m_executor.onFailure(*query);
+        if (!error.isNull() && m_executor.onFailure)
+            m_executor.onFailure(error);
     }
 
-    bool aboutToWrite(const QHash<QString, QString> &targets) override
+    bool aboutToWrite(const QHash<QString, QString> &targets, int) override
     {
         return m_executor.aboutToWrite ? m_executor.aboutToWrite(targets) : true;
     }
@@ -50,18 +46,17 @@ public:
     }
 
 private:
-    void add(const ExchangeLineProblem &problem)
-    {
-        qWarning() << "ExportListExecutor" << problem.message;
-        m_executor.m_problems.append(problem.message);
-    }
-
     ExportListExecutor &m_executor;
 };
 
 ExchangeRunSummary ExportListExecutor::executeList(const QStringList &lines)
 {
-    m_problems.clear();
+    DatabaseUpdate::Request request;
+    request.lines = lines;
+    request.policy = policy();
+    request.connections = m_connections;
     Observer observer(*this);
-    return ExchangeRun(m_connections, policy(), observer).run(lines);
+    const DatabaseUpdate::Outcome outcome = DatabaseUpdate::run(request, observer);
+    m_problems = outcome.problems;
+    return outcome.summary;
 }

@@ -2,7 +2,8 @@
 #define EXPORTLISTEXECUTOR_H
 
 // Executes the lines of the export list against the GEN and WPT databases,
-// by the exchange run (exchangerun.h) that also imports exchange files.
+// by the update of the databases (databaseupdate.h) that also imports
+// exchange files, without a backup.
 //
 // Only "GEN" and "WPT" lines are executed here. Lines that cannot be applied
 // (another or an unknown database, an unknown table, too few fields, a
@@ -12,6 +13,7 @@
 // onFailure and the next line follows; lines applied before it stay applied.
 // Every line runs once, in order, then the lines holding "WPT" a second time.
 
+#include "databaseerror.h"
 #include "exchangerun.h"
 
 #include <QCoreApplication>
@@ -31,7 +33,7 @@ public:
     std::function<bool(const QString &table)> confirmTableDelete;
     // Called with the failed statement, after the lines before it were
     // committed. Without it failures are only listed in problems().
-    std::function<void(QSqlQuery &failed)> onFailure;
+    std::function<void(const DatabaseError &failed)> onFailure;
     // Before the first statement, with the database codes the run writes
     // and their connections: false writes nothing (a refused backup).
     std::function<bool(const QHash<QString, QString> &targets)> aboutToWrite;

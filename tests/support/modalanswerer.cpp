@@ -1,7 +1,5 @@
 #include "modalanswerer.h"
 
-#include "boxprompts.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -10,8 +8,6 @@
 
 ModalAnswerer::ModalAnswerer(QObject *parent) : QObject(parent)
 {
-    // The boxes to answer are the editor's: the core speaks through them.
-    BoxPrompts::install();
     m_timer.setInterval(20);
     connect(&m_timer, &QTimer::timeout, this, &ModalAnswerer::poll);
     m_timer.start();

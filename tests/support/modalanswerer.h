@@ -8,6 +8,8 @@
 // the next answer in the queue. What every box said is recorded, so tests can
 // check titles and texts afterwards.
 
+#include "boxprompts.h"
+
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -42,6 +44,9 @@ public:
     // Queues "reject" (Escape) for the next modal widget.
     void reject();
 
+    // The editor's boxes, for the code under test to speak through.
+    UserPrompts &prompts() { return m_prompts; }
+
     // When the queue is empty, further message boxes are answered by their
     // default (escape) button and recorded as unexpected.
     const QList<SeenModal> &seen() const { return m_seen; }
@@ -56,6 +61,7 @@ public:
 private:
     void poll();
 
+    BoxPrompts m_prompts;
     QTimer m_timer;
     QList<Answer> m_queue;
     QList<SeenModal> m_seen;
