@@ -132,7 +132,7 @@ private:
         r.filePath = m_install->workDir() + QStringLiteral("/update.CSV");
         r.lines = lines;
         r.policy = ExchangeRunPolicy::exchangeFile(m_settings->OSMDB);
-        r.connections = Databases::connections(*m_settings);
+        r.connections = m_settings->databases.connections();
         r.backup = true;
         r.workDirectory = m_install->workDir();
         return r;
@@ -269,7 +269,7 @@ void TestCoreDatabaseUpdate::exportListPolicy()
     r.lines = QStringList{wpt("LIST1"), "RTE;ATSROUTE;-;aaid;X", "GEN;NAV;-;ukey;;",
                           "GEN;NOSUCH;+;1", nav("XX1LS1")};
     r.policy = ExchangeRunPolicy::exportList();
-    r.connections = Databases::connections(*m_settings);
+    r.connections = m_settings->databases.connections();
     Recorder rec;
     LogCapture log;
     const int navBefore = count(file("GEN"), "NAV");
