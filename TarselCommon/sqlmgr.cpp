@@ -1,6 +1,7 @@
 #include "sqlmgr.h"
 
 #include "databases.h"
+#include "sqlnames.h"
 #include "userprompts.h"
 
 #include <QDebug>
@@ -227,7 +228,13 @@ QString SqlMgr::versionErrorRecord(const QString &name)
 
 void SqlMgr::showSqlError(QSqlQuery &query)
 {
-    const QString text = QStringLiteral("One of the queries failed to execute.Error detail: %1 %2")
-                             .arg(query.lastQuery(), query.lastError().text());
-    UserPrompts::instance().message(UserPrompts::Information, tr("SQL Error"), text);
+    UserPrompts::instance().message(UserPrompts::Information, tr("SQL Error"),
+                                    sqlErrorText(query));
+}
+
+QString SqlMgr::sqlErrorText(const QSqlQuery &query)
+{
+    return QStringLiteral("One of the queries failed to execute.Error detail: %1 %2")
+        .arg(withoutAttachedSchemas(query.lastQuery()),
+             withoutAttachedSchemas(query.lastError().text()));
 }

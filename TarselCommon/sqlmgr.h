@@ -89,6 +89,9 @@ public:
 
     // Shows the last statement of `query` and its error in the "SQL Error" box.
     static void showSqlError(QSqlQuery &query);
+    // The text of that box: the statement as it reads on its database's own
+    // connection (an attached file's schema left out), and the error.
+    static QString sqlErrorText(const QSqlQuery &query);
 
     // Keyed table searches and deletes (sqlmgr_queries.cpp)
     // -- declarations below this line belong to the table queries --
