@@ -218,6 +218,7 @@ bool ExchangeApplier::beginOn(Connection *c)
     if (!h->control.exec(QStringLiteral("BEGIN")))
         return false; // the lines then commit one by one
     m_transaction = h;
+    m_groupTime.start();
     return true;
 }
 
@@ -230,7 +231,9 @@ void ExchangeApplier::afterApplied(Connection *c, const Pending &p)
         return;
     }
     m_pending.append(p);
-    if (m_pending.size() >= m_batchSize)
+    if (m_pending.size() >= m_batchSize &&
+        (m_groupTime.nsecsElapsed() >= 10 * m_lastCommitNs ||
+         m_pending.size() >= maxGroupFactor * m_batchSize))
         commit();
 }
 
@@ -440,7 +443,10 @@ bool ExchangeApplier::commit()
     const QList<Pending> pending = m_pending;
     m_pending.clear();
 
+    QElapsedTimer committing;
+    committing.start();
     if (h->control.exec(QStringLiteral("COMMIT"))) {
+        m_lastCommitNs = committing.nsecsElapsed();
         m_log.write();
         return true;
     }

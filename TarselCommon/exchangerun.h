@@ -47,7 +47,8 @@ struct ExchangeRunPolicy
     // Otherwise "OSM" is an unknown database code.
     bool osmLists = false;
     QDir osmDirectory;
-    // Lines per transaction at most.
+    // Lines per transaction before it may commit (see ExchangeApplier: a
+    // group grows while syncs would cost more than a tenth of a run).
     int batchSize = 2000;
 
     // The importer's policy for an exchange file (OSM lists in osmDirectory).
