@@ -1,11 +1,16 @@
 #include "databaseerror.h"
 
+#include "sqlnames.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
 DatabaseError DatabaseError::of(const QSqlQuery &query)
 {
-    return {query.lastQuery(), query.lastError().text()};
+    // A statement of a transaction across databases names its table with
+    // the attached file's schema: shown as it reads on the file's own.
+    return {withoutAttachedSchemas(query.lastQuery()),
+            withoutAttachedSchemas(query.lastError().text())};
 }
 
 QString DatabaseError::boxText() const

@@ -150,7 +150,7 @@ bool ExchangeApplier::attach(Host *host, Connection *c)
         return false;
     if (m_transaction == host)
         commit(); // ATTACH cannot run inside a transaction
-    const QString schema = QStringLiteral("tarsel_db%1").arg(host->attached.size() + 1);
+    const QString schema = attachedSchemaName(host->attached.size() + 1);
     QSqlQuery q(host->db);
     q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdentifier(schema)));
     q.addBindValue(path);
@@ -218,6 +218,7 @@ bool ExchangeApplier::beginOn(Connection *c)
     if (!h->control.exec(QStringLiteral("BEGIN")))
         return false; // the lines then commit one by one
     m_transaction = h;
+    m_groupTime.start();
     return true;
 }
 
@@ -230,7 +231,9 @@ void ExchangeApplier::afterApplied(Connection *c, const Pending &p)
         return;
     }
     m_pending.append(p);
-    if (m_pending.size() >= m_batchSize)
+    if (m_pending.size() >= m_batchSize &&
+        (m_groupTime.nsecsElapsed() >= 10 * m_lastCommitNs ||
+         m_pending.size() >= maxGroupFactor * m_batchSize))
         commit();
 }
 
@@ -409,7 +412,9 @@ ExchangeApplier::Result ExchangeApplier::runOsm(Connection *c, const QString &id
 
 ExchangeApplier::Result ExchangeApplier::fail(QSqlQuery &query, int lineNumber)
 {
-    const QString error = query.lastError().text();
+    // Told as the user's line reads: the table named without the schema
+    // the transaction attached its file under.
+    const QString error = withoutAttachedSchemas(query.lastError().text());
     // The caller will show a box: what came before must be on disk first.
     // This also finds out at once whether SQLite rolled the transaction back.
     if (m_transaction && !m_replaying)
@@ -438,7 +443,10 @@ bool ExchangeApplier::commit()
     const QList<Pending> pending = m_pending;
     m_pending.clear();
 
+    QElapsedTimer committing;
+    committing.start();
     if (h->control.exec(QStringLiteral("COMMIT"))) {
+        m_lastCommitNs = committing.nsecsElapsed();
         m_log.write();
         return true;
     }

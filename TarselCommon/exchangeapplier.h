@@ -40,6 +40,7 @@
 #include "exchangeline.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
@@ -67,9 +68,14 @@ public:
         QString reason;  // the same without the line number
     };
 
-    // batchSize: lines per transaction at most (a transaction is also ended
-    // by commit(), and by a line for a database that cannot join it).
+    // batchSize: lines per transaction before it may commit (a transaction
+    // is also ended by commit(), and by a line for a database that cannot
+    // join it). A group grows beyond it while committing (syncing the files)
+    // would cost more than a tenth of the time its lines took, up to
+    // maxGroupFactor times batchSize: on a slow disk the syncs stay a small
+    // part of a run, and a kill still loses at most one group.
     explicit ExchangeApplier(int batchSize = 2000);
+    static const int maxGroupFactor = 16;
     ~ExchangeApplier();
 
     ExchangeApplier(const ExchangeApplier &) = delete;
@@ -145,6 +151,8 @@ private:
     void replayPending(const QList<Pending> &pending);
 
     int m_batchSize;
+    QElapsedTimer m_groupTime;  // since the open transaction began
+    qint64 m_lastCommitNs = 0;  // what the last COMMIT took
     QList<std::shared_ptr<Host>> m_hosts;
     Host *m_shared = nullptr; // the host other databases are attached to
     QHash<QString, std::shared_ptr<Connection>> m_connections;

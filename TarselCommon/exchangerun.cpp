@@ -76,6 +76,9 @@ ExchangeLineProblem makeProblem(ExchangeLineProblem::Kind kind, int lineNumber,
     return p;
 }
 
+// Rows of a table listed in a summary's changes at most.
+constexpr int maxListedChanges = 100000;
+
 // One run: the applier, the counts and what has been reported.
 class Runner
 {
@@ -111,6 +114,7 @@ private:
     Outcome runOsmList(int nameIndex);
     bool cancelHere(int index);
     void applied(int index, const QString &table);
+    void noteChange(const Exchange::Line &line);
     void reject(const ExchangeLineProblem &p);
     void decline(const ExchangeLineProblem &p);
     void failed(const ExchangeLineProblem &p, QSqlQuery *query);
@@ -193,6 +197,7 @@ Runner::Outcome Runner::runLine(int index, bool firstPass)
 
     switch (applier.apply(line, connections.value(line.dbCode), number)) {
     case ExchangeApplier::Applied:
+        noteChange(line);
         if (firstPass)
             applied(index, tableKey(line));
         break;
@@ -260,6 +265,41 @@ void Runner::applied(int index, const QString &table)
     tableOfLine[index] = table;
     ++summary.total.applied;
     ++summary.perTable[table].applied;
+}
+
+void Runner::noteChange(const Exchange::Line &line)
+{
+    if (line.table == nullptr)
+        return;
+    ExchangeRunSummary::TableChanges &changes = summary.changes[tableKey(line)];
+    switch (line.kind) {
+    case Exchange::Line::Replace: {
+        const TarselSchema::ExchangeTable &table = *line.table;
+        QStringList key;
+        for (const QString &column : table.key) {
+            const int at = table.columns.indexOf(column);
+            key << (at >= 0 ? line.fields.value(3 + at) : QString());
+        }
+        // Without a key to find the row by, or beyond what is worth listing:
+        // the whole table.
+        if (key.isEmpty() || changes.replaced.size() >= maxListedChanges) {
+            changes.whole = true;
+            changes.replaced.clear();
+        } else if (!changes.whole) {
+            changes.replaced.insert(key);
+        }
+        break;
+    }
+    case Exchange::Line::KeyedDelete:
+        changes.keyedDeletes = true;
+        break;
+    case Exchange::Line::TableDelete:
+        changes.whole = true;
+        changes.replaced.clear();
+        break;
+    default:
+        break;
+    }
 }
 
 void Runner::commit()
@@ -347,6 +387,7 @@ public:
             if (q.exec(QStringLiteral("PRAGMA synchronous")) && q.next() && q.value(0).toInt() < 1 &&
                 q.exec(QStringLiteral("PRAGMA synchronous = NORMAL")))
                 m_names.append(name);
+
         }
     }
     ~DurableWrites()

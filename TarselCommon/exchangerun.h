@@ -23,6 +23,7 @@
 #include <QList>
 #include <QLocale>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -46,7 +47,8 @@ struct ExchangeRunPolicy
     // Otherwise "OSM" is an unknown database code.
     bool osmLists = false;
     QDir osmDirectory;
-    // Lines per transaction at most.
+    // Lines per transaction before it may commit (see ExchangeApplier: a
+    // group grows while syncs would cost more than a tenth of a run).
     int batchSize = 2000;
 
     // The importer's policy for an exchange file (OSM lists in osmDirectory).
@@ -107,6 +109,20 @@ struct ExchangeRunSummary
     qint64 elapsedMs = 0;
     QString osmConnection;        // the OSM database the run opened, if any
     QList<ExchangeLineProblem> problems; // every line that did not apply, once each
+
+    // What the lines that ran did to a table, for whoever keeps its rows in
+    // memory and would rather read again only the rows that changed.
+    struct TableChanges
+    {
+        // The primary-key values (ExchangeTable::key, in order) of the rows
+        // its replace lines wrote.
+        QSet<QStringList> replaced;
+        bool keyedDeletes = false; // rows were deleted by a key column
+        // A whole-table delete ran, or more rows were written than are worth
+        // listing (or without a key): the table is to be read whole.
+        bool whole = false;
+    };
+    QHash<QString, TableChanges> changes; // "DB.TABLE" -> what changed in it
 
     bool reachedEnd() const { return !vetoed && !cancelled && !stopped; }
 };

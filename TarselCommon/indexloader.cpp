@@ -1,5 +1,8 @@
 #include "indexloader.h"
 
+#include "editortables.h"
+#include "exchangerun.h"
+
 #include <QDebug>
 #include <QThread>
 
@@ -16,8 +19,30 @@ void IndexLoader::setDatabases(const QString &genPath, const QString &wptPath)
     m_wptPath = wptPath;
 }
 
+void IndexLoader::noteRun(const ExchangeRunSummary &summary)
+{
+    m_runsNoted = true;
+    for (auto it = summary.changes.cbegin(); it != summary.changes.cend(); ++it) {
+        const int dot = it.key().indexOf(QLatin1Char('.'));
+        const TarselSchema::EditorTable *table =
+            TarselSchema::editorTable(it.key().left(dot), it.key().mid(dot + 1));
+        if (table == nullptr)
+            continue; // not a table of the index
+        MapTableChanges &changes = m_changes[table->index];
+        changes.written.unite(it.value().replaced);
+        changes.deleted = changes.deleted || it.value().keyedDeletes;
+        changes.whole = changes.whole || it.value().whole;
+    }
+}
+
 void IndexLoader::load()
 {
+    const bool update = m_runsNoted && isCurrent() && m_index->search != nullptr && !isLoading();
+    const QHash<int, MapTableChanges> changes = m_changes;
+    m_runsNoted = false;
+    m_changes.clear();
+    if (update && changes.isEmpty())
+        return; // the runs changed nothing the index holds
     stop();
     m_current = false;
     m_cancel = false;
@@ -25,8 +50,11 @@ void IndexLoader::load()
     auto reader = std::make_shared<MapIndexReader>(m_genPath, m_wptPath);
     reader->setGrid(m_grid);
     reader->withSearch = withSearch;
-    m_thread = QThread::create([this, reader, generation] {
-        std::shared_ptr<const MapIndex> index = reader->read(&m_cancel);
+    const std::shared_ptr<const MapIndex> previous = update ? m_index : nullptr;
+    m_thread = QThread::create([this, reader, generation, previous, changes] {
+        std::shared_ptr<const MapIndex> index = previous
+                                                    ? reader->update(*previous, changes, &m_cancel)
+                                                    : reader->read(&m_cancel);
         if (index == nullptr)
             return;
         const QStringList errors = reader->errors();

@@ -4,7 +4,8 @@
 // One background read of the GEN and WPT databases for everything that
 // keeps their records in memory: the map's records and the search's rows
 // (MapIndexReader with its search). The map and the search share the index
-// it publishes; after the databases change it reads them again.
+// it publishes; after the databases change it reads them again, or, after
+// a run whose changes it was told (noteRun), only the rows the run wrote.
 
 #include "mapdata.h"
 
@@ -19,6 +20,7 @@ class TileGrid;
 #include <memory>
 
 class QThread;
+struct ExchangeRunSummary;
 
 class IndexLoader : public QObject
 {
@@ -37,7 +39,12 @@ public:
 
     // Starts reading (a read in progress starts again). Until the new index
     // is published, index() keeps the last one, which is no longer current.
+    // After noteRun(), with a current index, only the rows the runs changed
+    // are read again, and a run that changed none of the tables reads
+    // nothing (the index stays current).
     void load();
+    // The changes of a run that wrote the databases, for the next load().
+    void noteRun(const ExchangeRunSummary &summary);
     // Cancels a read in progress and waits for its thread: nothing of this
     // loader holds a database file afterwards.
     void stop();
@@ -61,6 +68,8 @@ private:
     quint64 m_generation = 0;
     std::shared_ptr<const MapIndex> m_index;
     bool m_current = false;
+    bool m_runsNoted = false;
+    QHash<int, MapTableChanges> m_changes; // of the runs noted since the last load
 };
 
 #endif // INDEXLOADER_H

@@ -503,6 +503,15 @@ bool MapIndex::runwayEnd(const QString &airport, const QString &endId, double *l
     return false;
 }
 
+namespace {
+
+// The tables in the order a read files their records: runways before ILS,
+// so an ILS finds its runway; frequencies last.
+const int readOrder[] = {TarselSchema::APT, TarselSchema::RWY, TarselSchema::ILS,
+                         TarselSchema::NAV, TarselSchema::COM, TarselSchema::WPT};
+
+} // namespace
+
 MapIndexReader::MapIndexReader(const QString &genPath, const QString &wptPath)
     : m_genPath(genPath), m_wptPath(wptPath)
 {
@@ -539,11 +548,8 @@ std::shared_ptr<MapIndex> MapIndexReader::read(const std::atomic_bool *cancel)
     const QHash<QString, QString> paths = {
         {TarselSchema::editorTable(TarselSchema::APT)->dbCode, m_genPath},
         {TarselSchema::editorTable(TarselSchema::WPT)->dbCode, m_wptPath}};
-    // Runways before ILS, so an ILS finds its runway; frequencies last.
-    const int order[] = {TarselSchema::APT, TarselSchema::RWY, TarselSchema::ILS,
-                         TarselSchema::NAV, TarselSchema::COM, TarselSchema::WPT};
     QVector<Source> sources;
-    for (int table : order) {
+    for (int table : readOrder) {
         const QString &code = TarselSchema::editorTable(table)->dbCode;
         auto source = std::find_if(sources.begin(), sources.end(),
                                    [&code](const Source &s) { return s.code == code; });
@@ -600,11 +606,23 @@ bool MapIndexReader::readTable(const QString &connection, int table, MapIndex *i
     QSqlQuery query(QSqlDatabase::database(connection, false));
     query.setForwardOnly(true);
     // With the search, one pass reads whole rows ("SELECT *" as the searches
-    // do, so in the same order) and the map takes its columns from them.
+    // do, so in the same order) and the map takes its columns from them. The
+    // rowids let a later update replace only the rows that changed.
     if (search != nullptr && !searchable(connection, tableName))
         search = nullptr;
-    const QString columns = search != nullptr ? QStringLiteral("*") : quoted.join(QLatin1Char(','));
-    if (!query.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns, quoteIdentifier(tableName)))) {
+    const QString from = QStringLiteral(" FROM ") + quoteIdentifier(tableName);
+    int rowidField = -1;
+    bool ok;
+    if (search != nullptr) {
+        ok = query.exec(QStringLiteral("SELECT *, _rowid_") + from);
+        if (ok)
+            rowidField = query.record().count() - 1;
+        else // a table without rowids
+            ok = query.exec(QStringLiteral("SELECT *") + from);
+    } else {
+        ok = query.exec(QStringLiteral("SELECT ") + quoted.join(QLatin1Char(',')) + from);
+    }
+    if (!ok) {
         m_errors.append(tableName + QLatin1String(": ") + query.lastError().text());
         return false;
     }
@@ -613,19 +631,11 @@ bool MapIndexReader::readTable(const QString &connection, int table, MapIndex *i
         at.append(i);
     std::unique_ptr<SearchTable> rows;
     if (search != nullptr) {
-        const QSqlRecord header = query.record();
-        QStringList missing;
-        for (int i = 0; i < quoted.size(); ++i) {
-            const QString code = i < codes.size() ? codes.at(i) : t->tileKey;
-            at[i] = header.indexOf(code);
-            if (at.at(i) < 0)
-                missing.append(code);
-        }
-        if (!missing.isEmpty()) {
-            m_errors.append(tableName + QLatin1String(": no such column: ") +
-                            missing.join(QLatin1String(", ")));
+        QSqlRecord header = query.record();
+        if (rowidField >= 0)
+            header.remove(rowidField);
+        if (!mapColumnsOf(header, table, &at))
             return false;
-        }
         rows = std::make_unique<SearchTable>(table, header);
     }
     QVector<QVariant> values(codes.size());
@@ -635,20 +645,225 @@ bool MapIndexReader::readTable(const QString &connection, int table, MapIndex *i
             return false;
         for (int i = 0; i < codes.size(); ++i)
             values[i] = query.value(at.at(i));
-        const MapRecord record = MapFields::recordFromValues(table, values);
-        int tile = 0;
-        if (hasTile)
-            tile = query.value(at.at(codes.size())).toInt();
-        else if (runwayTile)
-            tile = runwayTile(record.lat, record.lon);
-        index->add(record, tile);
+        addRecord(index, table, values, hasTile ? query.value(at.at(codes.size())) : QVariant());
         if (rows)
-            rows->addRow(query);
+            rows->addRow(query, rowidField);
     }
     if (rows) {
         rows->finish();
         search->setTable(std::move(*rows));
     }
+    return true;
+}
+
+bool MapIndexReader::mapColumnsOf(const QSqlRecord &header, int table, QVector<int> *at)
+{
+    const TarselSchema::EditorTable *t = TarselSchema::editorTable(table);
+    QStringList codes = t->mapColumns();
+    if (!t->tileKey.isEmpty())
+        codes.append(t->tileKey);
+    at->clear();
+    QStringList missing;
+    for (const QString &code : qAsConst(codes)) {
+        at->append(header.indexOf(code));
+        if (at->last() < 0)
+            missing.append(code);
+    }
+    if (missing.isEmpty())
+        return true;
+    m_errors.append(t->code + QLatin1String(": no such column: ") +
+                    missing.join(QLatin1String(", ")));
+    return false;
+}
+
+void MapIndexReader::addRecord(MapIndex *index, int table, const QVector<QVariant> &values,
+                               const QVariant &tileKey)
+{
+    const MapRecord record = MapFields::recordFromValues(table, values);
+    int tile = 0;
+    if (tileKey.isValid())
+        tile = tileKey.toInt();
+    else if (runwayTile)
+        tile = runwayTile(record.lat, record.lon);
+    index->add(record, tile);
+}
+
+std::shared_ptr<MapIndex> MapIndexReader::update(const MapIndex &previous,
+                                                 const QHash<int, MapTableChanges> &changes,
+                                                 const std::atomic_bool *cancel)
+{
+    const SearchIndex *old = previous.search.get();
+    bool patchable = withSearch && old != nullptr;
+    for (int table : readOrder)
+        patchable = patchable && old->has(table);
+    if (!patchable)
+        return read(cancel);
+    m_errors.clear();
+
+    auto search = std::make_shared<SearchIndex>(*old); // the tables that did not change are shared
+    const QString base = QStringLiteral("map-%1-").arg(reinterpret_cast<quintptr>(this), 0, 16);
+    bool failed = false;
+    for (auto it = changes.cbegin(); it != changes.cend() && !failed; ++it) {
+        const TarselSchema::EditorTable *t = TarselSchema::editorTable(it.key());
+        if (t == nullptr)
+            continue;
+        const QString path = t->dbCode == TarselSchema::editorTable(TarselSchema::WPT)->dbCode
+                                 ? m_wptPath
+                                 : m_genPath;
+        const QString name = base + t->dbCode;
+        {
+            QSqlDatabase db = QSqlDatabase::contains(name)
+                                  ? QSqlDatabase::database(name, false)
+                                  : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            if (!db.isOpen()) {
+                db.setDatabaseName(path);
+                db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+                db.open();
+            }
+            if (!db.isOpen() || !updateTable(name, *old->table(it.key()), it.value(), search.get(),
+                                             cancel))
+                failed = true;
+        }
+    }
+    for (const QString &code : {TarselSchema::editorTable(TarselSchema::APT)->dbCode,
+                                TarselSchema::editorTable(TarselSchema::WPT)->dbCode}) {
+        if (QSqlDatabase::contains(base + code)) {
+            QSqlDatabase::database(base + code, false).close();
+            QSqlDatabase::removeDatabase(base + code);
+        }
+    }
+    if (cancel != nullptr && cancel->load())
+        return nullptr;
+    if (failed)
+        return read(cancel); // a table the update could not follow: everything again
+
+    // The map's records, from the rows in memory, in the order of a read.
+    auto index = std::make_shared<MapIndex>();
+    for (int table : readOrder) {
+        const SearchTable &rows = *search->table(table);
+        QVector<int> at;
+        if (!mapColumnsOf(rows.header(), table, &at))
+            return read(cancel);
+        const bool hasTile = !TarselSchema::editorTable(table)->tileKey.isEmpty();
+        const int codes = at.size() - (hasTile ? 1 : 0);
+        QVector<QVariant> values(codes);
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            if (cancel != nullptr && (row & 1023) == 0 && cancel->load())
+                return nullptr;
+            const QVector<QVariant> all = rows.values(row);
+            for (int i = 0; i < codes; ++i)
+                values[i] = all.at(at.at(i));
+            addRecord(index.get(), table, values, hasTile ? all.at(at.last()) : QVariant());
+        }
+    }
+    index->search = search;
+    return index;
+}
+
+bool MapIndexReader::updateTable(const QString &connection, const SearchTable &old,
+                                 const MapTableChanges &changes, SearchIndex *search,
+                                 const std::atomic_bool *cancel)
+{
+    const int table = old.table();
+    const TarselSchema::EditorTable *t = TarselSchema::editorTable(table);
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    const QString from = QStringLiteral(" FROM ") + quoteIdentifier(t->code);
+    auto readWhole = [&] {
+        MapIndex unused; // the map's records are made from the rows afterwards
+        return readTable(connection, table, &unused, search, cancel);
+    };
+    // Read whole: a table emptied, or of which a large part changed (one
+    // scan costs less than that many lookups), or whose rows other rows'
+    // writes may change (triggers).
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                             "tbl_name = ?"));
+    q.addBindValue(t->code);
+    const bool triggers = !q.exec() || !q.next() || q.value(0).toInt() > 0;
+    if (!old.hasRowids() || changes.whole || triggers ||
+        changes.written.size() > old.rowCount() / 4 + 100)
+        return readWhole();
+
+    // The rows there are now, in the order of a scan.
+    QVector<qint64> rowids;
+    rowids.reserve(old.rowCount() + changes.written.size());
+    // (In rowid order: a covering index of the key would give them otherwise.)
+    if (!q.exec(QStringLiteral("SELECT _rowid_") + from + QLatin1String(" ORDER BY _rowid_")))
+        return readWhole();
+    while (q.next()) {
+        rowids.append(q.value(0).toLongLong());
+        if (rowids.size() > 1 && rowids.last() <= rowids.at(rowids.size() - 2))
+            return readWhole();
+    }
+    if (cancel != nullptr && cancel->load())
+        return false;
+
+    // The rows written, read again by their primary key; a row that took the
+    // rowid of a deleted one is among them, since only the run wrote.
+    QHash<qint64, QVector<QVariant>> fresh;
+    const int fields = old.header().count();
+    auto take = [&](QSqlQuery &query) {
+        while (query.next()) {
+            QVector<QVariant> values(fields);
+            for (int i = 0; i < fields; ++i)
+                values[i] = query.value(i);
+            fresh.insert(query.value(fields).toLongLong(), values);
+        }
+    };
+    const QStringList key = TarselSchema::primaryKey(t->dbCode, t->code);
+    if (!changes.written.isEmpty()) {
+        if (key.isEmpty())
+            return readWhole();
+        QStringList where;
+        for (const QString &column : key)
+            where << quoteIdentifier(column) + QLatin1String(" = ?");
+        QSqlQuery byKey(db);
+        byKey.setForwardOnly(true);
+        if (!byKey.prepare(QStringLiteral("SELECT *, _rowid_") + from + QLatin1String(" WHERE ") +
+                           where.join(QLatin1String(" AND "))))
+            return readWhole();
+        int n = 0;
+        for (const QStringList &values : changes.written) {
+            if (cancel != nullptr && (++n & 255) == 0 && cancel->load())
+                return false;
+            if (values.size() != key.size())
+                return readWhole();
+            for (int i = 0; i < values.size(); ++i)
+                byKey.bindValue(i, values.at(i));
+            if (!byKey.exec())
+                return readWhole();
+            take(byKey);
+        }
+    }
+    QSqlQuery byRowid(db);
+    byRowid.setForwardOnly(true);
+    byRowid.prepare(QStringLiteral("SELECT *, _rowid_") + from + QLatin1String(" WHERE _rowid_ = ?"));
+
+    SearchTable rows(table, old.header());
+    for (qint64 rowid : qAsConst(rowids)) {
+        auto it = fresh.constFind(rowid);
+        if (it != fresh.constEnd()) {
+            rows.addRow(it.value(), rowid);
+            continue;
+        }
+        const int row = old.rowOfRowid(rowid);
+        if (row >= 0) {
+            rows.addRowOf(old, row);
+            continue;
+        }
+        // Written otherwise than by a replace line of the run: read it.
+        byRowid.bindValue(0, rowid);
+        if (!byRowid.exec())
+            return readWhole();
+        take(byRowid);
+        it = fresh.constFind(rowid);
+        if (it == fresh.constEnd())
+            return readWhole();
+        rows.addRow(it.value(), rowid);
+    }
+    rows.finish();
+    search->setTable(std::move(rows));
     return true;
 }
 

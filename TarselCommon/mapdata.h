@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QPointF>
 #include <QRectF>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,7 @@
 namespace Geo {
 class TileGrid;
 }
+class QSqlRecord;
 class SearchIndex;
 class SearchTable;
 struct PreviewResult;
@@ -173,6 +175,16 @@ struct MapIndex
     bool runwayEnd(const QString &airport, const QString &endId, double *lat, double *lon) const;
 };
 
+// What changed in an editor table since a MapIndex was read: the primary-key
+// values (TarselSchema::primaryKey, in order) of the rows written, whether
+// rows were deleted, and whether the table has to be read whole (emptied).
+struct MapTableChanges
+{
+    QSet<QStringList> written;
+    bool deleted = false;
+    bool whole = false;
+};
+
 // Reads a MapIndex from the GEN and WPT database files on connections of its
 // own (read-only), created and removed on the calling thread.
 class MapIndexReader
@@ -184,6 +196,16 @@ public:
     // Reads everything; stops early (returning nullptr) when cancel becomes
     // true. A table that cannot be read is left out and noted in errors().
     std::shared_ptr<MapIndex> read(const std::atomic_bool *cancel = nullptr);
+    // The index `previous` (read with the search) after the changes of
+    // `changes` (editor table index -> its changes): only the rows written
+    // are read again, by key, and the rows deleted are left out; the map's
+    // records are made again from the rows in memory. A table emptied, much
+    // changed, with triggers or without rowids is read whole, and everything
+    // is read again when `previous` has no search rows. The result is that
+    // of read() on the databases as they are now.
+    std::shared_ptr<MapIndex> update(const MapIndex &previous,
+                                     const QHash<int, MapTableChanges> &changes,
+                                     const std::atomic_bool *cancel = nullptr);
     QStringList errors() const { return m_errors; }
 
     // The tile key a runway is filed under (that of its high end), computed
@@ -199,6 +221,13 @@ private:
     bool readTable(const QString &connection, int table, MapIndex *index, SearchIndex *search,
                    const std::atomic_bool *cancel);
     bool searchable(const QString &connection, const QString &tableName);
+    bool updateTable(const QString &connection, const SearchTable &old,
+                     const MapTableChanges &changes, SearchIndex *search,
+                     const std::atomic_bool *cancel);
+    // Positions of the map's columns (and the tile key) in a row of a table.
+    bool mapColumnsOf(const QSqlRecord &header, int table, QVector<int> *at);
+    void addRecord(MapIndex *index, int table, const QVector<QVariant> &values,
+                   const QVariant &tileKey);
 
     QString m_genPath;
     QString m_wptPath;

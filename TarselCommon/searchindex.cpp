@@ -259,19 +259,22 @@ SearchTable::SearchTable(int table, const QSqlRecord &header) : m_table(table), 
     m_header.clearValues();
 }
 
-void SearchTable::addRow(const QSqlQuery &query)
+void SearchTable::addRow(const QSqlQuery &query, int rowidField)
 {
     QVector<QVariant> values(m_header.count());
     for (int i = 0; i < values.size(); ++i)
         values[i] = query.value(i);
-    addRow(values);
+    addRow(values, rowidField >= 0 ? query.value(rowidField).toLongLong() : -1);
 }
 
-void SearchTable::addRow(const QVector<QVariant> &values)
+void SearchTable::addRow(const QVector<QVariant> &values, qint64 rowid)
 {
     QByteArray row;
     for (const QVariant &value : values)
         encode(row, value);
+    if (rowid < 0 || (!m_rowids.isEmpty() && rowid <= m_rowids.last()))
+        m_rowidsInOrder = false;
+    m_rowids.append(rowid);
     m_rows.append(row);
     for (Column &column : m_columns) {
         const QVariant value = column.field >= 0 ? values.value(column.field) : QVariant();
@@ -281,6 +284,29 @@ void SearchTable::addRow(const QVector<QVariant> &values)
         column.text.append('\0');
         column.start.append(column.text.size());
     }
+}
+
+void SearchTable::addRowOf(const SearchTable &other, int row)
+{
+    const qint64 rowid = other.rowid(row);
+    if (rowid < 0 || (!m_rowids.isEmpty() && rowid <= m_rowids.last()))
+        m_rowidsInOrder = false;
+    m_rowids.append(rowid);
+    m_rows.append(other.m_rows.at(row));
+    for (int c = 0; c < m_columns.size(); ++c) {
+        Column &column = m_columns[c];
+        const Column &from = other.m_columns.at(c);
+        column.isNull.append(from.isNull.at(row));
+        const qint32 start = from.start.at(row);
+        column.text.append(from.text.constData() + start, from.start.at(row + 1) - start);
+        column.start.append(column.text.size());
+    }
+}
+
+int SearchTable::rowOfRowid(qint64 rowid) const
+{
+    const auto it = std::lower_bound(m_rowids.cbegin(), m_rowids.cend(), rowid);
+    return it != m_rowids.cend() && *it == rowid ? int(it - m_rowids.cbegin()) : -1;
 }
 
 QByteArray SearchTable::valueBytes(const Column &column, int row) const

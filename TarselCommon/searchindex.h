@@ -60,10 +60,14 @@ public:
     // "SELECT *" on the table).
     explicit SearchTable(int table = -1, const QSqlRecord &header = QSqlRecord());
 
-    // Appends the current row of a "SELECT *" query.
-    void addRow(const QSqlQuery &query);
-    // Appends a row from its values (in the order of the header's fields).
-    void addRow(const QVector<QVariant> &values);
+    // Appends the current row of a "SELECT *" query; its rowid is the value
+    // of field rowidField when that is not -1 ("SELECT *, _rowid_").
+    void addRow(const QSqlQuery &query, int rowidField = -1);
+    // Appends a row from its values (in the order of the header's fields),
+    // with its rowid when known (-1: not known).
+    void addRow(const QVector<QVariant> &values, qint64 rowid = -1);
+    // Appends row `row` of another table of the same fields, as it is.
+    void addRowOf(const SearchTable &other, int row);
     // Sorts the keys of the prefix searches; call once after the last row.
     void finish();
 
@@ -74,6 +78,13 @@ public:
     QVector<QVariant> values(int row) const;
     QVariant value(int row, int column) const;
     QSqlRecord record(int row) const;
+
+    // Whether every row came with its rowid, in increasing order (the order
+    // of a scan): the rows can then be updated one by one.
+    bool hasRowids() const { return m_rowidsInOrder; }
+    qint64 rowid(int row) const { return m_rowids.value(row, -1); }
+    // The row of a rowid, or -1 (only when hasRowids()).
+    int rowOfRowid(qint64 rowid) const;
 
     // Rows matching the text (prefix mode) on the first search column that
     // matches anything, in table order; empty when none matches.
@@ -97,6 +108,8 @@ private:
     QSqlRecord m_header;
     QVector<Column> m_columns;
     QVector<QByteArray> m_rows; // encoded values of each row
+    QVector<qint64> m_rowids;   // the rowid of each row
+    bool m_rowidsInOrder = true;
 };
 
 // The searchable tables of both databases.

@@ -1,6 +1,7 @@
 #include "sqlmgr.h"
 
 #include "databases.h"
+#include "sqlnames.h"
 #include "userprompts.h"
 
 #include <QDebug>
@@ -238,4 +239,9 @@ void SqlMgr::showSqlError(const DatabaseError &error) const
 void SqlMgr::showSqlError(UserPrompts &prompts, const DatabaseError &error)
 {
     prompts.message(UserPrompts::Information, tr("SQL Error"), error.boxText());
+}
+
+QString SqlMgr::sqlErrorText(const QSqlQuery &query)
+{
+    return DatabaseError::of(query).boxText();
 }

@@ -106,6 +106,9 @@ public:
     void showSqlError(QSqlQuery &query) const;
     void showSqlError(const DatabaseError &error) const;
     static void showSqlError(UserPrompts &prompts, const DatabaseError &error);
+    // The text of that box: the statement as it reads on its database's own
+    // connection (an attached file's schema left out), and the error.
+    static QString sqlErrorText(const QSqlQuery &query);
 
     // Keyed table searches and deletes (sqlmgr_queries.cpp)
     // -- declarations below this line belong to the table queries --

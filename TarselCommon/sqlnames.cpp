@@ -1,5 +1,7 @@
 #include "sqlnames.h"
 
+#include <QRegularExpression>
+
 QString quoteIdentifier(const QString &name)
 {
     QString quoted = name;
@@ -18,4 +20,19 @@ QString insertStatement(const QString &verb, const QString &table, const QString
     return QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
         .arg(verb, quoteIdentifier(table), names.join(QLatin1Char(',')),
              marks.join(QLatin1Char(',')));
+}
+
+QString attachedSchemaName(int n)
+{
+    return QStringLiteral("tarsel_db%1").arg(n);
+}
+
+QString withoutAttachedSchemas(const QString &text)
+{
+    if (!text.contains(QLatin1String("tarsel_db")))
+        return text;
+    static const QRegularExpression qualifier(QStringLiteral("\"?\\btarsel_db\\d+\"?\\."));
+    QString plain = text;
+    plain.remove(qualifier);
+    return plain;
 }

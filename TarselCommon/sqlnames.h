@@ -11,4 +11,11 @@ QString quoteIdentifier(const QString &name);
 // column, in the order of columns. verb is "INSERT" or "REPLACE".
 QString insertStatement(const QString &verb, const QString &table, const QStringList &columns);
 
+// The schema name under which a transaction shares its connection with the
+// n-th database file attached to it (n from 1).
+QString attachedSchemaName(int n);
+// A statement or an error message of such a connection as it reads on the
+// database's own: without the attached schemas' qualifiers.
+QString withoutAttachedSchemas(const QString &text);
+
 #endif // SQLNAMES_H

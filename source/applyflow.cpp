@@ -453,6 +453,8 @@ void ApplyFlow::applyDone(bool)
         }
     }
     // The window reads the databases again once the user has the summary.
+    if (runApplied && !summary.vetoed)
+        runApplied(summary);
     if (databasesChanged && !summary.vetoed)
         databasesChanged();
     if (summary.cancelled || summary.vetoed)

@@ -82,6 +82,9 @@ public:
     // waiting), and after an apply (the data changed).
     std::function<void()> releaseReaders;
     std::function<void()> databasesChanged;
+    // After a run, before databasesChanged: its summary, with the rows it
+    // changed.
+    std::function<void(const ExchangeRunSummary &summary)> runApplied;
 
     // "Lignes appliquées : ..., rejetées : ..., en échec : ...", one line per
     // table, then the time taken.

@@ -1,8 +1,9 @@
 // The table search (SearchController) answered from memory: the rows of the six searchable
-// tables, read once in the background (in the map's read) and read again
-// after every change of the databases. Until a read is done the databases
-// answer; while a job changes them the last read answers, so the search
-// stays open, and the rows it changed show when the job is over.
+// tables, read once in the background (in the map's read), updated from the
+// rows each apply wrote, and read again after any other change of the
+// databases. Until a read or an update is done the databases answer; while a
+// job changes them the last read answers, so the search stays open, and the
+// rows it changed show when the job is over.
 
 #include "searchcontroller.h"
 #include "ui_mainwindow.h"
@@ -17,6 +18,10 @@
 
 void SearchController::followJobs()
 {
+    applyFlow->runApplied = [this](const ExchangeRunSummary &summary) {
+        indexLoader->noteRun(summary);
+    };
+
     // A job disables the search only when no read of the databases as they
     // were before it can answer.
     BackgroundRunner *runner = applyFlow->runner();

@@ -7,11 +7,13 @@
 #include "exchangeapplier.h"
 #include "exchangeline.h"
 #include "logcapture.h"
+#include "sqlmgr.h"
 #include "tarselschema.h"
 #include "testinstall.h"
 
 #include <QtTest>
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -68,6 +70,8 @@ private slots:
     void databasesShareOneTransaction();
     void recordsWaitForTheCommit();
     void rolledBackRecordsSaySo();
+    void failureReadsAsTheLine_data();
+    void failureReadsAsTheLine();
 
 private:
     ExchangeApplier::Result apply(ExchangeApplier &applier, const QString &line, int number)
@@ -187,6 +191,48 @@ void TestCoreExchangeApplier::rolledBackRecordsSaySo()
     QVERIFY(log.messages()[1].contains("REPLACE INTO \\\"NAV\\\""));
     QVERIFY2(log.messages()[2].startsWith("ExchangeApplier: the 2 statements above were rolled back"),
              qPrintable(log.messages()[2]));
+}
+
+void TestCoreExchangeApplier::failureReadsAsTheLine_data()
+{
+    QTest::addColumn<QString>("breakNav");
+    QTest::addColumn<QString>("reason");
+    // The statement fails: the box shows it.
+    QTest::newRow("refused by a trigger")
+        << "CREATE TRIGGER refuse BEFORE INSERT ON NAV BEGIN SELECT RAISE(ABORT, 'refused'); END"
+        << "refused";
+    // The statement does not prepare: SQLite names the table in its error.
+    QTest::newRow("table gone") << "DROP TABLE NAV"
+                                << "no such table: NAV";
+}
+
+void TestCoreExchangeApplier::failureReadsAsTheLine()
+{
+    QFETCH(QString, breakNav);
+    QFETCH(QString, reason);
+    {
+        QSqlQuery q(QSqlDatabase::database(m_settings->connGEN));
+        QVERIFY2(q.exec(breakNav), qPrintable(q.lastError().text()));
+    }
+    LogCapture log;
+    ExchangeApplier applier;
+    // The waypoints' connection runs the transaction, the general database
+    // is attached to it.
+    applier.addConnections({m_settings->connWPT, m_settings->connGEN});
+    QCOMPARE(apply(applier, replaceLine("WPT", "WPT", "FAILW1"), 1), ExchangeApplier::Applied);
+    QCOMPARE(schemaCount(m_settings->connWPT), 2);
+    QCOMPARE(apply(applier, replaceLine("GEN", "NAV", "FAILN1"), 2), ExchangeApplier::Failed);
+    QVERIFY(applier.failedQuery() != nullptr);
+    // The problems list and the box read as on the database's own connection.
+    QVERIFY2(applier.lastError().startsWith("Ligne 2") && applier.lastReason().contains(reason) &&
+                 !applier.lastError().contains("tarsel_db"),
+             qPrintable(applier.lastError()));
+    const QString box = SqlMgr::sqlErrorText(*applier.failedQuery());
+    QVERIFY2(!box.contains("tarsel_db") && box.contains(reason), qPrintable(box));
+    if (reason == QLatin1String("refused"))
+        QVERIFY2(box.contains("Error detail: REPLACE INTO \"NAV\" (\"tile\",\"ukey\""), qPrintable(box));
+    QVERIFY(applier.commit());
+    QCOMPARE(count(m_install->dbFile("WPT"), "WPT WHERE ukey = 'FAILW1'"), 1);
 }
 
 QTEST_GUILESS_MAIN(TestCoreExchangeApplier)

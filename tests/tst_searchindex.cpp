@@ -3,7 +3,10 @@
 // and types, in the same order, and the same final text (the airport key
 // after a fall-back). The databases are demo files with rows added out of
 // key order, with accents, lower case, wildcard characters and NULLs.
+#include "ciodatabase.h"
 #include "demoinstall.h"
+#include "exchangerun.h"
+#include "indexloader.h"
 #include "mapdata.h"
 #include "modalanswerer.h"
 #include "searchindex.h"
@@ -54,6 +57,65 @@ QStringList rowOf(const QVector<QVariant> &values)
     return row;
 }
 
+// Everything an index holds, in its order: the rows of the search with
+// their rowids, the map's records by tile, its points, runways, airports
+// and frequencies.
+QStringList describe(const MapIndex &index)
+{
+    QStringList out;
+    for (int table = TarselSchema::APT; table <= TarselSchema::WPT; ++table) {
+        const SearchTable *rows = index.search ? index.search->table(table) : nullptr;
+        if (rows == nullptr) {
+            out << QStringLiteral("table %1 missing").arg(table);
+            continue;
+        }
+        for (int row = 0; row < rows->rowCount(); ++row)
+            out << QStringLiteral("%1 #%2 ").arg(table).arg(rows->rowid(row)) +
+                       rowOf(rows->values(row)).join(QLatin1Char('|'));
+        out << QStringLiteral("table %1 rowids %2").arg(table).arg(rows->hasRowids());
+    }
+    auto record = [](const MapRecord &r) {
+        return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+            .arg(r.identity(), r.label, r.name, r.airport, r.end2)
+            .arg(r.lat, 0, 'g', 17)
+            .arg(r.lon, 0, 'g', 17)
+            .arg(r.lat2, 0, 'g', 17)
+            .arg(r.lon2, 0, 'g', 17);
+    };
+    QList<int> tiles = index.tiles.keys();
+    std::sort(tiles.begin(), tiles.end());
+    for (int tile : tiles) {
+        for (const MapRecord &r : index.tiles.value(tile))
+            out << QStringLiteral("tile %1: ").arg(tile) + record(r);
+    }
+    for (const MapIndex::Point &p : index.overview)
+        out << QStringLiteral("point %1 %2 %3").arg(p.x).arg(p.y).arg(p.table);
+    QStringList keys = index.runways.keys();
+    keys.sort();
+    for (const QString &airport : keys) {
+        for (const MapRecord &r : index.runways.value(airport))
+            out << QStringLiteral("runway of %1: ").arg(airport) + record(r);
+    }
+    keys = index.airports.keys();
+    keys.sort();
+    for (const QString &airport : keys)
+        out << QStringLiteral("airport: ") + record(index.airports.value(airport));
+    keys = index.frequencies.keys();
+    keys.sort();
+    for (const QString &airport : keys)
+        out << QStringLiteral("frequencies of %1: ").arg(airport) +
+                   index.frequencies.value(airport).join(QLatin1Char(','));
+    out << QStringLiteral("records %1").arg(index.recordCount);
+    return out;
+}
+
+// Says yes to whole-table deletes.
+class AllowingObserver : public ExchangeRunObserver
+{
+public:
+    bool confirmTableDelete(const QString &, const QString &) override { return true; }
+};
+
 } // namespace
 
 class TestSearchIndex : public QObject
@@ -66,6 +128,8 @@ private slots:
     void sameAsSql();
     void collationLeavesTableToSql();
     void modelGivesRowsInBatches();
+    void updatedFromARun_data();
+    void updatedFromARun();
 
 private:
     void exec(const QString &connection, const QString &statement);
@@ -253,6 +317,112 @@ void TestSearchIndex::modelGivesRowsInBatches()
     }
     model.clear();
     QCOMPARE(model.rowCount(), 0);
+}
+
+void TestSearchIndex::updatedFromARun_data()
+{
+    QTest::addColumn<bool>("emptyNavaids");
+    QTest::newRow("rows added, changed and deleted") << false;
+    QTest::newRow("and a table emptied") << true;
+}
+
+void TestSearchIndex::updatedFromARun()
+{
+    QFETCH(bool, emptyNavaids);
+    // Copies of the test's files, read by a loader as the window's.
+    QTemporaryDir dir;
+    QHash<QString, QString> connections;
+    for (const QString &name : {m_gen, m_wpt}) {
+        QVERIFY(QFile::copy(m_dir.filePath(name), dir.filePath(name)));
+        const QString connection = QStringLiteral("update-") + name;
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(dir.filePath(name));
+        QVERIFY(db.open());
+        connections.insert(name == m_gen ? QStringLiteral("GEN") : QStringLiteral("WPT"),
+                           connection);
+    }
+    IndexLoader loader;
+    loader.setDatabases(dir.filePath(m_gen), dir.filePath(m_wpt));
+    QSignalSpy loaded(&loader, &IndexLoader::loaded);
+    loader.load();
+    QVERIFY(loaded.wait(60000));
+    QVERIFY(loader.index()->search->table(TarselSchema::WPT)->hasRowids());
+
+    // Lines made from rows of the files: replaced with another name (the
+    // last row of the waypoints too), added under a new key, deleted by key
+    // and by another column, and a whole table emptied.
+    auto rowsOf = [&](const QString &code, const QString &sql) {
+        QSqlQuery q(QSqlDatabase::database(connections.value(code)));
+        QStringList rows;
+        if (q.exec(sql)) {
+            while (q.next())
+                rows << CIODataBase::formatRow(q);
+        }
+        return rows;
+    };
+    auto renamed = [](const QString &row, int name, const QString &text, const QString &key = {}) {
+        QStringList fields = row.split(QLatin1Char(';'));
+        fields[name] = text;
+        if (!key.isEmpty())
+            fields[1] = key; // ukey follows the tile
+        return fields.join(QLatin1Char(';'));
+    };
+    const int wptName = TarselSchema::findExchangeTable("WPT", "WPT")->columns.indexOf("name");
+    const int aptName = TarselSchema::findExchangeTable("GEN", "APT")->columns.indexOf("name");
+    QVERIFY(wptName > 0 && aptName > 0);
+    const QStringList wpt = rowsOf("WPT", "SELECT * FROM WPT WHERE _rowid_ % 50 = 7");
+    const QStringList last = rowsOf("WPT", "SELECT * FROM WPT ORDER BY _rowid_ DESC LIMIT 1");
+    const QStringList apt = rowsOf("GEN", "SELECT * FROM APT LIMIT 2");
+    QVERIFY(wpt.size() >= 6 && last.size() == 1 && apt.size() == 2);
+    QStringList lines;
+    for (int i = 0; i < 3; ++i)
+        lines << "WPT;WPT;+;" + renamed(wpt.at(i), wptName, QStringLiteral("CHANGÉ %1").arg(i));
+    lines << "WPT;WPT;+;" + renamed(last.first(), wptName, "DERNIER")
+          << "WPT;WPT;+;" + renamed(wpt.at(3), wptName, "NOUVEAU", "NEWWPT1")
+          << "WPT;WPT;-;ukey;" + wpt.at(4).split(';').at(1)
+          << "WPT;WPT;-;iden;" + wpt.at(5).split(';').at(2)
+          << "GEN;APT;+;" + renamed(apt.at(0), aptName, "AÉROPORT CHANGÉ")
+          << "GEN;RWY;-;rapt;AA01"
+          << "WPT;WPT;+;" + renamed(wpt.at(0), wptName, "CHANGÉ ENCORE");
+    if (emptyNavaids)
+        lines << "GEN;NAV;-;ukey;";
+    AllowingObserver observer;
+    const ExchangeRunSummary summary =
+        ExchangeRun(connections, ExchangeRunPolicy::exchangeFile(QDir(dir.path())), observer)
+            .run(lines);
+    QCOMPARE(summary.total.applied, lines.size());
+
+    loader.noteRun(summary);
+    loaded.clear();
+    loader.load();
+    // The databases answer until the update is published.
+    QVERIFY(!loader.isCurrent());
+    QVERIFY(loaded.wait(60000));
+    QVERIFY(loader.isCurrent());
+
+    MapIndexReader fresh(dir.filePath(m_gen), dir.filePath(m_wpt));
+    fresh.withSearch = true;
+    const std::shared_ptr<MapIndex> expected = fresh.read();
+    QVERIFY(expected != nullptr);
+    const QStringList want = describe(*expected), got = describe(*loader.index());
+    QCOMPARE(got.size(), want.size());
+    for (int i = 0; i < want.size(); ++i)
+        QCOMPARE(got.at(i), want.at(i));
+    // The searches see the changes.
+    QCOMPARE(loader.index()->search->find(TarselSchema::WPT, "NEWWPT1").rows.size(), 1);
+    QCOMPARE(loader.index()->search->find(TarselSchema::WPT, "DERNIER").rows.size(), 1);
+
+    // A run that writes none of the indexed tables reads nothing.
+    loaded.clear();
+    ExchangeRunSummary other;
+    other.changes["GEN.CTY"].replaced.insert({"XX"});
+    loader.noteRun(other);
+    loader.load();
+    QVERIFY(!loader.isLoading());
+    QVERIFY(loader.isCurrent());
+
+    for (const QString &connection : qAsConst(connections))
+        QSqlDatabase::removeDatabase(connection);
 }
 
 QTEST_MAIN(TestSearchIndex)
