@@ -38,11 +38,8 @@ constexpr int fieldColumnWidths[4] = {150, 35, 35, 150};
 // The exchange table of an editor table index, or nullptr.
 const TarselSchema::ExchangeTable *editorExchangeTable(int table)
 {
-    const QString code = ExportList::tableCode(table);
-    if (code.isEmpty())
-        return nullptr;
-    return TarselSchema::findExchangeTable(
-        table == TarselSchema::WPT ? QStringLiteral("WPT") : QStringLiteral("GEN"), code);
+    const TarselSchema::EditorTable *t = TarselSchema::editorTable(table);
+    return t != nullptr ? TarselSchema::findExchangeTable(t->dbCode, t->code) : nullptr;
 }
 
 } // namespace
