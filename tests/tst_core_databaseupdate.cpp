@@ -20,44 +20,6 @@
 
 namespace {
 
-QString replaceLine(const QString &code, const QString &table, const QString &key)
-{
-    const TarselSchema::ExchangeTable *t = TarselSchema::findExchangeTable(code, table);
-    Q_ASSERT(t);
-    QStringList fields{code, table, QStringLiteral("+")};
-    for (const QString &column : t->columns)
-        fields << (column == QLatin1String("ukey") ? key : QStringLiteral("0"));
-    return fields.join(QLatin1Char(';'));
-}
-
-QString nav(const QString &key)
-{
-    return replaceLine("GEN", "NAV", key);
-}
-
-QString wpt(const QString &key)
-{
-    return replaceLine("WPT", "WPT", key);
-}
-
-// The number of rows, read on a connection of its own (committed data only).
-int count(const QString &path, const QString &tableAndWhere)
-{
-    const QString name = QUuid::createUuid().toString();
-    int result = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + tableAndWhere) && q.next())
-                result = q.value(0).toInt();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return result;
-}
-
 // Records what the update says; answers from its settings.
 struct Recorder : DatabaseUpdateObserver
 {
@@ -165,14 +127,15 @@ void TestCoreDatabaseUpdate::backupBeforeTheFirstWrite()
     int rowsAtWrite = -1;
     rec.onWrite = [&] {
         backupsAtWrite = backups().size();
-        rowsAtWrite = count(file("GEN"), "NAV WHERE ukey = 'XX1BK1'");
+        rowsAtWrite = TestInstall::countRows(file("GEN"), "NAV WHERE ukey = 'XX1BK1'");
     };
-    const DatabaseUpdate::Outcome o = DatabaseUpdate::run(request({nav("XX1BK1")}), rec);
+    const DatabaseUpdate::Outcome o =
+        DatabaseUpdate::run(request({TestInstall::navLine("XX1BK1")}), rec);
 
     QVERIFY(o.refusal.isEmpty());
     QCOMPARE(backupsAtWrite, 1);
     QCOMPARE(rowsAtWrite, 0);
-    QCOMPARE(count(file("GEN"), "NAV WHERE ukey = 'XX1BK1'"), 1);
+    QCOMPARE(TestInstall::countRows(file("GEN"), "NAV WHERE ukey = 'XX1BK1'"), 1);
     QVERIFY(o.backup.isValid());
     const BackupStore::Backup b = backups().first();
     QCOMPARE(b.id, o.backup.id);
@@ -189,7 +152,8 @@ void TestCoreDatabaseUpdate::backupBeforeTheFirstWrite()
 void TestCoreDatabaseUpdate::refusedBackupWritesNothing()
 {
     Recorder rec;
-    DatabaseUpdate::Request r = request({nav("XX1RF1"), wpt("REFUS1")});
+    DatabaseUpdate::Request r =
+        request({TestInstall::navLine("XX1RF1"), TestInstall::wptLine("REFUS1")});
     r.workDirectory = m_install->workDir() + QStringLiteral("/missing");
     const DatabaseUpdate::Outcome o = DatabaseUpdate::run(r, rec);
 
@@ -198,8 +162,8 @@ void TestCoreDatabaseUpdate::refusedBackupWritesNothing()
     QVERIFY(o.summary.vetoed);
     QCOMPARE(o.summary.total.notApplied, 2);
     QVERIFY(rec.events.isEmpty()); // not even the last word before writing
-    QCOMPARE(count(file("GEN"), "NAV WHERE ukey = 'XX1RF1'"), 0);
-    QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'REFUS1'"), 0);
+    QCOMPARE(TestInstall::countRows(file("GEN"), "NAV WHERE ukey = 'XX1RF1'"), 0);
+    QCOMPARE(TestInstall::countRows(file("WPT"), "WPT WHERE ukey = 'REFUS1'"), 0);
 }
 
 void TestCoreDatabaseUpdate::lockedDatabaseRefused_data()
@@ -215,7 +179,7 @@ void TestCoreDatabaseUpdate::lockedDatabaseRefused()
 {
     QFETCH(bool, atStart);
     QFETCH(int, retries);
-    DatabaseUpdate::Request r = request({wpt("LOCKD1")});
+    DatabaseUpdate::Request r = request({TestInstall::wptLine("LOCKD1")});
     const QString lockName = QStringLiteral("other-program");
     if (atStart) {
         r.connections.insert("WPT", QString());
@@ -238,7 +202,7 @@ void TestCoreDatabaseUpdate::lockedDatabaseRefused()
     const bool written = !atStart && retries > 0;
     // Retrying is offered only where freeing the file can help.
     QCOMPARE(rec.events.count("locked"), atStart ? 0 : 1);
-    QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'LOCKD1'"), written ? 1 : 0);
+    QCOMPARE(TestInstall::countRows(file("WPT"), "WPT WHERE ukey = 'LOCKD1'"), written ? 1 : 0);
     QCOMPARE(o.refusal.isEmpty(), written);
     QCOMPARE(backups().size(), written ? 1 : 0);
     if (!written) {
@@ -253,11 +217,11 @@ void TestCoreDatabaseUpdate::cancelIsRecordedInTheBackup()
     rec.cancelAfter = 2;
     QStringList lines;
     for (int i = 0; i < 5; ++i)
-        lines << nav(QStringLiteral("XX1CA%1").arg(i));
+        lines << TestInstall::navLine(QStringLiteral("XX1CA%1").arg(i));
     const DatabaseUpdate::Outcome o = DatabaseUpdate::run(request(lines), rec);
 
     QVERIFY(o.summary.cancelled);
-    QCOMPARE(count(file("GEN"), "NAV WHERE ukey LIKE 'XX1CA%'"), 2);
+    QCOMPARE(TestInstall::countRows(file("GEN"), "NAV WHERE ukey LIKE 'XX1CA%'"), 2);
     const BackupStore::Backup b = backups().first();
     QCOMPARE(b.outcome, BackupStore::Cancelled);
     QCOMPARE(b.outcomeLine, 3);
@@ -266,13 +230,13 @@ void TestCoreDatabaseUpdate::cancelIsRecordedInTheBackup()
 void TestCoreDatabaseUpdate::exportListPolicy()
 {
     DatabaseUpdate::Request r;
-    r.lines = QStringList{wpt("LIST1"), "RTE;ATSROUTE;-;aaid;X", "GEN;NAV;-;ukey;;",
-                          "GEN;NOSUCH;+;1", nav("XX1LS1")};
+    r.lines = QStringList{TestInstall::wptLine("LIST1"), "RTE;ATSROUTE;-;aaid;X",
+                          "GEN;NAV;-;ukey;;", "GEN;NOSUCH;+;1", TestInstall::navLine("XX1LS1")};
     r.policy = ExchangeRunPolicy::exportList();
     r.connections = m_settings->databases.connections();
     Recorder rec;
     LogCapture log;
-    const int navBefore = count(file("GEN"), "NAV");
+    const int navBefore = TestInstall::countRows(file("GEN"), "NAV");
     const DatabaseUpdate::Outcome o = DatabaseUpdate::run(r, rec);
 
     // Unusable lines are skipped, not stopped at; no backup is asked for.
@@ -280,8 +244,8 @@ void TestCoreDatabaseUpdate::exportListPolicy()
     QVERIFY(!o.backup.isValid());
     QVERIFY(backups().isEmpty());
     QCOMPARE(o.summary.total.applied, 2);
-    QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'LIST1'"), 1);
-    QCOMPARE(count(file("GEN"), "NAV"), navBefore + 1);
+    QCOMPARE(TestInstall::countRows(file("WPT"), "WPT WHERE ukey = 'LIST1'"), 1);
+    QCOMPARE(TestInstall::countRows(file("GEN"), "NAV"), navBefore + 1);
     // Every line that did not apply is a problem, the declined delete included.
     QCOMPARE(o.problems.size(), 3);
     QVERIFY2(o.problems.at(0).startsWith("Ligne 2 : "), qPrintable(o.problems.at(0)));
@@ -294,7 +258,8 @@ void TestCoreDatabaseUpdate::exportListPolicy()
 void TestCoreDatabaseUpdate::stopLineHasABoxOfItsOwn()
 {
     Recorder rec;
-    DatabaseUpdate::Request r = request({"WPT;WPT;+;1;2", "GEN;NOSUCH;+;1", nav("XX1ST1")});
+    DatabaseUpdate::Request r =
+        request({"WPT;WPT;+;1;2", "GEN;NOSUCH;+;1", TestInstall::navLine("XX1ST1")});
     r.backup = false;
     LogCapture log;
     const DatabaseUpdate::Outcome o = DatabaseUpdate::run(r, rec);
@@ -310,7 +275,7 @@ void TestCoreDatabaseUpdate::stopLineHasABoxOfItsOwn()
     QVERIFY2(stop.text.endsWith("\n\n" + ExchangeRun::stopSentence(o.summary)),
              qPrintable(stop.text));
     QCOMPARE(log.matching("CIODataBase::importDB GEN").size(), 1);
-    QCOMPARE(count(file("GEN"), "NAV WHERE ukey = 'XX1ST1'"), 0);
+    QCOMPARE(TestInstall::countRows(file("GEN"), "NAV WHERE ukey = 'XX1ST1'"), 0);
 }
 
 void TestCoreDatabaseUpdate::endMessages_data()

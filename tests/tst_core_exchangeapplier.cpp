@@ -19,33 +19,6 @@
 
 namespace {
 
-QString replaceLine(const QString &code, const QString &table, const QString &key)
-{
-    const TarselSchema::ExchangeTable *t = TarselSchema::findExchangeTable(code, table);
-    QStringList fields{code, table, QStringLiteral("+")};
-    for (const QString &column : t->columns)
-        fields << (column == QLatin1String("ukey") ? key : QStringLiteral("0"));
-    return fields.join(QLatin1Char(';'));
-}
-
-// Rows committed in a file, read on a connection of its own.
-int count(const QString &path, const QString &tableAndWhere)
-{
-    const QString name = QUuid::createUuid().toString();
-    int result = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + tableAndWhere) && q.next())
-                result = q.value(0).toInt();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return result;
-}
-
 // The schemas a connection has open (main and what is attached).
 int schemaCount(const QString &connection)
 {
@@ -124,34 +97,38 @@ void TestCoreExchangeApplier::databasesShareOneTransaction()
         ExchangeApplier applier;
         // The first database runs the transaction.
         applier.addConnections({m_settings->connWPT, m_settings->connGEN});
-        QCOMPARE(apply(applier, replaceLine("WPT", "WPT", "MIXW1"), 1), ExchangeApplier::Applied);
-        QCOMPARE(apply(applier, replaceLine("GEN", "NAV", "MIXN1"), 2), ExchangeApplier::Applied);
-        QCOMPARE(apply(applier, replaceLine("WPT", "WPT", "MIXW2"), 3), ExchangeApplier::Applied);
+        QCOMPARE(apply(applier, TestInstall::replaceLine("WPT", "WPT", "MIXW1"), 1),
+                 ExchangeApplier::Applied);
+        QCOMPARE(apply(applier, TestInstall::replaceLine("GEN", "NAV", "MIXN1"), 2),
+                 ExchangeApplier::Applied);
+        QCOMPARE(apply(applier, TestInstall::replaceLine("WPT", "WPT", "MIXW2"), 3),
+                 ExchangeApplier::Applied);
         QCOMPARE(apply(applier, "GEN;NAV;-;ukey;MIXN1", 4), ExchangeApplier::Applied);
-        QCOMPARE(apply(applier, replaceLine("GEN", "NAV", "MIXN2"), 5), ExchangeApplier::Applied);
+        QCOMPARE(apply(applier, TestInstall::replaceLine("GEN", "NAV", "MIXN2"), 5),
+                 ExchangeApplier::Applied);
         QCOMPARE(schemaCount(m_settings->connWPT), shared ? 2 : 1);
         if (shared) {
             // Nothing is committed before commit(): switching database does
             // not end the transaction.
-            QCOMPARE(count(wpt, "WPT WHERE ukey LIKE 'MIXW%'"), 0);
-            QCOMPARE(count(gen, "NAV WHERE ukey LIKE 'MIXN%'"), 0);
+            QCOMPARE(TestInstall::countRows(wpt, "WPT WHERE ukey LIKE 'MIXW%'"), 0);
+            QCOMPARE(TestInstall::countRows(gen, "NAV WHERE ukey LIKE 'MIXN%'"), 0);
         } else {
             // Each switch commits what came before (lines 1 to 4): still a
             // prefix.
-            QCOMPARE(count(wpt, "WPT WHERE ukey LIKE 'MIXW%'"), 2);
-            QCOMPARE(count(gen, "NAV WHERE ukey LIKE 'MIXN%'"), 1);
+            QCOMPARE(TestInstall::countRows(wpt, "WPT WHERE ukey LIKE 'MIXW%'"), 2);
+            QCOMPARE(TestInstall::countRows(gen, "NAV WHERE ukey LIKE 'MIXN%'"), 1);
         }
         QVERIFY(applier.commit());
-        QCOMPARE(count(wpt, "WPT WHERE ukey LIKE 'MIXW%'"), 2);
-        QCOMPARE(count(gen, "NAV WHERE ukey LIKE 'MIXN%'"), 1);
-        QCOMPARE(count(gen, "NAV WHERE ukey = 'MIXN2'"), 1);
+        QCOMPARE(TestInstall::countRows(wpt, "WPT WHERE ukey LIKE 'MIXW%'"), 2);
+        QCOMPARE(TestInstall::countRows(gen, "NAV WHERE ukey LIKE 'MIXN%'"), 1);
+        QCOMPARE(TestInstall::countRows(gen, "NAV WHERE ukey = 'MIXN2'"), 1);
     }
     // The general database is attached no longer, and its own connection
     // writes as before.
     QCOMPARE(schemaCount(m_settings->connWPT), 1);
     QSqlQuery q(QSqlDatabase::database(m_settings->connGEN));
     QVERIFY(q.exec("DELETE FROM NAV WHERE ukey = 'MIXN2'"));
-    QCOMPARE(count(gen, "NAV WHERE ukey LIKE 'MIXN%'"), 0);
+    QCOMPARE(TestInstall::countRows(gen, "NAV WHERE ukey LIKE 'MIXN%'"), 0);
 }
 
 void TestCoreExchangeApplier::recordsWaitForTheCommit()
@@ -159,8 +136,10 @@ void TestCoreExchangeApplier::recordsWaitForTheCommit()
     LogCapture log;
     ExchangeApplier applier;
     applier.addConnections({m_settings->connWPT, m_settings->connGEN});
-    QCOMPARE(apply(applier, replaceLine("WPT", "WPT", "LOGW1"), 1), ExchangeApplier::Applied);
-    QCOMPARE(apply(applier, replaceLine("GEN", "NAV", "LOGN1"), 2), ExchangeApplier::Applied);
+    QCOMPARE(apply(applier, TestInstall::replaceLine("WPT", "WPT", "LOGW1"), 1),
+             ExchangeApplier::Applied);
+    QCOMPARE(apply(applier, TestInstall::replaceLine("GEN", "NAV", "LOGN1"), 2),
+             ExchangeApplier::Applied);
     QCOMPARE(apply(applier, "WPT;WPT;-;ukey;LOGW1", 3), ExchangeApplier::Applied);
     QCOMPARE(apply(applier, "GEN;NAV;-;ukey;;", 4), ExchangeApplier::Applied);
     QVERIFY2(log.messages().isEmpty(), qPrintable(log.messages().join('\n')));
@@ -170,7 +149,8 @@ void TestCoreExchangeApplier::recordsWaitForTheCommit()
     QCOMPARE(log.messages().size(), 3);
     QVERIFY2(log.messages()[0].startsWith("\"REPLACE INTO \\\"WPT\\\" (\\\"tile\\\""),
              qPrintable(log.messages()[0]));
-    QVERIFY2(log.messages()[1].startsWith("\"REPLACE INTO \\\"NAV\\\""), qPrintable(log.messages()[1]));
+    QVERIFY2(log.messages()[1].startsWith("\"REPLACE INTO \\\"NAV\\\""),
+             qPrintable(log.messages()[1]));
     QCOMPARE(log.messages()[2], QString("\"DELETE FROM \\\"WPT\\\" WHERE \\\"ukey\\\" = ?\""));
 }
 
@@ -180,17 +160,20 @@ void TestCoreExchangeApplier::rolledBackRecordsSaySo()
     {
         ExchangeApplier applier;
         applier.addConnections({m_settings->connWPT, m_settings->connGEN});
-        QCOMPARE(apply(applier, replaceLine("WPT", "WPT", "GONEW1"), 1), ExchangeApplier::Applied);
-        QCOMPARE(apply(applier, replaceLine("GEN", "NAV", "GONEN1"), 2), ExchangeApplier::Applied);
+        QCOMPARE(apply(applier, TestInstall::replaceLine("WPT", "WPT", "GONEW1"), 1),
+                 ExchangeApplier::Applied);
+        QCOMPARE(apply(applier, TestInstall::replaceLine("GEN", "NAV", "GONEN1"), 2),
+                 ExchangeApplier::Applied);
         QVERIFY(log.messages().isEmpty());
     } // never committed
-    QCOMPARE(count(m_install->dbFile("WPT"), "WPT WHERE ukey = 'GONEW1'"), 0);
-    QCOMPARE(count(m_install->dbFile("GEN"), "NAV WHERE ukey = 'GONEN1'"), 0);
+    QCOMPARE(TestInstall::countRows(m_install->dbFile("WPT"), "WPT WHERE ukey = 'GONEW1'"), 0);
+    QCOMPARE(TestInstall::countRows(m_install->dbFile("GEN"), "NAV WHERE ukey = 'GONEN1'"), 0);
     QCOMPARE(log.messages().size(), 3);
     QVERIFY(log.messages()[0].contains("REPLACE INTO \\\"WPT\\\""));
     QVERIFY(log.messages()[1].contains("REPLACE INTO \\\"NAV\\\""));
-    QVERIFY2(log.messages()[2].startsWith("ExchangeApplier: the 2 statements above were rolled back"),
-             qPrintable(log.messages()[2]));
+    QVERIFY2(
+        log.messages()[2].startsWith("ExchangeApplier: the 2 statements above were rolled back"),
+        qPrintable(log.messages()[2]));
 }
 
 void TestCoreExchangeApplier::failureReadsAsTheLine_data()
@@ -219,9 +202,11 @@ void TestCoreExchangeApplier::failureReadsAsTheLine()
     // The waypoints' connection runs the transaction, the general database
     // is attached to it.
     applier.addConnections({m_settings->connWPT, m_settings->connGEN});
-    QCOMPARE(apply(applier, replaceLine("WPT", "WPT", "FAILW1"), 1), ExchangeApplier::Applied);
+    QCOMPARE(apply(applier, TestInstall::replaceLine("WPT", "WPT", "FAILW1"), 1),
+             ExchangeApplier::Applied);
     QCOMPARE(schemaCount(m_settings->connWPT), 2);
-    QCOMPARE(apply(applier, replaceLine("GEN", "NAV", "FAILN1"), 2), ExchangeApplier::Failed);
+    QCOMPARE(apply(applier, TestInstall::replaceLine("GEN", "NAV", "FAILN1"), 2),
+             ExchangeApplier::Failed);
     QVERIFY(applier.failedQuery() != nullptr);
     // The problems list and the box read as on the database's own connection.
     QVERIFY2(applier.lastError().startsWith("Ligne 2") && applier.lastReason().contains(reason) &&
@@ -230,9 +215,10 @@ void TestCoreExchangeApplier::failureReadsAsTheLine()
     const QString box = SqlMgr::sqlErrorText(*applier.failedQuery());
     QVERIFY2(!box.contains("tarsel_db") && box.contains(reason), qPrintable(box));
     if (reason == QLatin1String("refused"))
-        QVERIFY2(box.contains("Error detail: REPLACE INTO \"NAV\" (\"tile\",\"ukey\""), qPrintable(box));
+        QVERIFY2(box.contains("Error detail: REPLACE INTO \"NAV\" (\"tile\",\"ukey\""),
+                 qPrintable(box));
     QVERIFY(applier.commit());
-    QCOMPARE(count(m_install->dbFile("WPT"), "WPT WHERE ukey = 'FAILW1'"), 1);
+    QCOMPARE(TestInstall::countRows(m_install->dbFile("WPT"), "WPT WHERE ukey = 'FAILW1'"), 1);
 }
 
 QTEST_GUILESS_MAIN(TestCoreExchangeApplier)

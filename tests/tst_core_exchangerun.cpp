@@ -20,46 +20,6 @@
 
 namespace {
 
-// A replace line: `key` in the column `keyColumn`, "0" elsewhere.
-QString replaceLine(const QString &code, const QString &table, const QString &key,
-                    const QString &keyColumn = QStringLiteral("ukey"))
-{
-    const TarselSchema::ExchangeTable *t = TarselSchema::findExchangeTable(code, table);
-    Q_ASSERT(t);
-    QStringList fields{code, table, QStringLiteral("+")};
-    for (const QString &column : t->columns)
-        fields << (column == keyColumn ? key : QStringLiteral("0"));
-    return fields.join(QLatin1Char(';'));
-}
-
-QString nav(const QString &key)
-{
-    return replaceLine("GEN", "NAV", key);
-}
-
-QString wpt(const QString &key)
-{
-    return replaceLine("WPT", "WPT", key);
-}
-
-// The number of rows, read on a connection of its own (committed data only).
-int count(const QString &path, const QString &tableAndWhere)
-{
-    const QString name = QUuid::createUuid().toString();
-    int result = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + tableAndWhere) && q.next())
-                result = q.value(0).toInt();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return result;
-}
-
 // Records everything the run says; answers from its settings.
 struct Recorder : ExchangeRunObserver
 {
@@ -212,7 +172,8 @@ void TestCoreExchangeRun::importStopsAtAnUnusableLine()
     QFETCH(QString, words);
     Recorder rec;
     const ExchangeRunSummary s =
-        run({nav("XX1STP1"), wpt("STOPW1"), bad, nav("XX1STP2"), nav("XX1STP3")},
+        run({TestInstall::navLine("XX1STP1"), TestInstall::wptLine("STOPW1"), bad,
+             TestInstall::navLine("XX1STP2"), TestInstall::navLine("XX1STP3")},
             ExchangeRunPolicy(), rec);
 
     QVERIFY(s.stopped);
@@ -222,8 +183,8 @@ void TestCoreExchangeRun::importStopsAtAnUnusableLine()
     QVERIFY2(s.stopProblem.reason.startsWith(words), qPrintable(s.stopProblem.reason));
     QCOMPARE(s.appliedBeforeStop, 2);
     QCOMPARE(rec.events, QStringList({"rejected 3", "finished"}));
-    QCOMPARE(count(file("GEN"), "NAV WHERE ukey LIKE 'XX1STP%'"), 1);
-    QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'STOPW1'"), 1);
+    QCOMPARE(TestInstall::countRows(file("GEN"), "NAV WHERE ukey LIKE 'XX1STP%'"), 1);
+    QCOMPARE(TestInstall::countRows(file("WPT"), "WPT WHERE ukey = 'STOPW1'"), 1);
 
     const QString sentence = ExchangeRun::stopSentence(s);
     QVERIFY2(sentence.contains("ligne 3") && sentence.contains("2 ligne(s)") &&
@@ -235,13 +196,13 @@ void TestCoreExchangeRun::listSkipsUnusableLinesAndCountsPerTable()
 {
     Recorder rec;
     const QStringList lines{
-        nav("XX1LST1"),
-        replaceLine("RTE", "BDRY", "ZZZZ", "bkey"), // not written from the list
+        TestInstall::navLine("XX1LST1"),
+        TestInstall::replaceLine("RTE", "BDRY", "ZZZZ", "bkey"), // not written from the list
         "GEN;FOO;+;1",
-        "GEN;NAV;+;XX1SHRT",                 // too few fields
-        wpt("LISTW1"),
-        "GEN;NAV;-;nokey;1",                 // unknown key column
-        nav("XX1LST2"),
+        "GEN;NAV;+;XX1SHRT", // too few fields
+        TestInstall::wptLine("LISTW1"),
+        "GEN;NAV;-;nokey;1", // unknown key column
+        TestInstall::navLine("XX1LST2"),
     };
     const ExchangeRunSummary s = run(lines, ExchangeRunPolicy::exportList(), rec);
 
@@ -255,8 +216,8 @@ void TestCoreExchangeRun::listSkipsUnusableLinesAndCountsPerTable()
     QCOMPARE(s.perTable.value("RTE.BDRY").rejected, 1);
     // Each line once, although the WPT line and the RTE line (which holds
     // no "WPT") pass again.
-    QCOMPARE(rec.events, QStringList({"rejected 2", "rejected 3", "rejected 4", "rejected 6",
-                                      "finished"}));
+    QCOMPARE(rec.events,
+             QStringList({"rejected 2", "rejected 3", "rejected 4", "rejected 6", "finished"}));
     QCOMPARE(int(rec.rejected.at(0).kind), int(ExchangeLineProblem::NotAllowed));
     QCOMPARE(int(rec.rejected.at(2).kind), int(ExchangeLineProblem::Malformed));
     QVERIFY(rec.rejected.at(0).message.startsWith("Ligne 2 : "));
@@ -277,13 +238,14 @@ void TestCoreExchangeRun::tableDeleteRefused()
 {
     QFETCH(bool, list);
     Recorder rec;
-    const int before = count(file("GEN"), "NAV");
+    const int before = TestInstall::countRows(file("GEN"), "NAV");
     QVERIFY(before > 0);
     const ExchangeRunSummary s =
-        run({nav("XX1DEL1"), "GEN;NAV;-;ukey;", nav("XX1DEL2"), "GEN;NAV;-;ukey; "},
+        run({TestInstall::navLine("XX1DEL1"), "GEN;NAV;-;ukey;", TestInstall::navLine("XX1DEL2"),
+             "GEN;NAV;-;ukey; "},
             list ? ExchangeRunPolicy::exportList() : ExchangeRunPolicy(), rec);
 
-    QCOMPARE(count(file("GEN"), "NAV"), before + (list ? 2 : 1));
+    QCOMPARE(TestInstall::countRows(file("GEN"), "NAV"), before + (list ? 2 : 1));
     QCOMPARE(s.stopped, !list);
     if (list) {
         QCOMPARE(rec.events, QStringList({"ask GEN.NAV", "rejected 2", "rejected 4", "finished"}));
@@ -298,14 +260,15 @@ void TestCoreExchangeRun::databaseNotOpenIsSaidSo()
 {
     m_settings->connRTE.clear();
     Recorder rec;
-    const ExchangeRunSummary s =
-        run({replaceLine("RTE", "BDRY", "ZZZZ", "bkey"), wpt("AFTERNO")}, ExchangeRunPolicy(), rec);
+    const ExchangeRunSummary s = run(
+        {TestInstall::replaceLine("RTE", "BDRY", "ZZZZ", "bkey"), TestInstall::wptLine("AFTERNO")},
+        ExchangeRunPolicy(), rec);
     QVERIFY(s.reachedEnd());
     QCOMPARE(rec.rejected.size(), 1);
     QCOMPARE(int(rec.rejected.at(0).kind), int(ExchangeLineProblem::NotOpen));
     QVERIFY2(rec.rejected.at(0).reason.startsWith("la base de données RTE n'est pas ouverte."),
              qPrintable(rec.rejected.at(0).reason));
-    QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'AFTERNO'"), 1);
+    QCOMPARE(TestInstall::countRows(file("WPT"), "WPT WHERE ukey = 'AFTERNO'"), 1);
 }
 
 void TestCoreExchangeRun::failedStatementReachesTheObserver()
@@ -315,47 +278,59 @@ void TestCoreExchangeRun::failedStatementReachesTheObserver()
         QVERIFY(q.exec("DROP TABLE ILS"));
     }
     Recorder rec;
-    const ExchangeRunSummary s =
-        run({nav("XX1FAI1"), replaceLine("GEN", "ILS", "XXILS", "ikey"), nav("XX1FAI2")},
-            ExchangeRunPolicy(), rec);
+    const ExchangeRunSummary s = run({TestInstall::navLine("XX1FAI1"),
+                                      TestInstall::replaceLine("GEN", "ILS", "XXILS", "ikey"),
+                                      TestInstall::navLine("XX1FAI2")},
+                                     ExchangeRunPolicy(), rec);
     QVERIFY(s.reachedEnd());
     QCOMPARE(rec.events, QStringList({"failed 2 query", "finished"}));
     QCOMPARE(s.total.failed, 1);
     QCOMPARE(s.perTable.value("GEN.ILS").failed, 1);
-    QCOMPARE(count(file("GEN"), "NAV WHERE ukey LIKE 'XX1FAI%'"), 2);
+    QCOMPARE(TestInstall::countRows(file("GEN"), "NAV WHERE ukey LIKE 'XX1FAI%'"), 2);
 }
 
 void TestCoreExchangeRun::everyLineEndsInOneCount_data()
 {
     QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<bool>("list");       // the export list's policy
-    QTest::addColumn<int>("cancelAfter"); // -1: no cancel; -2: the write is vetoed
+    QTest::addColumn<bool>("list");         // the export list's policy
+    QTest::addColumn<int>("cancelAfter");   // -1: no cancel; -2: the write is vetoed
     QTest::addColumn<QList<int>>("counts"); // applied, rejected, failed, not applied
     const QString del = "GEN;NAV;-;ukey;";
     QTest::newRow("unknown operation")
-        << QStringList{nav("XX1CNT1"), "GEN;NAV;?;x", "WPT;WPT;?;x", nav("XX1CNT2")} << false << -1
-        << QList<int>{2, 2, 0, 0};
+        << QStringList{TestInstall::navLine("XX1CNT1"), "GEN;NAV;?;x", "WPT;WPT;?;x",
+                       TestInstall::navLine("XX1CNT2")}
+        << false << -1 << QList<int>{2, 2, 0, 0};
     QTest::newRow("not UTF-8")
-        << QStringList{nav("XX1CNT1").replace("0;", QString(QChar(QChar::ReplacementCharacter)) + ";"),
-                       nav("XX1CNT2")}
+        << QStringList{TestInstall::navLine("XX1CNT1").replace(
+                           "0;", QString(QChar(QChar::ReplacementCharacter)) + ";"),
+                       TestInstall::navLine("XX1CNT2")}
         << false << -1 << QList<int>{1, 1, 0, 0};
     QTest::newRow("stop at an unknown table")
-        << QStringList{nav("XX1CNT1"), "GEN;FOO;+;1", nav("XX1CNT2"), nav("XX1CNT3")} << false << -1
-        << QList<int>{1, 1, 0, 2};
+        << QStringList{TestInstall::navLine("XX1CNT1"), "GEN;FOO;+;1",
+                       TestInstall::navLine("XX1CNT2"), TestInstall::navLine("XX1CNT3")}
+        << false << -1 << QList<int>{1, 1, 0, 2};
     QTest::newRow("declined delete stops a file")
-        << QStringList{nav("XX1CNT1"), del, nav("XX1CNT2")} << false << -1 << QList<int>{1, 0, 0, 2};
+        << QStringList{TestInstall::navLine("XX1CNT1"), del, TestInstall::navLine("XX1CNT2")}
+        << false << -1 << QList<int>{1, 0, 0, 2};
     QTest::newRow("declined delete in the list")
-        << QStringList{nav("XX1CNT1"), del, nav("XX1CNT2"), del + " "} << true << -1
-        << QList<int>{2, 0, 0, 2};
-    QTest::newRow("cancel") << QStringList{nav("XX1CNT1"), nav("XX1CNT2"), nav("XX1CNT3"), wpt("CNTW1")}
+        << QStringList{TestInstall::navLine("XX1CNT1"), del, TestInstall::navLine("XX1CNT2"),
+                       del + " "}
+        << true << -1 << QList<int>{2, 0, 0, 2};
+    QTest::newRow("cancel") << QStringList{TestInstall::navLine("XX1CNT1"),
+                                           TestInstall::navLine("XX1CNT2"),
+                                           TestInstall::navLine("XX1CNT3"),
+                                           TestInstall::wptLine("CNTW1")}
                             << false << 2 << QList<int>{2, 0, 0, 2};
     QTest::newRow("cancel in the list's second pass")
-        << QStringList{nav("XX1CNT1"), wpt("CNTW1"), wpt("CNTW2")} << true << 4
-        << QList<int>{3, 0, 0, 0};
-    QTest::newRow("veto") << QStringList{nav("XX1CNT1"), nav("XX1CNT2")} << false << -2
-                          << QList<int>{0, 0, 0, 2};
-    QTest::newRow("OSM list") << QStringList{nav("XX1CNT1"), "OSM", "osm1.db", "W1", "W2"} << false
-                              << -1 << QList<int>{5, 0, 0, 0};
+        << QStringList{TestInstall::navLine("XX1CNT1"), TestInstall::wptLine("CNTW1"),
+                       TestInstall::wptLine("CNTW2")}
+        << true << 4 << QList<int>{3, 0, 0, 0};
+    QTest::newRow("veto") << QStringList{TestInstall::navLine("XX1CNT1"),
+                                         TestInstall::navLine("XX1CNT2")}
+                          << false << -2 << QList<int>{0, 0, 0, 2};
+    QTest::newRow("OSM list") << QStringList{TestInstall::navLine("XX1CNT1"), "OSM", "osm1.db",
+                                             "W1", "W2"}
+                              << false << -1 << QList<int>{5, 0, 0, 0};
 }
 
 // applied + rejected + failed + not applied == the line count, whatever ends
@@ -369,9 +344,10 @@ void TestCoreExchangeRun::everyLineEndsInOneCount()
     Recorder rec;
     rec.cancelAfter = cancelAfter >= 0 ? cancelAfter : -1;
     rec.allowWrite = cancelAfter != -2;
-    const ExchangeRunSummary s =
-        run(lines, list ? ExchangeRunPolicy::exportList()
-                        : ExchangeRunPolicy::exchangeFile(m_settings->OSMDB), rec);
+    const ExchangeRunSummary s = run(lines,
+                                     list ? ExchangeRunPolicy::exportList()
+                                          : ExchangeRunPolicy::exchangeFile(m_settings->OSMDB),
+                                     rec);
     const QList<int> got{s.total.applied, s.total.rejected, s.total.failed, s.total.notApplied};
     QCOMPARE(got, counts);
     QCOMPARE(s.total.sum(), lines.size());
@@ -380,7 +356,7 @@ void TestCoreExchangeRun::everyLineEndsInOneCount()
         perTable += c.applied + c.rejected + c.failed;
     QCOMPARE(perTable, s.total.applied + s.total.rejected + s.total.failed);
     // What is counted applied is what the file holds.
-    QCOMPARE(count(file("GEN"), "NAV WHERE ukey LIKE 'XX1CNT%'"),
+    QCOMPARE(TestInstall::countRows(file("GEN"), "NAV WHERE ukey LIKE 'XX1CNT%'"),
              s.perTable.value("GEN.NAV").applied);
 }
 
@@ -409,13 +385,14 @@ void TestCoreExchangeRun::cancelKeepsAPrefix()
     rec.cancelAfter = 3;
     QStringList lines;
     for (int i = 0; i < 10; ++i)
-        lines << nav(QStringLiteral("XX1CN%1").arg(i));
+        lines << TestInstall::navLine(QStringLiteral("XX1CN%1").arg(i));
     const ExchangeRunSummary s = run(lines, ExchangeRunPolicy(), rec);
     QVERIFY(s.cancelled);
     QCOMPARE(s.total.applied, 3);
     QCOMPARE(s.appliedBeforeStop, 3);
-    QCOMPARE(count(file("GEN"), "NAV WHERE ukey IN ('XX1CN0','XX1CN1','XX1CN2')"), 3);
-    QCOMPARE(count(file("GEN"), "NAV WHERE ukey LIKE 'XX1CN%'"), 3);
+    QCOMPARE(TestInstall::countRows(file("GEN"), "NAV WHERE ukey IN ('XX1CN0','XX1CN1','XX1CN2')"),
+             3);
+    QCOMPARE(TestInstall::countRows(file("GEN"), "NAV WHERE ukey LIKE 'XX1CN%'"), 3);
     QCOMPARE(rec.progressCalls, (QList<QPair<int, int>>{{1, 10}, {2, 10}, {3, 10}}));
 }
 
@@ -423,13 +400,14 @@ void TestCoreExchangeRun::vetoWritesNothing()
 {
     Recorder rec;
     rec.allowWrite = false;
-    const ExchangeRunSummary s = run({nav("XX1VET1"), wpt("VETO1")}, ExchangeRunPolicy(), rec);
+    const ExchangeRunSummary s = run(
+        {TestInstall::navLine("XX1VET1"), TestInstall::wptLine("VETO1")}, ExchangeRunPolicy(), rec);
     QVERIFY(s.vetoed);
     QCOMPARE(rec.targets.value("GEN"), m_settings->connGEN);
     QCOMPARE(rec.targets.value("WPT"), m_settings->connWPT);
     QCOMPARE(rec.targets.size(), 2);
-    QCOMPARE(count(file("GEN"), "NAV WHERE ukey = 'XX1VET1'"), 0);
-    QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'VETO1'"), 0);
+    QCOMPARE(TestInstall::countRows(file("GEN"), "NAV WHERE ukey = 'XX1VET1'"), 0);
+    QCOMPARE(TestInstall::countRows(file("WPT"), "WPT WHERE ukey = 'VETO1'"), 0);
 }
 
 void TestCoreExchangeRun::lockedDatabaseAtStart_data()
@@ -458,7 +436,9 @@ void TestCoreExchangeRun::lockedDatabaseAtStart()
     }
     PromptRecorder prompts;
     prompts.retries = retry ? 1 : 0;
-    prompts.beforeRetry = [&] { QSqlQuery(QSqlDatabase::database(lockName, false)).exec("COMMIT"); };
+    prompts.beforeRetry = [&] {
+        QSqlQuery(QSqlDatabase::database(lockName, false)).exec("COMMIT");
+    };
 
     LogCapture log;
     CGlobalVar settings;
@@ -560,7 +540,9 @@ void TestCoreExchangeRun::writesAreDurableWhileRunning()
     } probe;
     probe.connection = m_settings->connWPT;
     QCOMPARE(synchronousOf(m_settings->connWPT), 0);
-    const ExchangeRunSummary s = run({wpt("DURAB1"), wpt("DURAB2")}, ExchangeRunPolicy(), probe);
+    const ExchangeRunSummary s =
+        run({TestInstall::wptLine("DURAB1"), TestInstall::wptLine("DURAB2")}, ExchangeRunPolicy(),
+            probe);
     QVERIFY(s.reachedEnd());
     QVERIFY(!probe.seen.isEmpty());
     for (int value : qAsConst(probe.seen))

@@ -1,9 +1,14 @@
 #include "testinstall.h"
 
+#include "tarselschema.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringList>
+#include <QUuid>
+#include <QVariant>
 
 TestInstall::TestInstall(const DemoInstall::Options &options)
 {
@@ -89,4 +94,32 @@ bool TestInstall::writeDatabaseFile(const QString &path, int userVersion)
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+QString TestInstall::replaceLine(const QString &code, const QString &table, const QString &key,
+                                 const QString &keyColumn)
+{
+    const TarselSchema::ExchangeTable *t = TarselSchema::findExchangeTable(code, table);
+    Q_ASSERT(t);
+    QStringList fields{code, table, QStringLiteral("+")};
+    for (const QString &column : t->columns)
+        fields << (column == keyColumn ? key : QStringLiteral("0"));
+    return fields.join(QLatin1Char(';'));
+}
+
+int TestInstall::countRows(const QString &path, const QString &tableAndWhere)
+{
+    const QString name = QUuid::createUuid().toString();
+    int result = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + tableAndWhere) && q.next())
+                result = q.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
 }

@@ -46,6 +46,16 @@ public:
     // Removes every connection from Qt's registry (closing it first).
     static void closeAllConnections();
 
+    // A replace line of a table: `key` in the column `keyColumn`, "0" in
+    // every other column.
+    static QString replaceLine(const QString &code, const QString &table, const QString &key,
+                               const QString &keyColumn = QStringLiteral("ukey"));
+    static QString navLine(const QString &key) { return replaceLine("GEN", "NAV", key); }
+    static QString wptLine(const QString &key) { return replaceLine("WPT", "WPT", key); }
+    // The number of rows of "TABLE [WHERE ...]" committed in a file, read on
+    // a connection of its own; -1 when it cannot be read.
+    static int countRows(const QString &path, const QString &tableAndWhere);
+
     // Writes a small SQLite file (one table "t") with the given user version,
     // replacing any existing file. Leaves no connection registered.
     static bool writeDatabaseFile(const QString &path, int userVersion);
