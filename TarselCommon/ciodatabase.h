@@ -114,6 +114,10 @@ public:
 
     bool exportAllNAV(QString connectionName, QString fileName);
     bool exportAllWPT(QString connectionName, QString fileName);
+    // The whole-table export of the editor table of that code (NAV, WPT);
+    // false for a table that has none.
+    static bool hasWholeTableExport(const QString &tableCode);
+    bool exportWholeTable(const QString &tableCode, QString connectionName, QString fileName);
     bool exportM3D(QString connectionName, QString modelName, QString fileName);
     bool exportOBJ(QString connectionName, QDir directory, QString sceneName, QString fileName);
 

@@ -204,7 +204,7 @@ struct TableExport
 
 // Writes the whole table: the delete line that empties it, then a replace
 // line per row; the count is that of the rows with a key.
-bool exportWholeTable(UserPrompts &prompts, const QString &connection, const QString &fileName,
+bool writeWholeTable(UserPrompts &prompts, const QString &connection, const QString &fileName,
                       const TarselSchema::EditorTable &table, const TableExport &spec)
 {
     const QString lineStart = table.dbCode + QLatin1Char(';') + table.code + QLatin1Char(';');
@@ -326,7 +326,7 @@ QString CIODataBase::formatArcs(QSqlQuery &query)
 
 bool CIODataBase::exportAllNAV(QString connection, QString fileName)
 {
-    return exportWholeTable(
+    return writeWholeTable(
         m_prompts, connection, fileName, *TarselSchema::editorTable(TarselSchema::NAV),
         {QT_TR_N_NOOP("%n NAVAID ont été exportés dans %1"),
          tr("exportNAV: Impossible d'ouvrir le fichier %1"), "CIODataBase::exportNAV"});
@@ -334,10 +334,31 @@ bool CIODataBase::exportAllNAV(QString connection, QString fileName)
 
 bool CIODataBase::exportAllWPT(QString connection, QString fileName)
 {
-    return exportWholeTable(
+    return writeWholeTable(
         m_prompts, connection, fileName, *TarselSchema::editorTable(TarselSchema::WPT),
         {QT_TR_N_NOOP("%n WAYPOINT ont été exportés dans %1"),
          tr("exportWPT: Impossible d'ouvrir le fichier %1"), "CIODataBase::exportWPT"});
+}
+
+bool CIODataBase::hasWholeTableExport(const QString &tableCode)
+{
+    const TarselSchema::EditorTable *table = TarselSchema::editorTable(tableCode);
+    return table != nullptr && (table->index == TarselSchema::NAV || table->index == TarselSchema::WPT);
+}
+
+bool CIODataBase::exportWholeTable(const QString &tableCode, QString connection, QString fileName)
+{
+    const TarselSchema::EditorTable *table = TarselSchema::editorTable(tableCode);
+    if (table == nullptr)
+        return false;
+    switch (table->index) {
+    case TarselSchema::NAV:
+        return exportAllNAV(connection, fileName);
+    case TarselSchema::WPT:
+        return exportAllWPT(connection, fileName);
+    default:
+        return false;
+    }
 }
 
 // ---- 3D model and scene exports ----------------------------------------------

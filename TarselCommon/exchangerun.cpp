@@ -425,7 +425,7 @@ ExchangeRunPolicy ExchangeRunPolicy::exportList()
             policy.allowedCodes << table.dbCode;
     }
     policy.stopWhenTableDeleteRefused = false;
-    policy.secondWptPass = true;
+    policy.secondPassMarker = TarselSchema::editorTable(TarselSchema::WPT)->code;
     return policy;
 }
 
@@ -587,9 +587,9 @@ ExchangeRunSummary ExchangeRun::run(const QStringList &lines, int firstLine)
     }
     for (int i = all.size(); i < lines.size(); ++i)
         all.append(i);
-    if (m_policy.secondWptPass) {
+    if (!m_policy.secondPassMarker.isEmpty()) {
         for (int i = 0; i < lines.size(); ++i) {
-            if (lines.at(i).contains(QLatin1String("WPT")))
+            if (lines.at(i).contains(m_policy.secondPassMarker))
                 again.append(i);
         }
     }
@@ -605,7 +605,7 @@ ExchangeRunSummary ExchangeRun::run(const QStringList &lines, int firstLine)
         names.sort(); // the same connection runs the transaction every time
         runner.applier.addConnections(names);
         runner.runPass(all, true);
-        // The lines holding "WPT" run a second time, in list order; their
+        // The lines holding the marker (the waypoint code) run a second time, in list order; their
         // problems are reported once, their counts are those of the first pass.
         if (runner.summary.reachedEnd())
             runner.runPass(again, false);

@@ -40,8 +40,9 @@ struct ExchangeRunPolicy
     // the line is skipped, and the answer holds for the other whole-table
     // deletes of that table in the run.
     bool stopWhenTableDeleteRefused = true;
-    // The lines holding "WPT" are applied a second time after the list.
-    bool secondWptPass = false;
+    // The lines holding this text (the waypoint table's code in an export
+    // list) are applied a second time after the list; empty: no second pass.
+    QString secondPassMarker;
     // An "OSM" line followed by a database name starts an identifier list
     // (the rest of the lines), the database being a file of osmDirectory.
     // Otherwise "OSM" is an unknown database code.

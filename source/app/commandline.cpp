@@ -190,8 +190,7 @@ Options parse(const QStringList &args, const EditorSettings &editor)
             if (o.exportKind == QLatin1String("M3D") || o.exportKind == QLatin1String("OBJ")) {
                 if (value(o.exportName))
                     value(o.file);
-            } else if (o.exportKind == QLatin1String("NAV") ||
-                       o.exportKind == QLatin1String("WPT")) {
+            } else if (CIODataBase::hasWholeTableExport(o.exportKind)) {
                 value(o.file);
             } else {
                 o.error = CommandLine::tr("--export attend NAV, WPT, M3D ou OBJ, pas %1.")
@@ -531,10 +530,8 @@ int runExport(const Options &o, UserPrompts &prompts)
         return refused;
     CIODataBase exporter(prompts);
     bool ok = false;
-    if (o.exportKind == QLatin1String("NAV"))
-        ok = exporter.exportAllNAV(connection, file);
-    else if (o.exportKind == QLatin1String("WPT"))
-        ok = exporter.exportAllWPT(connection, file);
+    if (CIODataBase::hasWholeTableExport(o.exportKind))
+        ok = exporter.exportWholeTable(o.exportKind, connection, file);
     else if (o.exportKind == QLatin1String("M3D"))
         ok = exporter.exportM3D(connection, o.exportName, file);
     else
