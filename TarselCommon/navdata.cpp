@@ -773,6 +773,9 @@ private:
     // without one are skipped (and counted when countSkipped). False at the
     // end of the file and on a cancel (m_cancelled).
     bool nextCodedRow(LineReader &reader, QByteArray *line, int *code, bool countSkipped);
+    // The next row with fields, up to the final "99"; blank rows are passed
+    // over. False at the end of the file and on a cancel (m_cancelled).
+    bool nextFieldRow(LineReader &reader, QByteArray *line);
 
     bool scanAirports();
     bool scanNavaids();
@@ -846,6 +849,19 @@ bool Conversion::tick(const LineReader &reader)
         }
     }
     return true;
+}
+
+bool Conversion::nextFieldRow(LineReader &reader, QByteArray *line)
+{
+    while (reader.next(line)) {
+        if (!tick(reader))
+            return false;
+        const Row row(*line);
+        if (row.count() == 0)
+            continue;
+        return !(row.count() == 1 && row.field(0) == "99");
+    }
+    return false;
 }
 
 bool Conversion::nextCodedRow(LineReader &reader, QByteArray *line, int *code, bool countSkipped)
@@ -1469,14 +1485,8 @@ bool Conversion::convertFixes()
     const bool newer = version >= 1101;
     QHash<QString, int> repeats;
     QByteArray line;
-    while (reader.next(&line)) {
-        if (!tick(reader))
-            return false;
+    while (nextFieldRow(reader, &line)) {
         const Row row(line);
-        if (row.count() == 0)
-            continue;
-        if (row.count() == 1 && row.field(0) == "99")
-            break;
         if (row.count() < (newer ? 5 : 3)) {
             refuse(reader, Texts::tr("ligne tronquée : %1 champ(s)").arg(row.count()));
             continue;
@@ -1537,14 +1547,8 @@ bool Conversion::convertAirways()
     const bool newer = version >= 1100;
     QHash<QString, int> segments; // route name -> segments so far
     QByteArray line;
-    while (reader.next(&line)) {
-        if (!tick(reader))
-            return false;
+    while (nextFieldRow(reader, &line)) {
         const Row row(line);
-        if (row.count() == 0)
-            continue;
-        if (row.count() == 1 && row.field(0) == "99")
-            break;
         if (row.count() < (newer ? 11 : 10)) {
             refuse(reader, Texts::tr("ligne tronquée : %1 champ(s)").arg(row.count()));
             continue;
