@@ -4,11 +4,11 @@
 // per-line conversions alone into a plain list. Prints both times and their
 // ratio; the window should stay within twice the plain conversion.
 
+#include "benchinstall.h"
 #include "ceditglobalvar.h"
 #include "dafif.h"
 #include "loghandler.h"
 #include "mainwindow.h"
-#include "windowfixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -188,11 +188,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    WindowFixture fixture;
-    if (!fixture.valid()) {
-        std::fprintf(stderr, "demo installation: %s\n", qPrintable(fixture.install().error()));
+    const std::unique_ptr<WindowFixture> install = benchInstallation();
+    if (!install)
         return 1;
-    }
+    WindowFixture &fixture = *install;
     // The program's own log handler: every navaid line writes a debug record.
     qInstallMessageHandler(tarselMessageHandler);
 

@@ -6,10 +6,10 @@
 // The window should stay within a small factor of the conversion, and the
 // long lines should cost no more than short ones.
 
+#include "benchinstall.h"
 #include "ceditglobalvar.h"
 #include "converters.h"
 #include "mainwindow.h"
-#include "windowfixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -71,11 +71,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    WindowFixture fixture;
-    if (!fixture.valid()) {
-        std::fprintf(stderr, "demo installation: %s\n", qPrintable(fixture.install().error()));
+    const std::unique_ptr<WindowFixture> install = benchInstallation();
+    if (!install)
         return 1;
-    }
+    WindowFixture &fixture = *install;
     MainWindow &window = *fixture.start();
     window.findChild<QRadioButton *>(QStringLiteral("btnWptHigh"))->setChecked(true);
     window.findChild<QRadioButton *>(QStringLiteral("btnModele1"))->setChecked(true);

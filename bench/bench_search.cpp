@@ -9,10 +9,10 @@
 //
 // Usage: bench_search [waypoints]   (default 200000; run offscreen)
 
+#include "benchinstall.h"
 #include "ceditglobalvar.h"
 #include "mainwindow.h"
 #include "sqlmgr.h"
-#include "windowfixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -53,18 +53,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 200000;
 
-    WindowFixture::Setup setup;
-    setup.demo.waypoints = count;
-    QElapsedTimer clock;
-    clock.start();
-    WindowFixture fixture(setup);
-    if (!fixture.valid()) {
-        std::fprintf(stderr, "demo installation failed: %s\n",
-                     qPrintable(fixture.install().error()));
+    const std::unique_ptr<WindowFixture> install = benchInstallation(count);
+    if (!install)
         return 1;
-    }
-    std::printf("installation with %d generated waypoints written in %.1f s\n", count,
-                clock.elapsed() / 1000.0);
+    WindowFixture &fixture = *install;
 
     // Prefixes typed one after the other, as a user would.
     const QStringList words = {QStringLiteral("BA"), QStringLiteral("LO"), QStringLiteral("TU"),

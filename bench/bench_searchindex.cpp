@@ -12,6 +12,7 @@
 
 #include "applyflow.h"
 #include "backgroundjob.h"
+#include "benchinstall.h"
 #include "ceditglobalvar.h"
 #include "ciodatabase.h"
 #include "eventlooppausemeter.h"
@@ -21,7 +22,6 @@
 #include "modalanswerer.h"
 #include "searchindex.h"
 #include "tarselschema.h"
-#include "windowfixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -92,18 +92,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 200000;
 
-    WindowFixture::Setup setup;
-    setup.demo.waypoints = count;
-    QElapsedTimer clock;
-    clock.start();
-    WindowFixture fixture(setup);
-    if (!fixture.valid()) {
-        std::fprintf(stderr, "demo installation failed: %s\n",
-                     qPrintable(fixture.install().error()));
+    const std::unique_ptr<WindowFixture> install = benchInstallation(count);
+    if (!install)
         return 1;
-    }
-    std::printf("installation with %d generated waypoints written in %.1f s\n", count,
-                clock.elapsed() / 1000.0);
+    WindowFixture &fixture = *install;
+    QElapsedTimer clock;
     CEditGlobalVar::setPreviewEnabled(false);
 
     MainWindow &w = *fixture.start();
