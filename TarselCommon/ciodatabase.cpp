@@ -107,7 +107,7 @@ void CIODataBase::deleteAll(QSqlDatabase db, QStringList &fields)
     }
     ExchangeApplier applier;
     const ExchangeApplier::Result result = applier.apply(line, db.connectionName(), 0);
-    applier.commit();
+    applier.commitAll();
     if (result == ExchangeApplier::Failed && applier.failedQuery())
         SqlMgr(m_prompts).showSqlError(*applier.failedQuery());
     else if (result == ExchangeApplier::Rejected)

@@ -185,7 +185,7 @@ void EditorSettings::setMapDock(const MapDock &dock)
     settings.setValue(settingsKey(MapDockGeometryKey), dock.geometry);
 }
 
-QString EditorSettings::fileName()
+QString EditorSettings::defaultFile()
 {
     return currentFileName();
 }

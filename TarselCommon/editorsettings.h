@@ -34,8 +34,8 @@
 class EditorSettings
 {
 public:
-    // The file in use by the program (fileName()) unless another is named.
-    explicit EditorSettings(const QString &file = fileName());
+    // The file in use by the program (defaultFile()) unless another is named.
+    explicit EditorSettings(const QString &file = defaultFile());
     QString settingsFile() const { return m_file; }
 
     // The work directory: empty until chosen. An empty path is not saved, so
@@ -91,7 +91,7 @@ public:
 
     // The settings file in use by the program: "editor.ini" until
     // setFileName, which the program calls once at start-up.
-    static QString fileName();
+    static QString defaultFile();
     static void setFileName(const QString &path);
 
     // Whether dir holds the simulator's program.

@@ -92,13 +92,13 @@ bool joinsAtomically(const QString &mode)
            mode == QLatin1String("persist");
 }
 
-bool isFile(const QString &path)
+} // namespace
+
+static bool isFile(const QString &path)
 {
     return !path.isEmpty() && path != QLatin1String(":memory:") &&
            !path.startsWith(QLatin1String("file:"));
 }
-
-} // namespace
 
 ExchangeApplier::ExchangeApplier(int batchSize) : m_batchSize(qMax(1, batchSize)) {}
 
@@ -149,7 +149,7 @@ bool ExchangeApplier::attach(Host *host, Connection *c)
     if (!joinsAtomically(journalMode(c->own, QStringLiteral("main"))))
         return false;
     if (m_transaction == host)
-        commit(); // ATTACH cannot run inside a transaction
+        commitAll(); // ATTACH cannot run inside a transaction
     const QString schema = attachedSchemaName(host->attached.size() + 1);
     QSqlQuery q(host->db);
     q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdentifier(schema)));
@@ -212,7 +212,7 @@ bool ExchangeApplier::beginOn(Connection *c)
     // One transaction at a time, in line order: what is committed is always
     // a prefix of the lines.
     if (m_transaction)
-        commit();
+        commitAll();
     if (!h->db.isOpen())
         return false;
     if (!h->control.exec(QStringLiteral("BEGIN")))
@@ -234,7 +234,7 @@ void ExchangeApplier::afterApplied(Connection *c, const Pending &p)
     if (m_pending.size() >= m_batchSize &&
         (m_groupTime.nsecsElapsed() >= 10 * m_lastCommitNs ||
          m_pending.size() >= maxGroupFactor * m_batchSize))
-        commit();
+        commitAll();
 }
 
 void ExchangeApplier::logStatement(const QString &text)
@@ -390,7 +390,7 @@ ExchangeApplier::Result ExchangeApplier::runOsm(Connection *c, const QString &id
                                    : QStringLiteral("DELETE FROM %1 WHERE Ident = ?")
                                          .arg(c->qualified(QStringLiteral("OSM_OBJ"))))) {
             if (m_transaction && !m_replaying)
-                commit(); // the records of the lines before come first
+                commitAll(); // the records of the lines before come first
             qDebug() << plain;
             qWarning() << "CIODataBase::importDB Error" << plain;
             return failPrepare(c, *prepared, lineNumber);
@@ -401,7 +401,7 @@ ExchangeApplier::Result ExchangeApplier::runOsm(Connection *c, const QString &id
     c->osm.query->bindValue(0, ident);
     if (!c->osm.query->exec()) {
         if (m_transaction && !m_replaying)
-            commit();
+            commitAll();
         qDebug() << plain;
         qWarning() << "CIODataBase::importDB Error" << plain;
         return fail(*c->osm.query, lineNumber);
@@ -418,7 +418,7 @@ ExchangeApplier::Result ExchangeApplier::fail(QSqlQuery &query, int lineNumber)
     // The caller will show a box: what came before must be on disk first.
     // This also finds out at once whether SQLite rolled the transaction back.
     if (m_transaction && !m_replaying)
-        commit();
+        commitAll();
     m_failedQuery = &query;
     m_lastReason = error;
     m_lastError = Exchange::lineMessage(lineNumber, error);
@@ -434,7 +434,7 @@ ExchangeApplier::Result ExchangeApplier::failPrepare(Connection *c, QSqlQuery &p
     return fail(*c->scratch, lineNumber);
 }
 
-bool ExchangeApplier::commit()
+bool ExchangeApplier::commitAll()
 {
     if (!m_transaction)
         return true;

@@ -22,10 +22,10 @@
 // log or another journal without atomic commit across files, a failed
 // ATTACH) gets a transaction of its own: a line for another database then
 // commits the open one first. Rules for the caller:
-//  - call commit() before showing any message box (every line the user has
+//  - call commitAll() before showing any message box (every line the user has
 //    been told about must be on disk) and at the end of the run;
-//  - after commit(), takeFailures() lists lines that were lost in the commit
-//    (see commit()); add them to what is reported to the user.
+//  - after commitAll(), takeFailures() lists lines that were lost in the commit
+//    (see commitAll()); add them to what is reported to the user.
 // The destructor rolls back a transaction that was not committed, and
 // detaches the databases it attached.
 //
@@ -69,7 +69,7 @@ public:
     };
 
     // batchSize: lines per transaction before it may commit (a transaction
-    // is also ended by commit(), and by a line for a database that cannot
+    // is also ended by commitAll(), and by a line for a database that cannot
     // join it). A group grows beyond it while committing (syncing the files)
     // would cost more than a tenth of the time its lines took, up to
     // maxGroupFactor times batchSize: on a slow disk the syncs stay a small
@@ -104,7 +104,7 @@ public:
     // transaction are applied again one by one; when the COMMIT itself fails,
     // the transaction is rolled back. Lines lost either way are listed by
     // takeFailures(), and failedQuery() holds the failed COMMIT.
-    bool commit();
+    bool commitAll();
 
     // Message of the last Failed or Rejected result: "Ligne %1 : ...".
     QString lastError() const { return m_lastError; }
@@ -113,7 +113,7 @@ public:
     // The query whose statement failed last (for SqlMgr::showSqlError), or
     // nullptr after a Rejected result. Valid until the next call.
     QSqlQuery *failedQuery() { return m_failedQuery; }
-    // Lines lost by commit(), in line order; the list is emptied.
+    // Lines lost by commitAll(), in line order; the list is emptied.
     QList<Failure> takeFailures();
 
     // Why a delete line whose key column is not a column of its table is

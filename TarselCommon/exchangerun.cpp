@@ -97,7 +97,7 @@ public:
     };
 
     void runPass(const QList<int> &indexes, bool firstPass);
-    void commit();
+    void commitGroup();
 
     const QHash<QString, QString> &connections;
     const ExchangeRunPolicy &policy;
@@ -139,7 +139,7 @@ bool Runner::cancelHere(int index)
 {
     if (!observer.cancelRequested())
         return false;
-    commit();
+    commitGroup();
     summary.cancelled = true;
     summary.lastLineHandled = firstLine + index;
     summary.appliedBeforeStop = summary.total.applied;
@@ -171,7 +171,7 @@ Runner::Outcome Runner::runLine(int index, bool firstPass)
         return Next;
     }
     if (line.kind == Line::TableDelete) {
-        commit(); // the question waits for the user: what came before is saved
+        commitGroup(); // the question waits for the user: what came before is saved
         const QString key = line.dbCode + QLatin1Char(';') + line.table->table;
         bool allowed;
         if (!policy.stopWhenTableDeleteRefused && tableDeleteAnswers.contains(key)) {
@@ -205,7 +205,7 @@ Runner::Outcome Runner::runLine(int index, bool firstPass)
         // Kept before the commit, which may run other statements.
         QSqlQuery query = *applier.failedQuery();
         const QString reason = applier.lastReason();
-        commit();
+        commitGroup();
         failed(makeProblem(ExchangeLineProblem::Failed, number, reason, tableKey(line)), &query);
         break;
     }
@@ -231,7 +231,7 @@ Runner::Outcome Runner::runOsmList(int nameIndex)
                          QStringLiteral("OSM.OSM_OBJ")));
         return End;
     }
-    commit(); // opening the database may show a box
+    commitGroup(); // opening the database may show a box
     summary.osmConnection = name;
     // The "OSM" line and the database's name are the list's own lines.
     applied(nameIndex - 1, QStringLiteral("OSM.OSM_OBJ"));
@@ -302,9 +302,9 @@ void Runner::noteChange(const Exchange::Line &line)
     }
 }
 
-void Runner::commit()
+void Runner::commitGroup()
 {
-    const bool ok = applier.commit();
+    const bool ok = applier.commitAll();
     const QList<ExchangeApplier::Failure> lost = applier.takeFailures();
     QSqlQuery *query = ok ? nullptr : applier.failedQuery();
     for (const ExchangeApplier::Failure &f : lost) {
@@ -360,7 +360,7 @@ void Runner::failed(const ExchangeLineProblem &p, QSqlQuery *query)
 
 void Runner::stop(const ExchangeLineProblem &p)
 {
-    commit(); // everything the user is told about is on disk
+    commitGroup(); // everything the user is told about is on disk
     summary.stopped = true;
     summary.stopProblem = p;
     summary.appliedBeforeStop = summary.total.applied;
@@ -609,7 +609,7 @@ ExchangeRunSummary ExchangeRun::run(const QStringList &lines, int firstLine)
         // problems are reported once, their counts are those of the first pass.
         if (runner.summary.reachedEnd())
             runner.runPass(again, false);
-        runner.commit();
+        runner.commitGroup();
     }
     // The lines the run did not get to (after a stop or a cancel, or all of
     // them when nothing ran).

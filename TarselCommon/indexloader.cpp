@@ -53,8 +53,8 @@ void IndexLoader::load()
     const std::shared_ptr<const MapIndex> previous = update ? m_index : nullptr;
     m_thread = QThread::create([this, reader, generation, previous, changes] {
         std::shared_ptr<const MapIndex> index = previous
-                                                    ? reader->update(*previous, changes, &m_cancel)
-                                                    : reader->read(&m_cancel);
+                                                    ? reader->updatedIndex(*previous, changes, &m_cancel)
+                                                    : reader->readIndex(&m_cancel);
         if (index == nullptr)
             return;
         const QStringList errors = reader->errors();

@@ -28,7 +28,7 @@ constexpr int tileColumns = 256;
 
 // A number read from the database as a number, or from text; anything
 // unreadable (or not finite) is 0.
-double number(const QVariant &value)
+double numericValue(const QVariant &value)
 {
     bool ok = false;
     double result;
@@ -46,7 +46,7 @@ double number(const QVariant &value)
     return ok && std::isfinite(result) ? result : 0.0;
 }
 
-QString text(const QVariant &value)
+QString textValue(const QVariant &value)
 {
     return value.toString().trimmed();
 }
@@ -247,34 +247,34 @@ MapRecord MapFields::recordFromValues(int table, const QVector<QVariant> &v)
         return r;
     const MapSlots at = mapSlots(*t);
     r.table = table;
-    auto lat = [&v](int i) { return MapGeo::latitudeDegrees(number(v.at(i))); };
-    auto lon = [&v](int i) { return MapGeo::longitudeDegrees(number(v.at(i))); };
-    r.key = text(v.at(0));
-    r.label = text(v.at(at.labels));
+    auto lat = [&v](int i) { return MapGeo::latitudeDegrees(numericValue(v.at(i))); };
+    auto lon = [&v](int i) { return MapGeo::longitudeDegrees(numericValue(v.at(i))); };
+    r.key = textValue(v.at(0));
+    r.label = textValue(v.at(at.labels));
     r.lat = lat(at.positions);
     r.lon = lon(at.positions + 1);
     if (at.airport >= 0)
-        r.airport = text(v.at(at.airport));
+        r.airport = textValue(v.at(at.airport));
     if (t->positions.size() > 1) {
         // Two ends, each with its identifier: the name joins them.
-        r.end2 = text(v.at(at.labels + 1));
+        r.end2 = textValue(v.at(at.labels + 1));
         r.lat2 = lat(at.positions + 2);
         r.lon2 = lon(at.positions + 3);
         r.name = r.label + QLatin1Char('/') + r.end2;
     } else if (t->labels.size() > 1) {
-        r.name = text(v.at(at.labels + 1));
+        r.name = textValue(v.at(at.labels + 1));
     }
     switch (table) {
     case TarselSchema::ILS: // the runway end it serves
-        r.end2 = text(v.at(at.details));
+        r.end2 = textValue(v.at(at.details));
         break;
     case TarselSchema::RWY:
-        r.widthFt = number(v.at(at.details));
+        r.widthFt = numericValue(v.at(at.details));
         break;
     case TarselSchema::COM: {
         QStringList frequencies;
         for (int i = at.details; i < v.size() && i < at.details + t->mapDetails.size(); ++i) {
-            const double f = number(v.at(i));
+            const double f = numericValue(v.at(i));
             if (f > 0.0)
                 frequencies.append(QString::number(f, 'f', 3));
         }
@@ -526,7 +526,7 @@ void MapIndexReader::setGrid(const Geo::TileGrid *grid)
     };
 }
 
-std::shared_ptr<MapIndex> MapIndexReader::read(const std::atomic_bool *cancel)
+std::shared_ptr<MapIndex> MapIndexReader::readIndex(const std::atomic_bool *cancel)
 {
     auto index = std::make_shared<MapIndex>();
     std::shared_ptr<SearchIndex> search;
@@ -688,7 +688,7 @@ void MapIndexReader::addRecord(MapIndex *index, int table, const QVector<QVarian
     index->add(record, tile);
 }
 
-std::shared_ptr<MapIndex> MapIndexReader::update(const MapIndex &previous,
+std::shared_ptr<MapIndex> MapIndexReader::updatedIndex(const MapIndex &previous,
                                                  const QHash<int, MapTableChanges> &changes,
                                                  const std::atomic_bool *cancel)
 {
@@ -697,7 +697,7 @@ std::shared_ptr<MapIndex> MapIndexReader::update(const MapIndex &previous,
     for (int table : readOrder)
         patchable = patchable && old->has(table);
     if (!patchable)
-        return read(cancel);
+        return readIndex(cancel);
     m_errors.clear();
 
     auto search = std::make_shared<SearchIndex>(*old); // the tables that did not change are shared
@@ -735,7 +735,7 @@ std::shared_ptr<MapIndex> MapIndexReader::update(const MapIndex &previous,
     if (cancel != nullptr && cancel->load())
         return nullptr;
     if (failed)
-        return read(cancel); // a table the update could not follow: everything again
+        return readIndex(cancel); // a table the update could not follow: everything again
 
     // The map's records, from the rows in memory, in the order of a read.
     auto index = std::make_shared<MapIndex>();
@@ -743,7 +743,7 @@ std::shared_ptr<MapIndex> MapIndexReader::update(const MapIndex &previous,
         const SearchTable &rows = *search->table(table);
         QVector<int> at;
         if (!mapColumnsOf(rows.header(), table, &at))
-            return read(cancel);
+            return readIndex(cancel);
         const bool hasTile = !TarselSchema::editorTable(table)->tileKey.isEmpty();
         const int codes = at.size() - (hasTile ? 1 : 0);
         QVector<QVariant> values(codes);

@@ -195,26 +195,26 @@ public:
 
     // Reads everything; stops early (returning nullptr) when cancel becomes
     // true. A table that cannot be read is left out and noted in errors().
-    std::shared_ptr<MapIndex> read(const std::atomic_bool *cancel = nullptr);
+    std::shared_ptr<MapIndex> readIndex(const std::atomic_bool *cancel = nullptr);
     // The index `previous` (read with the search) after the changes of
     // `changes` (editor table index -> its changes): only the rows written
     // are read again, by key, and the rows deleted are left out; the map's
     // records are made again from the rows in memory. A table emptied, much
     // changed, with triggers or without rowids is read whole, and everything
     // is read again when `previous` has no search rows. The result is that
-    // of read() on the databases as they are now.
-    std::shared_ptr<MapIndex> update(const MapIndex &previous,
+    // of readIndex() on the databases as they are now.
+    std::shared_ptr<MapIndex> updatedIndex(const MapIndex &previous,
                                      const QHash<int, MapTableChanges> &changes,
                                      const std::atomic_bool *cancel = nullptr);
     QStringList errors() const { return m_errors; }
 
     // The tile key a runway is filed under (that of its high end), computed
-    // with the simulator's grid since runways carry none. Set before read().
+    // with the simulator's grid since runways carry none. Set before readIndex().
     std::function<int(double latDeg, double lonDeg)> runwayTile;
     // Sets runwayTile to the tile of the simulator's grid (null: tile 0).
     void setGrid(const Geo::TileGrid *grid);
     // Also reads every column of the tables into MapIndex::search, in the
-    // same pass. Set before read().
+    // same pass. Set before readIndex().
     bool withSearch = false;
 
 private:

@@ -562,7 +562,7 @@ private:
     bool handleGroups(const Plan &plan, const QVector<Row> *oldRows, const QVector<Row> *newRows,
                       StateDiff::Counts &counts, TableProblems &p);
     void warnProblems(const Plan &plan, const TableProblems &p);
-    void warn(const QString &text) { m_result.warnings << text; }
+    void addWarning(const QString &text) { m_result.warnings << text; }
 
     const StateDiff::State &m_from;
     const StateDiff::State &m_to;
@@ -735,23 +735,23 @@ bool Comparison::handleGroups(const Plan &plan, const QVector<Row> *oldRows,
 void Comparison::warnProblems(const Plan &plan, const TableProblems &p)
 {
     if (p.noDelete)
-        warn(StateDiff::tr("%1 : %n enregistrement(s) de l'ancien état à supprimer ou modifier, "
+        addWarning(StateDiff::tr("%1 : %n enregistrement(s) de l'ancien état à supprimer ou modifier, "
                            "mais la table n'a pas de ligne de suppression : non écrit(s).",
                            nullptr, p.noDelete)
                  .arg(plan.name));
     if (p.badDelete)
-        warn(StateDiff::tr("%1 : %n suppression(s) non écrite(s) : la valeur de %2 (par exemple "
+        addWarning(StateDiff::tr("%1 : %n suppression(s) non écrite(s) : la valeur de %2 (par exemple "
                            "« %3 ») est vide, entourée d'espaces ou contient « ; » ou un saut de "
                            "ligne.",
                            nullptr, p.badDelete)
                  .arg(plan.name, plan.table->columns.at(plan.deleteColumn), p.badDeleteExample));
     if (p.badValue)
-        warn(StateDiff::tr("%1 : %n enregistrement(s) non écrit(s) : une valeur (par exemple de "
+        addWarning(StateDiff::tr("%1 : %n enregistrement(s) non écrit(s) : une valeur (par exemple de "
                            "%2) contient « ; » ou un saut de ligne.",
                            nullptr, p.badValue)
                  .arg(plan.name, p.badValueExample));
     if (p.nullValue)
-        warn(StateDiff::tr("%1 : %n enregistrement(s) écrit(s) avec une valeur vide à la place "
+        addWarning(StateDiff::tr("%1 : %n enregistrement(s) écrit(s) avec une valeur vide à la place "
                            "de NULL (par exemple dans %2) : les lignes d'échange ne portent pas "
                            "NULL.",
                            nullptr, p.nullValue)
@@ -767,7 +767,7 @@ bool Comparison::prepareTable(QSqlDatabase oldDb, QSqlDatabase newDb, const Plan
     if (!oldInfo.exists && !newInfo.exists)
         return false;
     if (!oldInfo.exists || !newInfo.exists) {
-        warn(oldInfo.exists ? StateDiff::tr("%1 : la table manque dans le nouvel état ; non "
+        addWarning(oldInfo.exists ? StateDiff::tr("%1 : la table manque dans le nouvel état ; non "
                                             "comparée.")
                                   .arg(plan.name)
                             : StateDiff::tr("%1 : la table manque dans l'ancien état ; non "
@@ -782,14 +782,14 @@ bool Comparison::prepareTable(QSqlDatabase oldDb, QSqlDatabase newDb, const Plan
                 missing << c;
         }
         if (!missing.isEmpty()) {
-            warn(StateDiff::tr("%1 : colonne(s) %2 absente(s) de %3 ; table non comparée.")
+            addWarning(StateDiff::tr("%1 : colonne(s) %2 absente(s) de %3 ; table non comparée.")
                      .arg(plan.name, missing.join(QLatin1String(", ")),
                           info == &oldInfo ? StateDiff::tr("l'ancien état")
                                            : StateDiff::tr("le nouvel état")));
             return false;
         }
         if (!t.key.isEmpty() && !replacesBy(*info, t.key)) {
-            warn(StateDiff::tr("%1 : la table de %2 ne remplace pas ses enregistrements par la "
+            addWarning(StateDiff::tr("%1 : la table de %2 ne remplace pas ses enregistrements par la "
                                "clé %3 ; table non comparée.")
                      .arg(plan.name,
                           info == &oldInfo ? StateDiff::tr("l'ancien état")
@@ -804,7 +804,7 @@ bool Comparison::prepareTable(QSqlDatabase oldDb, QSqlDatabase newDb, const Plan
             extra << c;
     }
     if (!extra.isEmpty())
-        warn(StateDiff::tr("%1 : colonne(s) %2 non portée(s) par les lignes d'échange : leurs "
+        addWarning(StateDiff::tr("%1 : colonne(s) %2 non portée(s) par les lignes d'échange : leurs "
                            "différences ne sont pas écrites.")
                  .arg(plan.name, extra.join(QLatin1String(", "))));
     return true;
@@ -821,7 +821,7 @@ void Comparison::compareTable(QSqlDatabase oldDb, QSqlDatabase newDb, const Plan
     SortedReader oldRows(oldDb, t.columns, t.table, plan.order, &m_rowsRead, blobs);
     SortedReader newRows(newDb, t.columns, t.table, plan.order, &m_rowsRead, blobs);
     if (!oldRows.ok() || !newRows.ok()) {
-        warn(StateDiff::tr("%1 : la table n'a pas pu être lue (%2) ; non comparée.")
+        addWarning(StateDiff::tr("%1 : la table n'a pas pu être lue (%2) ; non comparée.")
                  .arg(plan.name, oldRows.ok() ? newRows.error() : oldRows.error()));
         return;
     }
@@ -892,7 +892,7 @@ void Comparison::compareOther(QSqlDatabase oldDb, QSqlDatabase newDb, const QStr
         }
     }
     if (differences)
-        warn(StateDiff::tr("%1 : la table diffère (%n enregistrement(s)), mais les lignes "
+        addWarning(StateDiff::tr("%1 : la table diffère (%n enregistrement(s)), mais les lignes "
                            "d'échange ne peuvent pas l'écrire.",
                            nullptr, differences)
                  .arg(name));
@@ -914,7 +914,7 @@ StateDiff::Result Comparison::run()
         if (inOld && inNew)
             codes << code;
         else if (inOld || inNew)
-            warn((inOld ? StateDiff::tr("%1 : la base de données manque dans le nouvel état ; "
+            addWarning((inOld ? StateDiff::tr("%1 : la base de données manque dans le nouvel état ; "
                                         "non comparée.")
                         : StateDiff::tr("%1 : la base de données manque dans l'ancien état ; "
                                         "non comparée."))

@@ -46,7 +46,7 @@ bool copyDatabases(const QString &from, const QString &to)
 {
     QDir().mkpath(to);
     for (const QString &code : TarselSchema::databaseCodes()) {
-        const QString name = DemoInstall::fileName(code);
+        const QString name = DemoInstall::databaseFileName(code);
         QFile::remove(QDir(to).filePath(name));
         if (!QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)))
             return false;
@@ -65,7 +65,7 @@ void change(const QString &dir)
 {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "bench-change");
-        db.setDatabaseName(QDir(dir).filePath(DemoInstall::fileName("WPT")));
+        db.setDatabaseName(QDir(dir).filePath(DemoInstall::databaseFileName("WPT")));
         db.open();
         exec(db, "BEGIN");
         exec(db, "UPDATE WPT SET walt = walt + 100 WHERE rowid % 10 = 3");
@@ -74,7 +74,7 @@ void change(const QString &dir)
                  "wuse, wlat, wlon, walt, wmag, wbrg, wdis, wnav FROM WPT WHERE rowid % 50 = 11");
         exec(db, "COMMIT");
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "bench-change-gen");
-        db.setDatabaseName(QDir(dir).filePath(DemoInstall::fileName("GEN")));
+        db.setDatabaseName(QDir(dir).filePath(DemoInstall::databaseFileName("GEN")));
         db.open();
         exec(db, "UPDATE APT SET name = 'ORLY' WHERE ukey = 'LFPO'");
         exec(db, "UPDATE RWY SET rlen = rlen + 1 WHERE rowid = 1");
@@ -90,7 +90,7 @@ qint64 apply(const QString &dir, const QString &file, int *applied)
     for (const QString &code : TarselSchema::databaseCodes()) {
         const QString name = QStringLiteral("bench-apply-") + code;
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QDir(dir).filePath(DemoInstall::fileName(code)));
+        db.setDatabaseName(QDir(dir).filePath(DemoInstall::databaseFileName(code)));
         db.open();
         exec(db, "PRAGMA synchronous = OFF");
         exec(db, "PRAGMA journal_mode = MEMORY");

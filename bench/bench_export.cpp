@@ -152,7 +152,7 @@ int main(int argc, char **argv)
                 clock.nsecsElapsed() / 1e6);
 
     SqlMgr sqlMgr;
-    const QString connection = DemoInstall::fileName(QStringLiteral("WPT"));
+    const QString connection = DemoInstall::databaseFileName(QStringLiteral("WPT"));
     sqlMgr.addDB(connection, QDir(dir.path()).filePath(QStringLiteral("SQL")));
     QSqlQuery count(QSqlDatabase::database(connection));
     count.exec(QStringLiteral("SELECT COUNT(*) FROM WPT"));

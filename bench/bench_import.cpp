@@ -221,7 +221,7 @@ Figures measureOnce(const QString &work, int n, const QString &mixed, int mixedL
     Figures fig;
     const QString exchange = writeWaypointFile(work + QStringLiteral("/WPT.CSV"), n);
     const QString sim = work + QStringLiteral("/sim");
-    const QString dbFile = sim + QStringLiteral("/SQL/") + DemoInstall::fileName("WPT");
+    const QString dbFile = sim + QStringLiteral("/SQL/") + DemoInstall::databaseFileName("WPT");
     const int lines = n + 1;
     QElapsedTimer timer;
 

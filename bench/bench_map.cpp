@@ -54,7 +54,7 @@ Frames paint(MapView &view, int count, bool decimate)
     for (int i = 0; i < count; ++i) {
         double lat, lon;
         MapGeo::unproject(start.centre + QPointF(i % 7, i % 5) * 3.0 / start.scale, &lat, &lon);
-        view.centreOn(lat, lon);
+        view.centreAt(lat, lon);
         QPainter painter(&image);
         clock.start();
         result.stats = view.paintMap(painter, decimate);
@@ -91,7 +91,7 @@ int main(int argc, char **argv)
     };
     const long before = residentKb();
     clock.restart();
-    std::shared_ptr<MapIndex> index = reader.read();
+    std::shared_ptr<MapIndex> index = reader.readIndex();
     std::printf("tile index read (background thread in the editor): %.0f ms, %d records, "
                 "%.1f MB resident\n\n",
                 clock.nsecsElapsed() / 1e6, index ? index->recordCount : 0,
@@ -121,10 +121,10 @@ int main(int argc, char **argv)
     bool met = true;
     for (const Zoom &z : zooms) {
         view.setScale(z.scale);
-        view.centreOn(z.lat, z.lon);
+        view.centreAt(z.lat, z.lon);
         paint(view, 3, true); // warm-up
         const Frames map = paint(view, 100, true);
-        view.centreOn(z.lat, z.lon);
+        view.centreAt(z.lat, z.lon);
         const Frames reference = paint(view, z.referenceFrames, false);
         const int drawn = map.stats.records + map.stats.dots;
         const int refDrawn = reference.stats.records + reference.stats.dots;

@@ -154,7 +154,7 @@ int main(int argc, char **argv)
         reader.withSearch = withSearch;
         QElapsedTimer t;
         t.start();
-        reader.read();
+        reader.readIndex();
         return t.elapsed() / 1000.0;
     };
     const double bothSeconds = timedRead(true);

@@ -322,7 +322,7 @@ void ApplyFlow::startPreview()
     m_preview = result;
     m_finished =
         connect(m_runner.get(), &BackgroundRunner::finished, this, &ApplyFlow::previewDone);
-    m_runner->start([item, files, result](JobContext &context) {
+    m_runner->launch([item, files, result](JobContext &context) {
         Connections connections(files);
         if (item->isExportList()) {
             ExchangePreview preview(connections.names(), ExchangePreview::ExportList);
@@ -354,7 +354,7 @@ void ApplyFlow::startPreview()
 void ApplyFlow::previewDone(bool cancelled)
 {
     disconnect(m_finished);
-    m_panel->end(); // nothing runs while the preview waits
+    m_panel->release(); // nothing runs while the preview waits
     if (cancelled) {
         endFlow(); // nothing written
         return;
@@ -399,7 +399,7 @@ void ApplyFlow::startApply()
     if (releaseReaders)
         releaseReaders();
     m_finished = connect(m_runner.get(), &BackgroundRunner::finished, this, &ApplyFlow::applyDone);
-    m_runner->start([=](JobContext &context) mutable {
+    m_runner->launch([=](JobContext &context) mutable {
         prompts->setContext(&context);
         {
             Connections connections(files);
@@ -415,7 +415,7 @@ void ApplyFlow::startApply()
 void ApplyFlow::applyDone(bool)
 {
     disconnect(m_finished);
-    m_panel->end(); // nothing runs behind the summary box
+    m_panel->release(); // nothing runs behind the summary box
     const std::shared_ptr<Item> item = m_current;
     const std::shared_ptr<Outcome> outcome = m_outcome;
     const DatabaseUpdate::Outcome &update = outcome->update;

@@ -320,7 +320,7 @@ void ConvertersController::convertNavData()
     const QString file = navDataFile();
     auto outcome = std::make_shared<NavDataOutcome>();
     BackgroundRunner *runner = applyFlow->runner();
-    const bool started = runner->start([options, file, outcome](JobContext &context) {
+    const bool started = runner->launch([options, file, outcome](JobContext &context) {
         JobObserver observer(context, *outcome);
         outcome->summary = NavData::convert(options, file, &observer);
     });

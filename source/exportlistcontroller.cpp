@@ -38,7 +38,7 @@ ExportListController::ExportListController(Ui::MainWindow *ui, CEditGlobalVar *g
       applyFlow(applyFlow), window(window)
 {
     // "Fichier": the list is loaded and saved from the menu as from the buttons.
-    connect(ui->actionLoadList, &QAction::triggered, this, &ExportListController::load);
+    connect(ui->actionLoadList, &QAction::triggered, this, &ExportListController::loadList);
     connect(ui->actionSaveList, &QAction::triggered, this, &ExportListController::save);
 }
 
@@ -266,7 +266,7 @@ void ExportListController::save()
         savedExportLines = lines;
 }
 
-void ExportListController::load()
+void ExportListController::loadList()
 {
     // The answer is applied once the file has been read: a cancelled dialog
     // or a file that cannot be read leaves the list as it was.

@@ -64,7 +64,7 @@ public:
     void clearAll();             // "Efface tout"
     void cleanBoth();            // "Nettoyer": the field table and the list
     void save();                 // "CSV Enregistre"
-    void load();                 // "CSV Charge"
+    void loadList();                // "CSV Charge"
     void execute();              // "CSV Exécute"
     void extractAirport();       // "Extraire l'aéroport"
 

@@ -147,7 +147,7 @@ void JobProgressPanel::follow(BackgroundRunner *runner, const QList<QWidget *> &
     m_cancel->setEnabled(true);
     showProgress(runner->done(), runner->total());
     connect(runner, &BackgroundRunner::progressChanged, this, &JobProgressPanel::showProgress);
-    connect(runner, &BackgroundRunner::finished, this, &JobProgressPanel::end);
+    connect(runner, &BackgroundRunner::finished, this, &JobProgressPanel::release);
     show();
 }
 
@@ -168,7 +168,7 @@ void JobProgressPanel::cancel()
         m_runner->cancel();
 }
 
-void JobProgressPanel::end()
+void JobProgressPanel::release()
 {
     if (m_runner)
         disconnect(m_runner, nullptr, this, nullptr);

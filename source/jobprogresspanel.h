@@ -56,7 +56,7 @@ public:
     // Hides the panel and gives the widgets back now that the job's work is
     // over (the job's end does the same): nothing runs while a dialog or a
     // box that follows the job waits for the user.
-    void end();
+    void release();
 
 private:
     void showProgress(qint64 done, qint64 total);

@@ -395,7 +395,7 @@ void MainWindow::on_btnUpdate_clicked()
 
 void MainWindow::searchInTable(bool exact)
 {
-    search->searchInTable(exact);
+    search->runSearch(exact);
 }
 
 void MainWindow::on_edSearch_textChanged(const QString &text)
@@ -485,7 +485,7 @@ void MainWindow::on_btnCSVSave_clicked()
 
 void MainWindow::on_btnCSVLoad_clicked()
 {
-    exportList->load();
+    exportList->loadList();
 }
 
 void MainWindow::on_btnCSVExecute_clicked()

@@ -62,7 +62,7 @@ public:
 
     explicit MainWindow(QWidget *parent = nullptr);
     // The window of a program whose settings file is settings' (the one
-    // above: the program's, EditorSettings::fileName()).
+    // above: the program's, EditorSettings::defaultFile()).
     explicit MainWindow(const EditorSettings &settings, QWidget *parent = nullptr);
     ~MainWindow() override;
 

@@ -32,7 +32,7 @@ void MainWindow::refreshData()
     // The map and the search read the databases again; SQL answers meanwhile.
     m_indexLoader->load();
     if (resultModel)
-        search->searchInTable(false);
+        search->runSearch(false);
     // The record of the field table as it is stored now.
     search->rereadFieldRecord();
 }

@@ -19,14 +19,14 @@
 void SearchController::followJobs()
 {
     applyFlow->runApplied = [this](const ExchangeRunSummary &summary) {
-        indexLoader->noteRun(summary);
+        loader->noteRun(summary);
     };
 
     // A job disables the search only when no read of the databases as they
     // were before it can answer.
     BackgroundRunner *runner = applyFlow->runner();
     connect(runner, &BackgroundRunner::started, this, [this] {
-        const bool open = indexLoader->isCurrent();
+        const bool open = loader->isCurrent();
         ui->edSearch->setEnabled(open);
         ui->cbTable->setEnabled(open);
     });
@@ -39,9 +39,9 @@ void SearchController::followJobs()
 bool SearchController::searchFromIndex(bool exact)
 {
     const bool busy = applyFlow != nullptr && applyFlow->isBusy();
-    if (indexLoader == nullptr || !indexLoader->isCurrent())
+    if (loader == nullptr || !loader->isCurrent())
         return busy; // nothing reads the databases while a job writes them
-    const std::shared_ptr<const MapIndex> index = indexLoader->index();
+    const std::shared_ptr<const MapIndex> index = loader->index();
     const SearchIndex *search = index->search.get();
     if (search == nullptr || !search->canFind(tableIndex, exact))
         return busy;

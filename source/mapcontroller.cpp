@@ -63,14 +63,14 @@ QString databasePath(const QString &connection)
 MapController::MapController(QMainWindow *window, Ui::MainWindow *ui, CEditGlobalVar *globalVar,
                              SearchController *search, IndexLoader *loader)
     : QObject(window), window(window), ui(ui), globalVar(globalVar), search(search),
-      indexLoader(loader)
+      loader(loader)
 {
     dock = new QDockWidget(tr("Carte"), window);
     dock->setObjectName(QStringLiteral("mapDock"));
     mapView = new MapView(dock);
     mapView->setObjectName(QStringLiteral("mapView"));
     mapView->setGrid(&Geo::TileGrid::standard());
-    mapView->setLoader(indexLoader);
+    mapView->setLoader(loader);
     setDatabases();
     dock->setWidget(mapView);
     placeDock();
@@ -97,7 +97,7 @@ void MapController::setDatabases()
     const QString gen = databasePath(globalVar->connGEN);
     const QString wpt = databasePath(globalVar->connWPT);
     mapView->setDatabases(gen, wpt);
-    indexLoader->setDatabases(gen, wpt);
+    loader->setDatabases(gen, wpt);
 }
 
 void MapController::placeDock()
@@ -209,7 +209,7 @@ bool MapController::showRecordFromMap(const MapRecord &record)
     if (ui->edSearch->text() != record.key)
         ui->edSearch->setText(record.key); // runs the search
     else
-        search->searchInTable(false);
+        search->runSearch(false);
 
     SearchResultModel *resultModel = search->result();
     if (resultModel == nullptr)
@@ -274,7 +274,7 @@ void MapController::showPreviewOnMap(const PreviewResult &preview)
     const QPointF centre = box.center() + QPointF(previewLabelRoom / 2.0 / scale, 0.0);
     double lat, lon;
     MapGeo::unproject(centre, &lat, &lon);
-    mapView->centreOn(lat, lon);
+    mapView->centreAt(lat, lon);
 }
 
 void MapController::connectPreviewToMap(PreviewDialog *dialog)

@@ -65,7 +65,7 @@ private:
     Ui::MainWindow *ui;
     CEditGlobalVar *globalVar;
     SearchController *search;
-    IndexLoader *indexLoader;
+    IndexLoader *loader;
     QDockWidget *dock = nullptr;
     MapView *mapView = nullptr;
 };

@@ -157,7 +157,7 @@ void MapView::centreOnCurrent()
     }
     if (m_view.scale < recordScale)
         m_view.setScale(recordScale);
-    centreOn(lat, lon);
+    centreAt(lat, lon);
 }
 
 void MapView::setChanges(const QVector<MapChange> &changes)
@@ -166,7 +166,7 @@ void MapView::setChanges(const QVector<MapChange> &changes)
     update();
 }
 
-void MapView::centreOn(double latDeg, double lonDeg)
+void MapView::centreAt(double latDeg, double lonDeg)
 {
     m_view.centre = MapGeo::project(latDeg, lonDeg);
     update();

@@ -76,7 +76,7 @@ public:
     const QVector<MapChange> &changes() const { return m_changes; }
 
     const MapViewport &viewport() const { return m_view; }
-    void centreOn(double latDeg, double lonDeg);
+    void centreAt(double latDeg, double lonDeg);
     void setScale(double pixelsPerWorldUnit);
     // Pixel position of a place in the widget.
     QPointF screenPosition(double latDeg, double lonDeg) const;

@@ -43,10 +43,10 @@ RestoreDialog::RestoreDialog(BackupStore *store, QWidget *parent)
     layout->addWidget(m_empty);
     layout->addWidget(m_list, 1);
     layout->addWidget(buttons);
-    refresh();
+    listBackups();
 }
 
-void RestoreDialog::refresh()
+void RestoreDialog::listBackups()
 {
     m_backups = m_store->list();
     m_list->setRowCount(m_backups.size());

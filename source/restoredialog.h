@@ -28,7 +28,7 @@ public:
     std::function<void()> afterRestore;
 
     // Reads the list again.
-    void refresh();
+    void listBackups();
 
     // Makes the dialog a chooser: its action button (named `actionText`)
     // accepts the dialog with the backup selected instead of restoring it,

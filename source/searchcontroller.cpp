@@ -46,9 +46,9 @@ const TarselSchema::ExchangeTable *editorExchangeTable(int table)
 
 SearchController::SearchController(Ui::MainWindow *ui, CEditGlobalVar *globalVar,
                                    const State &state, ApplyFlow *applyFlow,
-                                   IndexLoader *indexLoader, QWidget *window)
+                                   IndexLoader *loader, QWidget *window)
     : QObject(window), ui(ui), globalVar(globalVar), applyFlow(applyFlow),
-      indexLoader(indexLoader), tableIndex(state.tableIndex), searchText(state.searchText),
+      loader(loader), tableIndex(state.tableIndex), searchText(state.searchText),
       resultModel(state.resultModel), window(window)
 {
     ui->tableEdit->setColumnCount(4);
@@ -68,7 +68,7 @@ SearchController::SearchController(Ui::MainWindow *ui, CEditGlobalVar *globalVar
 
 // ---- Table search ---------------------------------------------------------
 
-void SearchController::searchInTable(bool exact)
+void SearchController::runSearch(bool exact)
 {
     const TarselSchema::EditorTable *table = TarselSchema::editorTable(tableIndex);
     const TarselSchema::EditorTable *airports = TarselSchema::editorTable(TarselSchema::APT);
@@ -142,13 +142,13 @@ void SearchController::searchTextEdited(const QString &text)
     // Setting the same text again signals nothing, but leaves the cursor at
     // the end after every keystroke, as an upper-cased text does.
     ui->edSearch->setText(upper);
-    searchInTable(false);
+    runSearch(false);
 }
 
 void SearchController::tableChosen(int index)
 {
     tableIndex = index;
-    searchInTable(false);
+    runSearch(false);
 }
 
 void SearchController::clearSelection()

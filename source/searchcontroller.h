@@ -41,7 +41,7 @@ public:
 
     // window: the parent of the boxes and the dialog.
     SearchController(Ui::MainWindow *ui, CEditGlobalVar *globalVar, const State &state,
-                     ApplyFlow *applyFlow, IndexLoader *indexLoader, QWidget *window);
+                     ApplyFlow *applyFlow, IndexLoader *loader, QWidget *window);
 
     int table() const { return tableIndex; }
     // Chooses the table without searching (the caller searches).
@@ -49,7 +49,7 @@ public:
     SearchResultModel *result() const { return resultModel; }
 
     // Runs the chosen table's search with the text of edSearch.
-    void searchInTable(bool exact);
+    void runSearch(bool exact);
     // The search text as typed: upper-cased, then searched.
     void searchTextEdited(const QString &text);
     void tableChosen(int index);
@@ -105,7 +105,7 @@ private:
     Ui::MainWindow *ui;
     CEditGlobalVar *globalVar;
     ApplyFlow *applyFlow;
-    IndexLoader *indexLoader;
+    IndexLoader *loader;
     int &tableIndex;
     QString &searchText;
     SearchResultModel *&resultModel;

@@ -222,7 +222,7 @@ void UpdatesController::exportMyChanges()
         disconnect(*done);
         showChanges(window, exportList, title, *outcome);
     });
-    runner->start([this, from, to, outcome, proposed](JobContext &context) {
+    runner->launch([this, from, to, outcome, proposed](JobContext &context) {
         std::unique_ptr<QSaveFile> file;
         StateDiff::Observer observer;
         observer.progress = [&context](qint64 done, qint64 total) {

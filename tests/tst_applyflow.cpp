@@ -584,7 +584,7 @@ void TestApplyFlow::progressReadableAtDefaultSize()
             QSemaphore &go;
             ~LetGo() { go.release(); }
         } letGo{go};
-        QVERIFY(runner.start([&go](JobContext &context) {
+        QVERIFY(runner.launch([&go](JobContext &context) {
             context.progress(38000, 130540);
             go.acquire();
         }));

@@ -88,7 +88,7 @@ private slots:
         std::atomic<bool> guiRanMeanwhile{false};
         const QThread *gui = QThread::currentThread();
 
-        QVERIFY(runner.start([&](JobContext &job) {
+        QVERIFY(runner.launch([&](JobContext &job) {
             onWorker = QThread::currentThread() != gui;
             for (qint64 i = 0; i < total && !job.isCancelled(); ++i) {
                 if (i == total / 2) {
@@ -109,7 +109,7 @@ private slots:
             }
         }));
         w.panel->follow(&runner, {w.update, w.execute});
-        QVERIFY(!runner.start([](JobContext &) {})); // one job at a time
+        QVERIFY(!runner.launch([](JobContext &) {})); // one job at a time
         QVERIFY(w.panel->isVisible());
         QVERIFY(!w.update->isEnabled());
         QVERIFY(finished.wait(60000));
@@ -134,7 +134,7 @@ private slots:
         BackgroundRunner runner;
         QSignalSpy finished(&runner, &BackgroundRunner::finished);
         std::atomic<int> steps{0};
-        QVERIFY(runner.start([&](JobContext &job) {
+        QVERIFY(runner.launch([&](JobContext &job) {
             for (int i = 0; i < 1000 && !job.isCancelled(); ++i) {
                 if (i == 50)
                     job.ask(
@@ -166,7 +166,7 @@ private slots:
         QStringList asked;
         QList<int> answers;
         const QThread *gui = QThread::currentThread();
-        QVERIFY(runner.start([&](JobContext &job) {
+        QVERIFY(runner.launch([&](JobContext &job) {
             for (int i = 0; i < 20; ++i) {
                 answers << job.ask(
                     [&asked, gui, i] {
@@ -208,7 +208,7 @@ private slots:
         bool shown = false;
         {
             BackgroundRunner runner;
-            QVERIFY(runner.start([&](JobContext &job) {
+            QVERIFY(runner.launch([&](JobContext &job) {
                 asking = true;
                 answer = job.ask(
                     [&shown] {

@@ -234,7 +234,7 @@ void TestBackup::restoreUndoesAnApply()
                  ExchangeApplier::Applied);
         QCOMPARE(applier.apply(Exchange::parseLine("GEN;NAV;-;ukey;;"), settings->connGEN, 2),
                  ExchangeApplier::Applied);
-        QVERIFY(applier.commit());
+        QVERIFY(applier.commitAll());
     }
     TestInstall::closeAllConnections();
     QVERIFY(BackupStore::fileSha256(wpt) != wptBefore);

@@ -33,7 +33,7 @@ void copyDatabases(const QString &from, const QString &to)
 {
     QDir().mkpath(to);
     for (const QString &code : codes()) {
-        const QString name = DemoInstall::fileName(code);
+        const QString name = DemoInstall::databaseFileName(code);
         QFile::remove(QDir(to).filePath(name));
         QVERIFY(QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)));
         QFile(QDir(to).filePath(name))
@@ -102,7 +102,7 @@ QStringList tableRows(const Db &db, const QString &table)
 void verifySameTables(const QString &dirA, const QString &dirB)
 {
     for (const QString &code : codes()) {
-        const QString file = DemoInstall::fileName(code);
+        const QString file = DemoInstall::databaseFileName(code);
         const Db dbA(QDir(dirA).filePath(file));
         const Db dbB(QDir(dirB).filePath(file));
         QStringList tables;
@@ -149,7 +149,7 @@ QStringList applyLines(const QString &dir, const QStringList &lines)
     QHash<QString, QString> connections;
     QList<std::shared_ptr<Db>> dbs;
     for (const QString &code : codes()) {
-        dbs << std::make_shared<Db>(QDir(dir).filePath(DemoInstall::fileName(code)));
+        dbs << std::make_shared<Db>(QDir(dir).filePath(DemoInstall::databaseFileName(code)));
         connections.insert(code, dbs.last()->name());
     }
     FailRecorder recorder;
@@ -175,7 +175,7 @@ public:
             const QList<const TarselSchema::ExchangeTable *> tables =
                 TarselSchema::exchangeTables(code);
             const TarselSchema::ExchangeTable *t = tables.at(int(m_random.bounded(tables.size())));
-            const Db db(QDir(dir).filePath(DemoInstall::fileName(code)));
+            const Db db(QDir(dir).filePath(DemoInstall::databaseFileName(code)));
             change(db, *t);
         }
     }
@@ -566,7 +566,7 @@ void TestCoreDiff::warnings()
     copyDatabases(m_base, oldDir);
     copyDatabases(m_base, newDir);
     {
-        Db db(QDir(inOld ? oldDir : newDir).filePath(DemoInstall::fileName(code)));
+        Db db(QDir(inOld ? oldDir : newDir).filePath(DemoInstall::databaseFileName(code)));
         QVERIFY(db.exec(sql).lastError().type() == QSqlError::NoError);
     }
     StateDiff::Result result;
@@ -635,12 +635,12 @@ void TestCoreDiff::backupReadInPlace()
     QDir().mkpath(applied);
     for (const BackupStore::Database &db : backup.databases)
         QVERIFY(QFile::copy(QDir(backup.folder).filePath(db.copyName),
-                            QDir(applied).filePath(DemoInstall::fileName(db.code))));
+                            QDir(applied).filePath(DemoInstall::databaseFileName(db.code))));
     for (const QString &code : codes()) {
-        if (!QFile::exists(QDir(applied).filePath(DemoInstall::fileName(code))))
-            QVERIFY(QFile::copy(QDir(sql).filePath(DemoInstall::fileName(code)),
-                                QDir(applied).filePath(DemoInstall::fileName(code))));
-        QFile(QDir(applied).filePath(DemoInstall::fileName(code)))
+        if (!QFile::exists(QDir(applied).filePath(DemoInstall::databaseFileName(code))))
+            QVERIFY(QFile::copy(QDir(sql).filePath(DemoInstall::databaseFileName(code)),
+                                QDir(applied).filePath(DemoInstall::databaseFileName(code))));
+        QFile(QDir(applied).filePath(DemoInstall::databaseFileName(code)))
             .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
     QVERIFY(applyLines(applied, lines).isEmpty());

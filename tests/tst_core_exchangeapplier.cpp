@@ -118,7 +118,7 @@ void TestCoreExchangeApplier::databasesShareOneTransaction()
             QCOMPARE(TestInstall::countRows(wpt, "WPT WHERE ukey LIKE 'MIXW%'"), 2);
             QCOMPARE(TestInstall::countRows(gen, "NAV WHERE ukey LIKE 'MIXN%'"), 1);
         }
-        QVERIFY(applier.commit());
+        QVERIFY(applier.commitAll());
         QCOMPARE(TestInstall::countRows(wpt, "WPT WHERE ukey LIKE 'MIXW%'"), 2);
         QCOMPARE(TestInstall::countRows(gen, "NAV WHERE ukey LIKE 'MIXN%'"), 1);
         QCOMPARE(TestInstall::countRows(gen, "NAV WHERE ukey = 'MIXN2'"), 1);
@@ -143,7 +143,7 @@ void TestCoreExchangeApplier::recordsWaitForTheCommit()
     QCOMPARE(apply(applier, "WPT;WPT;-;ukey;LOGW1", 3), ExchangeApplier::Applied);
     QCOMPARE(apply(applier, "GEN;NAV;-;ukey;;", 4), ExchangeApplier::Applied);
     QVERIFY2(log.messages().isEmpty(), qPrintable(log.messages().join('\n')));
-    QVERIFY(applier.commit());
+    QVERIFY(applier.commitAll());
     // In line order, as the statements would read on their own connections
     // (the whole-table delete is not logged).
     QCOMPARE(log.messages().size(), 3);
@@ -217,7 +217,7 @@ void TestCoreExchangeApplier::failureReadsAsTheLine()
     if (reason == QLatin1String("refused"))
         QVERIFY2(box.contains("Error detail: REPLACE INTO \"NAV\" (\"tile\",\"ukey\""),
                  qPrintable(box));
-    QVERIFY(applier.commit());
+    QVERIFY(applier.commitAll());
     QCOMPARE(TestInstall::countRows(m_install->dbFile("WPT"), "WPT WHERE ukey = 'FAILW1'"), 1);
 }
 

@@ -103,7 +103,7 @@ private:
     QString m_sim;
     QString sqlPath(const QString &code) const
     {
-        return m_sim + QStringLiteral("/SQL/") + DemoInstall::fileName(code);
+        return m_sim + QStringLiteral("/SQL/") + DemoInstall::databaseFileName(code);
     }
 };
 
@@ -145,7 +145,7 @@ void TestDemoInstall::userVersions()
     TestDb osm(m_sim + "/SQL/OSM/osm1.db");
     QCOMPARE(osm.value("PRAGMA user_version").toInt(), 0);
     QCOMPARE(DemoInstall::expectedUserVersion("XYZ"), -1);
-    QVERIFY(DemoInstall::fileName("XYZ").isEmpty());
+    QVERIFY(DemoInstall::databaseFileName("XYZ").isEmpty());
 }
 
 void TestDemoInstall::everyExchangeTableHasItsColumns()

@@ -288,7 +288,7 @@ void TestMapData::readsDemoInstallation()
     reader.runwayTile = [settings](double lat, double lon) {
         return settings->GetTileKey(lat * 3600.0, (lon < 0 ? lon + 360.0 : lon) * 3600.0);
     };
-    const std::shared_ptr<MapIndex> index = reader.read();
+    const std::shared_ptr<MapIndex> index = reader.readIndex();
     QVERIFY(index != nullptr);
     QVERIFY2(reader.errors().isEmpty(), qPrintable(reader.errors().join('\n')));
 
@@ -348,7 +348,7 @@ void TestMapData::readingLeavesDatabasesUntouched()
     const QStringList connections = QSqlDatabase::connectionNames();
 
     MapIndexReader reader(gen, install.dbFile("WPT"));
-    QVERIFY(reader.read() != nullptr);
+    QVERIFY(reader.readIndex() != nullptr);
 
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
@@ -370,7 +370,7 @@ void TestMapData::missingTableIsReportedAndRestRead()
     QSqlDatabase::removeDatabase("drop-ils");
 
     MapIndexReader reader(install.dbFile("GEN"), install.sqlDir() + "/missing.db");
-    const std::shared_ptr<MapIndex> index = reader.read();
+    const std::shared_ptr<MapIndex> index = reader.readIndex();
     QVERIFY(index != nullptr);
     QCOMPARE(reader.errors().size(), 2); // the table and the file
     QVERIFY(reader.errors().at(0).startsWith("ILS"));
@@ -386,7 +386,7 @@ void TestMapData::cancelledReadGivesNothing()
     QVERIFY(install.isValid());
     std::atomic_bool cancel{true};
     MapIndexReader reader(install.dbFile("GEN"), install.dbFile("WPT"));
-    QVERIFY(reader.read(&cancel) == nullptr);
+    QVERIFY(reader.readIndex(&cancel) == nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestMapData)

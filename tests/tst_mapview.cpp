@@ -175,7 +175,7 @@ QPointF TestMapView::clickOkipa()
 {
     // Start from another table, so the click has to change it.
     find<QComboBox>("cbTable")->setCurrentIndex(TarselSchema::APT);
-    map->centreOn(49.2106, 2.6478);
+    map->centreAt(49.2106, 2.6478);
     map->setScale(256.0 * (1 << 14));
     grab(); // lays out the symbols the click is matched against
     const QPointF at = map->screenPosition(49.2106, 2.6478);
@@ -315,7 +315,7 @@ void TestMapView::editedLatitudeMovesSymbol()
     QCOMPARE(q.value(0).toDouble(), lat);
 
     // Home brings the view back to the record after a pan.
-    map->centreOn(0.0, 0.0);
+    map->centreAt(0.0, 0.0);
     map->setFocus();
     QTest::keyClick(map, Qt::Key_Home);
     QVERIFY(QLineF(map->screenPosition(map->currentRecord().lat, map->currentRecord().lon),
@@ -394,7 +394,7 @@ void TestMapView::clickLoadsWhatIsDrawnUnderTheCursor()
     }
 
     // Zoomed in, a strip shows beside the dot: a click there is the runway.
-    map->centreOn(orly.lat, orly.lon);
+    map->centreAt(orly.lat, orly.lon);
     map->setScale(256.0 * (1 << 14));
     grab();
     const QPointF centre = map->screenPosition(orly.lat, orly.lon);
@@ -464,7 +464,7 @@ void TestMapView::graticuleLabelsKeepApart()
     QFETCH(double, lon);
     QFETCH(double, scale);
     map->setScale(scale);
-    map->centreOn(lat, lon);
+    map->centreAt(lat, lon);
     const QVector<MapView::GraticuleLabel> labels = map->graticuleLabels();
     const QRectF bar = map->scaleBar().box;
     QVERIFY(!bar.isEmpty());
@@ -500,7 +500,7 @@ void TestMapView::manyDeletionsAreGathered()
         changes.append(c);
     }
     map->setScale(1024.0);
-    map->centreOn(10.0, 0.0);
+    map->centreAt(10.0, 0.0);
     map->setChanges(changes);
     const QImage image = grab();
     int red = 0, all = 0;
@@ -514,7 +514,7 @@ void TestMapView::manyDeletionsAreGathered()
 void TestMapView::changesOverlay()
 {
     map->clearCurrentRecord();
-    map->centreOn(10.0, 10.0);
+    map->centreAt(10.0, 10.0);
     map->setScale(256.0 * (1 << 10));
     auto change = [](MapChange::Kind kind, const char *key, double oldLat, double oldLon,
                      double newLat, double newLon) {
@@ -627,7 +627,7 @@ void TestMapView::worldOverviewPansFromItsCache()
     map->clearCurrentRecord();
     map->setChanges({});
     map->setScale(scale);
-    map->centreOn(45.0, lon);
+    map->centreAt(45.0, lon);
     QImage fresh = grab();
     QVERIFY(map->lastStats().dots > 0 && map->lastStats().records == 0);
 

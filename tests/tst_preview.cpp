@@ -221,7 +221,7 @@ void TestPreview::countsAreWhatAnApplyDoes()
             const Exchange::Line l = Exchange::parseLine(line);
             QCOMPARE(applier.apply(l, connections.value(l.dbCode), ++n), ExchangeApplier::Applied);
         }
-        QVERIFY(applier.commit());
+        QVERIFY(applier.commitAll());
     }
     for (const QString &name : tables) {
         const Diff d = diff(snapshots.value(name),

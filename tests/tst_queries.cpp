@@ -138,7 +138,7 @@ void TestQueries::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     for (const char *code : {"GEN", "WPT", "RTE", "M3D", "OBJ", "TXY", "OSM"}) {
-        const QString name = DemoInstall::fileName(QLatin1String(code));
+        const QString name = DemoInstall::databaseFileName(QLatin1String(code));
         QString error;
         QVERIFY2(DemoInstall::createDatabase(m_dir.filePath(name), QLatin1String(code), &error),
                  qPrintable(error));

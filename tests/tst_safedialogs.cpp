@@ -182,7 +182,7 @@ void TestSafeDialogs::restoreListsNewestFirstAndRestoresTheChosenOne()
              qPrintable(list->item(0, 0)->text()));
     QCOMPARE(list->item(0, 4)->text(), QString("fin inconnue"));
     QVERIFY(store.recordOutcome(older, BackupStore::Cancelled, 38));
-    dialog.refresh();
+    dialog.listBackups();
     QCOMPARE(list->item(1, 4)->text(), QString("annulée à la ligne 38"));
     QCOMPARE(list->item(1, 3)->text(), QString("GEN")); // the manifest is whole
 

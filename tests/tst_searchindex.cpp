@@ -152,8 +152,8 @@ void TestSearchIndex::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QString error;
-    m_gen = DemoInstall::fileName(QStringLiteral("GEN"));
-    m_wpt = DemoInstall::fileName(QStringLiteral("WPT"));
+    m_gen = DemoInstall::databaseFileName(QStringLiteral("GEN"));
+    m_wpt = DemoInstall::databaseFileName(QStringLiteral("WPT"));
     for (const QString &name : {m_gen, m_wpt}) {
         const QString code = name == m_gen ? QStringLiteral("GEN") : QStringLiteral("WPT");
         const QString path = m_dir.filePath(name);
@@ -186,7 +186,7 @@ void TestSearchIndex::initTestCase()
 
     MapIndexReader reader(m_dir.filePath(m_gen), m_dir.filePath(m_wpt));
     reader.withSearch = true;
-    m_index = reader.read();
+    m_index = reader.readIndex();
     QVERIFY(m_index != nullptr);
     QVERIFY2(reader.errors().isEmpty(), qPrintable(reader.errors().join('\n')));
     QVERIFY(m_index->search != nullptr);
@@ -282,7 +282,7 @@ void TestSearchIndex::collationLeavesTableToSql()
     QSqlDatabase::removeDatabase("collation");
     MapIndexReader reader(path, QString());
     reader.withSearch = true;
-    const std::shared_ptr<MapIndex> index = reader.read();
+    const std::shared_ptr<MapIndex> index = reader.readIndex();
     QVERIFY(index != nullptr);
     QVERIFY(!index->search->has(TarselSchema::APT));
     QVERIFY(!index->search->canFind(TarselSchema::COM));
@@ -402,7 +402,7 @@ void TestSearchIndex::updatedFromARun()
 
     MapIndexReader fresh(dir.filePath(m_gen), dir.filePath(m_wpt));
     fresh.withSearch = true;
-    const std::shared_ptr<MapIndex> expected = fresh.read();
+    const std::shared_ptr<MapIndex> expected = fresh.readIndex();
     QVERIFY(expected != nullptr);
     const QStringList want = describe(*expected), got = describe(*loader.index());
     QCOMPARE(got.size(), want.size());

@@ -941,7 +941,7 @@ int expectedUserVersion(const QString &dbCode)
     return info ? info->userVersion : -1;
 }
 
-QString fileName(const QString &dbCode)
+QString databaseFileName(const QString &dbCode)
 {
     const Databases::Info *info = Databases::find(dbCode);
     return info ? info->demoFile : QString();
@@ -1103,18 +1103,18 @@ bool create(const QString &simDir, const Options &opt, QString *error)
 
     const QDir sql(root.filePath(QStringLiteral("SQL")));
     for (const QString &code : TarselSchema::databaseCodes()) {
-        const QString path = sql.filePath(fileName(code));
+        const QString path = sql.filePath(databaseFileName(code));
         if (!createDatabase(path, code, error) || !fillSample(path, code, error))
             return false;
     }
-    const QString osm = sql.filePath(QStringLiteral("OSM/") + fileName(QStringLiteral("OSM")));
+    const QString osm = sql.filePath(QStringLiteral("OSM/") + databaseFileName(QStringLiteral("OSM")));
     if (!createDatabase(osm, QStringLiteral("OSM"), error) ||
         !fillSample(osm, QStringLiteral("OSM"), error))
         return false;
 
-    if (!addGeneratedWaypoints(sql.filePath(fileName(QStringLiteral("WPT"))), opt.waypoints, error))
+    if (!addGeneratedWaypoints(sql.filePath(databaseFileName(QStringLiteral("WPT"))), opt.waypoints, error))
         return false;
-    return addGeneratedNavaids(sql.filePath(fileName(QStringLiteral("GEN"))), opt.navaids, error);
+    return addGeneratedNavaids(sql.filePath(databaseFileName(QStringLiteral("GEN"))), opt.navaids, error);
 }
 
 } // namespace DemoInstall

@@ -52,7 +52,7 @@ int expectedUserVersion(const QString &dbCode);
 
 // File name of a code's database: "GEN.db", "WPT.db", "ROUTE.db", "M3D.db",
 // "OBJ.db", "TXY.db", "osm1.db"; empty for an unknown code.
-QString fileName(const QString &dbCode);
+QString databaseFileName(const QString &dbCode);
 
 // Creates filePath (replacing any existing file) with every table of the code,
 // empty, and the code's user version. "OSM" makes a file with the table OSM_OBJ.

@@ -81,7 +81,7 @@ BackgroundRunner::~BackgroundRunner()
     delete m_thread;
 }
 
-bool BackgroundRunner::start(Job job)
+bool BackgroundRunner::launch(Job job)
 {
     if (m_thread)
         return false;

@@ -55,7 +55,7 @@ public:
     ~BackgroundRunner() override;
 
     // Starts `job`; false when a job is still running.
-    bool start(Job job);
+    bool launch(Job job);
     bool isRunning() const { return m_thread != nullptr; }
     // Asks the running job to stop at its next step boundary.
     void cancel();

@@ -19,7 +19,7 @@ class CEditGlobalVar : public CGlobalVar
 public:
     // Creates the instance on first use (restoring the work directory) and
     // returns the same one afterwards. The instance keeps the settings file
-    // it was created with: the program's (EditorSettings::fileName()), or
+    // it was created with: the program's (EditorSettings::defaultFile()), or
     // the one the window was given.
     static CEditGlobalVar *getInstance();
     static CEditGlobalVar *getInstance(const EditorSettings &settings);

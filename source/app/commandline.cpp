@@ -28,13 +28,13 @@
 
 namespace {
 
-QTextStream &out()
+QTextStream &stdOut()
 {
     static QTextStream stream(stdout);
     return stream;
 }
 
-QTextStream &err()
+QTextStream &stdErr()
 {
     static QTextStream stream(stderr);
     return stream;
@@ -50,7 +50,7 @@ public:
 
     void message(Icon, const QString &title, const QString &text) override
     {
-        err() << CommandLine::tr("%1 : %2").arg(title, text) << Qt::endl;
+        stdErr() << CommandLine::tr("%1 : %2").arg(title, text) << Qt::endl;
     }
     bool confirm(const QString &title, const QString &text) override { return answer(title, text); }
     bool ask(const QString &title, const QString &text) override { return answer(title, text); }
@@ -59,7 +59,7 @@ public:
         // Retrying needs someone to free the file: go on without it. An
         // apply says so only when it would write the file (runApply).
         if (!quietRetry)
-            err() << CommandLine::tr("%1 : %2").arg(title, text) << Qt::endl;
+            stdErr() << CommandLine::tr("%1 : %2").arg(title, text) << Qt::endl;
         return false;
     }
     bool quietRetry = false;
@@ -68,12 +68,12 @@ public:
 private:
     bool answer(const QString &title, const QString &text)
     {
-        err() << CommandLine::tr("%1 : %2").arg(title, text) << Qt::endl;
+        stdErr() << CommandLine::tr("%1 : %2").arg(title, text) << Qt::endl;
         if (m_yes) {
-            err() << CommandLine::tr("-> oui (--yes)") << Qt::endl;
+            stdErr() << CommandLine::tr("-> oui (--yes)") << Qt::endl;
             return true;
         }
-        err() << CommandLine::tr("-> non (ajoutez --yes pour accepter)") << Qt::endl;
+        stdErr() << CommandLine::tr("-> non (ajoutez --yes pour accepter)") << Qt::endl;
         m_refused = true;
         return false;
     }
@@ -218,13 +218,13 @@ Options parse(const QStringList &args, const EditorSettings &editor)
 
 int usageError(const QString &text)
 {
-    err() << text << Qt::endl << CommandLine::tr("Voir TarselEditor --help.") << Qt::endl;
+    stdErr() << text << Qt::endl << CommandLine::tr("Voir TarselEditor --help.") << Qt::endl;
     return CommandLine::SetupError;
 }
 
 int setupError(const QString &text)
 {
-    err() << text << Qt::endl;
+    stdErr() << text << Qt::endl;
     return CommandLine::SetupError;
 }
 
@@ -368,7 +368,7 @@ int runPreview(const Options &o, UserPrompts &prompts)
         ExchangePreview::previewFile(o.file, settings.databases.connections(), &error, o.encoding);
     if (!error.isEmpty())
         return unreadable(o.file, error);
-    out() << preview(r, o.json);
+    stdOut() << preview(r, o.json);
     return r.rejected.isEmpty() && r.stoppedAt == 0 ? CommandLine::Success
                                                      : CommandLine::LinesNotApplied;
 }
@@ -397,7 +397,7 @@ int runApply(const Options &o, TerminalPrompts &prompts)
     if (!update.readError.isEmpty())
         return unreadable(o.file, update.readError);
     if (!update.refusal.isEmpty()) {
-        err() << update.refusal << Qt::endl;
+        stdErr() << update.refusal << Qt::endl;
         return CommandLine::SetupError;
     }
     const ExchangeRunSummary &s = update.summary;
@@ -408,14 +408,14 @@ int runApply(const Options &o, TerminalPrompts &prompts)
         return CommandLine::SetupError;
 
     if (backup.isValid())
-        out() << CommandLine::tr("Sauvegarde %1 : %2").arg(backup.id,
+        stdOut() << CommandLine::tr("Sauvegarde %1 : %2").arg(backup.id,
                                                             QDir::toNativeSeparators(backup.folder))
               << Qt::endl;
-    out() << ExchangeRun::summaryText(s) << Qt::endl;
+    stdOut() << ExchangeRun::summaryText(s) << Qt::endl;
     if (s.stopped || s.cancelled)
-        out() << ExchangeRun::stopSentence(s) << Qt::endl;
+        stdOut() << ExchangeRun::stopSentence(s) << Qt::endl;
     if (backup.isValid() && (!s.reachedEnd() || s.declined > 0))
-        out() << CommandLine::tr("La sauvegarde %1 rétablit les bases de données telles qu'elles "
+        stdOut() << CommandLine::tr("La sauvegarde %1 rétablit les bases de données telles qu'elles "
                                  "étaient avant cette mise à jour : --restore %1 --yes.")
                      .arg(backup.id)
               << Qt::endl;
@@ -445,11 +445,11 @@ int runListBackups(const Options &o, UserPrompts &prompts)
     BackupStore store(settings.dirWork.absolutePath());
     const QList<BackupStore::Backup> all = store.list();
     if (all.isEmpty())
-        out() << CommandLine::tr("Aucune sauvegarde dans %1.")
+        stdOut() << CommandLine::tr("Aucune sauvegarde dans %1.")
                      .arg(QDir::toNativeSeparators(store.root()))
               << Qt::endl;
     for (const BackupStore::Backup &b : all)
-        out() << describe(b) << Qt::endl;
+        stdOut() << describe(b) << Qt::endl;
     return CommandLine::Success;
 }
 
@@ -473,7 +473,7 @@ int runRestore(const Options &o, UserPrompts &prompts)
                                   .arg(o.backupId, QDir::toNativeSeparators(store.root())));
     }
     if (!o.yes) {
-        err() << CommandLine::tr("La restauration remplacerait les bases de données par leur "
+        stdErr() << CommandLine::tr("La restauration remplacerait les bases de données par leur "
                                  "état d'avant l'application de la sauvegarde :")
               << Qt::endl
               << describe(backup) << Qt::endl
@@ -483,7 +483,7 @@ int runRestore(const Options &o, UserPrompts &prompts)
     qDebug() << "restore" << backup.id;
     if (!store.restore(backup))
         return setupError(store.error());
-    out() << CommandLine::tr("Sauvegarde restaurée : %1").arg(describe(backup)) << Qt::endl;
+    stdOut() << CommandLine::tr("Sauvegarde restaurée : %1").arg(describe(backup)) << Qt::endl;
     return CommandLine::Success;
 }
 
@@ -506,7 +506,7 @@ int checkExportTarget(const QString &path, bool yes)
         return setupError(
             CommandLine::tr("Le fichier %1 ne peut pas être écrit : accès refusé.").arg(shown));
     if (info.exists() && !yes) {
-        err() << CommandLine::tr("Le fichier %1 existe déjà : ajoutez --yes pour le remplacer.")
+        stdErr() << CommandLine::tr("Le fichier %1 existe déjà : ajoutez --yes pour le remplacer.")
                      .arg(shown)
               << Qt::endl;
         return CommandLine::Refused;
@@ -579,12 +579,12 @@ int runDiff(const Options &o, UserPrompts &prompts)
     PreviewResult counts = r.asPreview();
     if (!o.json)
         counts.warnings.clear();
-    out() << preview(counts, o.json);
+    stdOut() << preview(counts, o.json);
     if (!o.json) {
         for (const QString &w : qAsConst(r.warnings))
-            err() << CommandLine::tr("Avertissement : %1").arg(w) << Qt::endl;
+            stdErr() << CommandLine::tr("Avertissement : %1").arg(w) << Qt::endl;
         if (!o.outFile.isEmpty())
-            out() << CommandLine::tr("%n ligne(s) écrite(s) dans %1", nullptr, r.lineCount)
+            stdOut() << CommandLine::tr("%n ligne(s) écrite(s) dans %1", nullptr, r.lineCount)
                          .arg(QDir::toNativeSeparators(QFileInfo(o.outFile).absoluteFilePath()))
                   << Qt::endl;
     }
@@ -670,10 +670,10 @@ int CommandLine::run(const QStringList &arguments, const EditorSettings &setting
     int code = Success;
     switch (o.command) {
     case Options::Help:
-        out() << helpText();
+        stdOut() << helpText();
         break;
     case Options::Version:
-        out() << QStringLiteral("Tarsel Editor %1").arg(QLatin1String(TARSEL_VERSION))
+        stdOut() << QStringLiteral("Tarsel Editor %1").arg(QLatin1String(TARSEL_VERSION))
               << Qt::endl;
         break;
     case Options::Preview:
@@ -692,7 +692,7 @@ int CommandLine::run(const QStringList &arguments, const EditorSettings &setting
         code = runExport(o, prompts);
         break;
     case Options::Convert:
-        code = NavDataCommand::run(o.convert, out(), err());
+        code = NavDataCommand::run(o.convert, stdOut(), stdErr());
         break;
     case Options::Diff:
         code = runDiff(o, prompts);
@@ -700,8 +700,8 @@ int CommandLine::run(const QStringList &arguments, const EditorSettings &setting
     case Options::None:
         break;
     }
-    out().flush();
-    err().flush();
+    stdOut().flush();
+    stdErr().flush();
     if (writes)
         qDebug() << "command line exit code" << code;
     return code;

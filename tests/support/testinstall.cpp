@@ -44,7 +44,7 @@ QString TestInstall::workDir() const
 
 QString TestInstall::dbFile(const QString &dbCode) const
 {
-    return sqlDir() + QLatin1Char('/') + DemoInstall::fileName(dbCode);
+    return sqlDir() + QLatin1Char('/') + DemoInstall::databaseFileName(dbCode);
 }
 
 QString TestInstall::startDir() const
