@@ -14,8 +14,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVarLengthArray>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -98,6 +100,52 @@ bool sameValue(const QVariant &old, const QString &text, Affinity affinity, bool
     return old.toString() == text;
 }
 
+// True when the text, stored in column `col` of the statement's row, gives
+// the old value back (as sameValue): the common cases are read from SQLite's
+// own form without building the old value. `number`: the text as a number
+// where the column has number affinity and the text is one, else nullptr.
+bool sameStored(const SqliteHandle::Statement &q, int col, const QString &text, Affinity affinity,
+                bool blob, const double *number)
+{
+    sqlite3_stmt *s = q.handle();
+    switch (sqlite3_column_type(s, col)) {
+    case SQLITE_NULL:
+        return false; // a replace line never stores NULL
+    case SQLITE_INTEGER:
+        if (!blob && number)
+            return double(sqlite3_column_int64(s, col)) == *number;
+        break;
+    case SQLITE_FLOAT:
+        if (!blob && number)
+            return sqlite3_column_double(s, col) == *number;
+        break;
+    case SQLITE_TEXT: {
+        if (blob)
+            break;
+        if (number)
+            return false; // stored as text before, as a number now
+        const auto *bytes = reinterpret_cast<const unsigned char *>(sqlite3_column_text(s, col));
+        const int size = sqlite3_column_bytes(s, col);
+        bool ascii = true;
+        for (int i = 0; i < size && ascii; ++i)
+            ascii = bytes[i] < 0x80;
+        if (!ascii)
+            break; // decoded below
+        if (size != text.size())
+            return false;
+        const QChar *chars = text.constData();
+        for (int i = 0; i < size; ++i) {
+            if (chars[i].unicode() != bytes[i])
+                return false;
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return sameValue(q.value(col), text, affinity, blob);
+}
+
 // The editor's tables carry a position (and, but for runways, a tile key of
 // it); their rows in the catalogue give the columns.
 bool hasPosition(const QString &db, const QString &table)
@@ -116,6 +164,40 @@ constexpr double fullTurn = 360 * 3600.0;
 
 // ---------------------------------------------------------------------------
 
+// The values of a replace line, each read as a number once at most however
+// many checks and keys ask for it.
+struct ExchangePreview::LineValues
+{
+    explicit LineValues(const QStringList &values)
+        : texts(values), numbers(values.size()), state(values.size())
+    {
+        std::fill(state.begin(), state.end(), Unread);
+    }
+
+    const QString &at(int i) const { return texts.at(i); }
+    int size() const { return texts.size(); }
+    // The value as a number (as toNumber reads it), or nullptr.
+    const double *number(int i) const
+    {
+        if (state[i] == Unread)
+            state[i] = toNumber(texts.at(i), &numbers[i]) ? Number : NotNumber;
+        return state[i] == Number ? &numbers[i] : nullptr;
+    }
+    // As canonical() gives it.
+    QString canonical(int i, Affinity affinity) const
+    {
+        const double *d = isNumberAffinity(affinity) ? number(i) : nullptr;
+        return d ? QString::number(*d, 'g', 17) : texts.at(i);
+    }
+
+    QStringList texts;
+
+private:
+    enum State : char { Unread, Number, NotNumber };
+    mutable QVarLengthArray<double, 32> numbers;
+    mutable QVarLengthArray<State, 32> state;
+};
+
 struct ExchangePreview::Table
 {
     struct Constraint
@@ -124,20 +206,26 @@ struct ExchangePreview::Table
         std::shared_ptr<Statement> select;
         QHash<QString, int> fileRows; // key -> index in rows
     };
-    // A record written by a line of the file. Only the line's text is kept
-    // (a preview may hold hundreds of thousands of them); the fields that
-    // differ from the database's record of the same key are worked out when
-    // the line is read.
+    // A record written by a line of the file. A record the result lists
+    // (added, or replaced with changes) keeps its values, which the result
+    // takes as they are; any other keeps only the line's text (a preview may
+    // hold hundreds of thousands of them). The fields that differ from the
+    // database's record of the same key are worked out when the line is
+    // read.
     struct Row
     {
-        QString text;
+        QString text;      // when the values are not kept
+        QStringList kept;  // the values, for a record the result lists
         int lineNumber = 0;
         bool alive = true;
         bool hasOriginal = false;
         qint64 originalRowid = -1; // the database row of the same key
         QVector<PreviewResult::FieldChange> changes;
 
-        QStringList values() const { return Exchange::parseLine(text).values(); }
+        QStringList values() const
+        {
+            return text.isNull() ? kept : Exchange::parseLine(text).values();
+        }
     };
 
     QString name; // "DB.TABLE"
@@ -155,6 +243,7 @@ struct ExchangePreview::Table
     // (killed rows included), built when a delete first names the column.
     QHash<int, QHash<QString, QVector<int>>> byValue;
     bool emptied = false;
+    bool placed = false; // added and deleted records are listed (for the map)
     qint64 rowCount = 0;
     PreviewResult::Counts counts;
 
@@ -166,13 +255,13 @@ struct ExchangePreview::Table
             key << values.at(pos);
         return key.join(QStringLiteral(" / "));
     }
-    QString keyOf(const Constraint &c, const QStringList &values) const
+    QString keyOf(const Constraint &c, const LineValues &values) const
     {
         QString key;
         for (int i = 0; i < c.columns.size(); ++i) {
             if (i)
                 key += QLatin1Char('\x1f');
-            key += canonical(values.at(c.columns.at(i)), affinity.at(c.columns.at(i)));
+            key += values.canonical(c.columns.at(i), affinity.at(c.columns.at(i)));
         }
         return key;
     }
@@ -182,13 +271,17 @@ struct ExchangePreview::Table
         if (!row.alive)
             return;
         row.alive = false;
-        const QStringList values = row.values();
+        const LineValues values(row.values());
         for (Constraint &c : constraints) {
             const QString key = keyOf(c, values);
             auto it = c.fileRows.find(key);
             if (it != c.fileRows.end() && it.value() == index)
                 c.fileRows.erase(it);
         }
+        // Nothing of a row replaced later is read again.
+        row.text.clear();
+        row.kept.clear();
+        row.changes.clear();
     }
     int columnIndex(const QString &column) const
     {
@@ -207,14 +300,15 @@ struct ExchangePreview::Table
         }
         return it->value(key);
     }
-    void addRow(const Row &row, const QStringList &values)
+    // keys: the row's key of each constraint.
+    void addRow(Row &&row, const LineValues &values, const QVector<QString> &keys)
     {
         const int index = rows.size();
-        for (Constraint &c : constraints)
-            c.fileRows.insert(keyOf(c, values), index);
+        for (int ci = 0; ci < constraints.size(); ++ci)
+            constraints[ci].fileRows.insert(keys.at(ci), index);
         for (auto it = byValue.begin(); it != byValue.end(); ++it)
-            (*it)[canonical(values.at(it.key()), affinity.at(it.key()))].append(index);
-        rows.append(row);
+            (*it)[values.canonical(it.key(), affinity.at(it.key()))].append(index);
+        rows.append(std::move(row));
     }
 };
 
@@ -443,6 +537,8 @@ ExchangePreview::Table *ExchangePreview::tableFor(const Exchange::Line &line, in
                 }
             }
         }
+        t->placed = t->error.isEmpty() && hasPosition(t->table->dbCode, t->table->table) &&
+                    !t->constraints.isEmpty();
         it = m_tables.insert(name, t);
     }
     Table *t = it.value().get();
@@ -455,17 +551,17 @@ ExchangePreview::Table *ExchangePreview::tableFor(const Exchange::Line &line, in
 
 void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumber)
 {
-    checkValues(t, line, lineNumber);
+    const LineValues values(line.values());
+    checkValues(t, line, values, lineNumber);
     Table::Row row;
-    row.text = line.text;
     row.lineNumber = lineNumber;
-    const QStringList values = line.values();
 
+    QVector<QString> keys(t.constraints.size());
     QSet<int> fileConflicts;
     for (int ci = 0; ci < t.constraints.size(); ++ci) {
         Table::Constraint &c = t.constraints[ci];
-        const QString key = t.keyOf(c, values);
-        const auto file = c.fileRows.constFind(key);
+        keys[ci] = t.keyOf(c, values);
+        const auto file = c.fileRows.constFind(keys.at(ci));
         if (file != c.fileRows.constEnd())
             fileConflicts.insert(file.value());
         for (int i = 0; i < c.columns.size(); ++i)
@@ -476,9 +572,11 @@ void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumb
                 row.hasOriginal = true;
                 row.originalRowid = rowid;
                 for (int i = 0; i < values.size(); ++i) {
-                    const QVariant old = c.select->value(i + 1);
-                    if (!sameValue(old, values.at(i), t.affinity.at(i), t.table->isBlob.at(i)))
-                        row.changes.append({t.table->columns.at(i), storedText(old), values.at(i)});
+                    const Affinity affinity = t.affinity.at(i);
+                    if (!sameStored(*c.select, i + 1, values.at(i), affinity, t.table->isBlob.at(i),
+                                    isNumberAffinity(affinity) ? values.number(i) : nullptr))
+                        row.changes.append({t.table->columns.at(i),
+                                            storedText(c.select->value(i + 1)), values.at(i)});
                 }
             }
             if (!t.emptied)
@@ -490,7 +588,7 @@ void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumb
         t.kill(index);
 
     if (!t.constraints.isEmpty()) {
-        const QString identity = t.keyOf(t.constraints.first(), values);
+        const QString &identity = keys.first();
         const auto first = t.firstReplace.constFind(identity);
         if (first != t.firstReplace.constEnd())
             warn(lineNumber, tr("l'enregistrement %1 de %2 est déjà remplacé à la ligne %3.")
@@ -502,7 +600,11 @@ void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumb
             t.firstReplace.insert(identity, lineNumber);
     }
 
-    t.addRow(row, values);
+    if (!row.changes.isEmpty() || (!row.hasOriginal && t.placed))
+        row.kept = values.texts;
+    else
+        row.text = line.text;
+    t.addRow(std::move(row), values, keys);
 }
 
 void ExchangePreview::keyedDelete(Table &t, const Exchange::Line &line, int lineNumber)
@@ -601,16 +703,16 @@ bool ExchangePreview::airportKnown(const QString &key)
     return true;
 }
 
-void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, int lineNumber)
+void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, const LineValues &values,
+                                  int lineNumber)
 {
-    const QStringList values = line.values();
     const QString &tableName = t.table->table;
 
     // Numbers that are not numbers.
     for (int i = 0; i < values.size(); ++i) {
         const QString &v = values.at(i);
         if (!t.table->isBlob.at(i) && isNumberAffinity(t.affinity.at(i)) && !v.trimmed().isEmpty() &&
-            !toNumber(v, nullptr))
+            !values.number(i))
             warn(lineNumber, tr("la colonne numérique %1 de %2 contient le texte « %3 ».")
                                  .arg(t.table->columns.at(i), t.name, Exchange::quoted(v)));
     }
@@ -627,9 +729,12 @@ void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, int line
         firstPair = false;
         if (latPos < 0 || lonPos < 0)
             continue;
-        double lat = 0, lon = 0;
-        const bool latOk = toNumber(values.at(latPos), &lat);
-        const bool lonOk = toNumber(values.at(lonPos), &lon);
+        const double *latNumber = values.number(latPos);
+        const double *lonNumber = values.number(lonPos);
+        const bool latOk = latNumber != nullptr;
+        const bool lonOk = lonNumber != nullptr;
+        const double lat = latOk ? *latNumber : 0;
+        const double lon = lonOk ? *lonNumber : 0;
         bool inRange = latOk && lonOk;
         if (latOk && std::fabs(lat) > maxLatitude) {
             inRange = false;
@@ -643,9 +748,9 @@ void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, int line
         }
         const int tilePos = editor->tileKey.isEmpty() ? -1 : t.columnIndex(editor->tileKey);
         if (checkTile && inRange && tilePos >= 0) {
-            double tile = 0;
             const int expected = Geo::TileGrid::standard().key(lat, lon);
-            if (toNumber(values.at(tilePos), &tile) && tile != expected)
+            const double *tile = values.number(tilePos);
+            if (tile && *tile != expected)
                 warn(lineNumber, tr("la clé de tuile %1 ne correspond pas aux coordonnées, elle "
                                     "devrait être %2.")
                                      .arg(Exchange::quoted(values.at(tilePos)))
@@ -671,10 +776,9 @@ PreviewResult ExchangePreview::finish()
             continue;
         PreviewResult::Counts counts = t.counts;
         // Added and deleted records are listed where the map can show them.
-        const bool placed =
-            hasPosition(t.table->dbCode, t.table->table) && !t.constraints.isEmpty();
+        const bool placed = t.placed;
         QSet<qint64> replaced; // database rows that surviving lines replace
-        for (const Table::Row &row : t.rows) {
+        for (Table::Row &row : t.rows) {
             if (!row.alive)
                 continue;
             if (!row.hasOriginal) {
@@ -683,9 +787,9 @@ PreviewResult ExchangePreview::finish()
                     PreviewResult::Record record;
                     record.table = t.name;
                     record.lineNumber = row.lineNumber;
-                    record.values = row.values();
+                    record.values = std::move(row.kept);
                     record.key = t.keyText(record.values);
-                    m_result.added.append(record);
+                    m_result.added.append(std::move(record));
                 }
                 continue;
             }
@@ -696,13 +800,15 @@ PreviewResult ExchangePreview::finish()
             }
             ++counts.changed;
             PreviewResult::ChangedRecord record;
-            record.fields = row.changes;
+            record.fields = std::move(row.changes);
             record.table = t.name;
             record.lineNumber = row.lineNumber;
-            record.values = row.values();
+            record.values = std::move(row.kept);
             record.key = t.keyText(record.values);
-            m_result.changed.append(record);
+            m_result.changed.append(std::move(record));
         }
+        // The rows are read no more; the lists above hold what they kept.
+        t.rows = QVector<Table::Row>();
         const qint64 removed = t.emptied ? t.rowCount : t.removed.size();
         counts.deleted = int(qMax<qint64>(0, removed - counts.changed - counts.unchanged));
         if (placed && counts.deleted > 0)
@@ -710,14 +816,13 @@ PreviewResult ExchangePreview::finish()
         if (counts.added || counts.changed || counts.unchanged || counts.deleted || counts.tableDeleted)
             m_result.tables.insert(t.name, counts);
     }
-    std::stable_sort(m_result.changed.begin(), m_result.changed.end(),
-                     [](const PreviewResult::ChangedRecord &a, const PreviewResult::ChangedRecord &b) {
-                         return a.lineNumber < b.lineNumber;
-                     });
-    std::stable_sort(m_result.added.begin(), m_result.added.end(),
-                     [](const PreviewResult::Record &a, const PreviewResult::Record &b) {
-                         return a.lineNumber < b.lineNumber;
-                     });
+    // In line order: the tables' lists one after the other are already in it
+    // when the file holds one table.
+    const auto byLine = [](const auto &a, const auto &b) { return a.lineNumber < b.lineNumber; };
+    if (!std::is_sorted(m_result.changed.cbegin(), m_result.changed.cend(), byLine))
+        std::stable_sort(m_result.changed.begin(), m_result.changed.end(), byLine);
+    if (!std::is_sorted(m_result.added.cbegin(), m_result.added.cend(), byLine))
+        std::stable_sort(m_result.added.begin(), m_result.added.end(), byLine);
     // After "OSM": the database's name, then one identifier a line.
     const int idents = m_osmIdents - 1;
     if (idents > 0)

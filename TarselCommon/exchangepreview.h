@@ -149,6 +149,7 @@ public:
 
 private:
     struct Table;
+    struct LineValues;
     Table *tableFor(const Exchange::Line &line, int lineNumber);
     void replace(Table &t, const Exchange::Line &line, int lineNumber);
     void keyedDelete(Table &t, const Exchange::Line &line, int lineNumber);
@@ -156,7 +157,8 @@ private:
     // Lists the database rows the lines delete (not those a surviving line
     // replaces) in m_result.deleted.
     void listDeleted(Table &t, const QSet<qint64> &replaced);
-    void checkValues(Table &t, const Exchange::Line &line, int lineNumber);
+    void checkValues(Table &t, const Exchange::Line &line, const LineValues &values,
+                     int lineNumber);
     void warn(int lineNumber, const QString &text);
     void reject(int lineNumber, const QString &text);
     bool airportKnown(const QString &key);
