@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -54,13 +55,18 @@ bool isNumberAffinity(Affinity a)
 }
 
 // A text as SQLite reads it into a column of number affinity.
-bool toNumber(const QString &text, double *value)
+bool toNumber(const QStringRef &text, double *value)
 {
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
     if (ok && value)
         *value = d;
     return ok && std::isfinite(d);
+}
+
+bool toNumber(const QString &text, double *value)
+{
+    return toNumber(QStringRef(&text), value);
 }
 
 // One form per stored value, so that equal keys give equal texts.
@@ -104,7 +110,7 @@ bool sameValue(const QVariant &old, const QString &text, Affinity affinity, bool
 // the old value back (as sameValue): the common cases are read from SQLite's
 // own form without building the old value. `number`: the text as a number
 // where the column has number affinity and the text is one, else nullptr.
-bool sameStored(const SqliteHandle::Statement &q, int col, const QString &text, Affinity affinity,
+bool sameStored(const SqliteHandle::Statement &q, int col, const QStringRef &text, Affinity affinity,
                 bool blob, const double *number)
 {
     sqlite3_stmt *s = q.handle();
@@ -133,7 +139,7 @@ bool sameStored(const SqliteHandle::Statement &q, int col, const QString &text, 
             break; // decoded below
         if (size != text.size())
             return false;
-        const QChar *chars = text.constData();
+        const QChar *chars = text.unicode();
         for (int i = 0; i < size; ++i) {
             if (chars[i].unicode() != bytes[i])
                 return false;
@@ -143,7 +149,7 @@ bool sameStored(const SqliteHandle::Statement &q, int col, const QString &text, 
     default:
         break;
     }
-    return sameValue(q.value(col), text, affinity, blob);
+    return sameValue(q.value(col), text.toString(), affinity, blob);
 }
 
 // The editor's tables carry a position (and, but for runways, a tile key of
@@ -164,36 +170,62 @@ constexpr double fullTurn = 360 * 3600.0;
 
 // ---------------------------------------------------------------------------
 
-// The values of a replace line, each read as a number once at most however
-// many checks and keys ask for it.
+// The values of a replace line, read in place (in the line's fields, or in
+// its text), each read as a number once at most however many checks and keys
+// ask for it.
 struct ExchangePreview::LineValues
 {
-    explicit LineValues(const QStringList &values)
-        : texts(values), numbers(values.size()), state(values.size())
+    // Fields `first` to `first + count - 1` of a split line.
+    LineValues(const QStringList &fields, int first, int count)
     {
-        std::fill(state.begin(), state.end(), Unread);
+        for (int i = 0; i < count && first + i < fields.size(); ++i)
+            refs.append(QStringRef(&fields.at(first + i)));
+        init();
+    }
+    // The same in a line's text, split at ";" as the line is.
+    LineValues(const QString &text, int first, int count)
+    {
+        int start = 0;
+        for (int field = 0; refs.size() < count; ++field) {
+            int end = text.indexOf(QLatin1Char(';'), start);
+            if (end < 0)
+                end = text.size();
+            if (field >= first)
+                refs.append(QStringRef(&text, start, end - start));
+            if (end == text.size())
+                break;
+            start = end + 1;
+        }
+        init();
     }
 
-    const QString &at(int i) const { return texts.at(i); }
-    int size() const { return texts.size(); }
+    QStringRef at(int i) const { return refs.at(i); }
+    QString text(int i) const { return refs.at(i).toString(); }
+    int size() const { return refs.size(); }
     // The value as a number (as toNumber reads it), or nullptr.
     const double *number(int i) const
     {
         if (state[i] == Unread)
-            state[i] = toNumber(texts.at(i), &numbers[i]) ? Number : NotNumber;
+            state[i] = toNumber(refs.at(i), &numbers[i]) ? Number : NotNumber;
         return state[i] == Number ? &numbers[i] : nullptr;
     }
     // As canonical() gives it.
     QString canonical(int i, Affinity affinity) const
     {
         const double *d = isNumberAffinity(affinity) ? number(i) : nullptr;
-        return d ? QString::number(*d, 'g', 17) : texts.at(i);
+        return d ? QString::number(*d, 'g', 17) : text(i);
     }
 
-    QStringList texts;
-
 private:
+    void init()
+    {
+        numbers.resize(refs.size());
+        state.resize(refs.size());
+        std::fill(state.begin(), state.end(), Unread);
+    }
+
     enum State : char { Unread, Number, NotNumber };
+    QVarLengthArray<QStringRef, 32> refs;
     mutable QVarLengthArray<double, 32> numbers;
     mutable QVarLengthArray<State, 32> state;
 };
@@ -208,10 +240,11 @@ struct ExchangePreview::Table
     };
     // A record written by a line of the file. A record the result lists
     // (added, or replaced with changes) keeps its values, which the result
-    // takes as they are; any other keeps only the line's text (a preview may
-    // hold hundreds of thousands of them). The fields that differ from the
-    // database's record of the same key are worked out when the line is
-    // read.
+    // takes as they are, and so does a record not compared yet; any other
+    // keeps only the line's text (a preview may hold hundreds of thousands
+    // of them). The fields that differ from the database's record of the
+    // same key are worked out when the line is read, or for pending rows in
+    // one read of the table at the end.
     struct Row
     {
         QString text;      // when the values are not kept
@@ -219,6 +252,9 @@ struct ExchangePreview::Table
         int lineNumber = 0;
         bool alive = true;
         bool hasOriginal = false;
+        // Not looked up yet: matched to the database's row in the read of
+        // the table at the end.
+        bool pending = false;
         qint64 originalRowid = -1; // the database row of the same key
         QVector<PreviewResult::FieldChange> changes;
 
@@ -235,7 +271,7 @@ struct ExchangePreview::Table
     QStringList realColumns;
     QVector<Affinity> affinity; // per exchange column
     QVector<Constraint> constraints; // the first identifies records
-    QVector<Row> rows;
+    std::vector<Row> rows; // moved, not copied, as it grows
     QSet<qint64> removed;     // rowids of database rows gone
     QHash<QString, int> firstReplace; // identity key -> line
     QHash<QString, std::shared_ptr<Statement>> deletes; // column -> query
@@ -244,6 +280,12 @@ struct ExchangePreview::Table
     QHash<int, QHash<QString, QVector<int>>> byValue;
     bool emptied = false;
     bool placed = false; // added and deleted records are listed (for the map)
+    // The first constraint is one column of text compared as is: rows that
+    // the database's rows of the same key can only be found for (the table
+    // is emptied before them) are matched in one read of the table at the
+    // end, not by a query each.
+    bool matchAtEnd = false;
+    int pending = 0;
     qint64 rowCount = 0;
     PreviewResult::Counts counts;
 
@@ -271,17 +313,76 @@ struct ExchangePreview::Table
         if (!row.alive)
             return;
         row.alive = false;
-        const LineValues values(row.values());
+        const LineValues values = row.text.isNull()
+                                      ? LineValues(row.kept, 0, row.kept.size())
+                                      : LineValues(row.text, 3, table->valueCount());
         for (Constraint &c : constraints) {
             const QString key = keyOf(c, values);
             auto it = c.fileRows.find(key);
             if (it != c.fileRows.end() && it.value() == index)
                 c.fileRows.erase(it);
         }
+        if (row.pending) {
+            row.pending = false;
+            --pending;
+        }
         // Nothing of a row replaced later is read again.
         row.text.clear();
         row.kept.clear();
         row.changes.clear();
+    }
+    // The fields of the database's record (the statement's row: rowid, then
+    // the exchange columns) that the values change.
+    QVector<PreviewResult::FieldChange> changes(const Statement &q, const LineValues &values) const
+    {
+        QVector<PreviewResult::FieldChange> fields;
+        for (int i = 0; i < values.size(); ++i) {
+            const Affinity a = affinity.at(i);
+            if (!sameStored(q, i + 1, values.at(i), a, table->isBlob.at(i),
+                            isNumberAffinity(a) ? values.number(i) : nullptr))
+                fields.append({table->columns.at(i), storedText(q.value(i + 1)), values.text(i)});
+        }
+        return fields;
+    }
+    // Matches the pending rows to the database's records of the same key in
+    // one read of the table; those without one add a record.
+    void matchPending()
+    {
+        QStringList selected{QStringLiteral("rowid")};
+        for (const QString &column : table->columns)
+            selected << quoteIdentifier(column);
+        Statement q(handleOf(db), QStringLiteral("SELECT %1 FROM %2")
+                                      .arg(selected.join(QLatin1Char(',')),
+                                           quoteIdentifier(table->table)));
+        const Constraint &c = constraints.first();
+        const int keyColumn = c.columns.first() + 1;
+        while (pending > 0 && q.next()) {
+            sqlite3_stmt *s = q.handle();
+            if (sqlite3_column_type(s, keyColumn) != SQLITE_TEXT)
+                continue; // equal to no text
+            const char *bytes = reinterpret_cast<const char *>(sqlite3_column_text(s, keyColumn));
+            const int size = sqlite3_column_bytes(s, keyColumn);
+            const QString key = QString::fromUtf8(bytes, size);
+            const int index = c.fileRows.value(key, -1);
+            if (index < 0 || !rows.at(index).pending)
+                continue;
+            // Bytes that are not UTF-8 read as replacement characters, which
+            // a line's text means as such.
+            if (key.contains(QChar::ReplacementCharacter) &&
+                key.toUtf8() != QByteArray::fromRawData(bytes, size))
+                continue;
+            Row &row = rows[index];
+            row.pending = false;
+            --pending;
+            row.hasOriginal = true;
+            row.originalRowid = q.integer(0);
+            row.changes = changes(q, LineValues(row.kept, 0, row.kept.size()));
+            if (row.changes.isEmpty())
+                row.kept = QStringList(); // counted, not listed
+        }
+        for (Row &row : rows)
+            row.pending = false;
+        pending = 0;
     }
     int columnIndex(const QString &column) const
     {
@@ -293,7 +394,7 @@ struct ExchangePreview::Table
         auto it = byValue.find(pos);
         if (it == byValue.end()) {
             it = byValue.insert(pos, {});
-            for (int i = 0; i < rows.size(); ++i) {
+            for (int i = 0; i < int(rows.size()); ++i) {
                 if (rows.at(i).alive)
                     (*it)[canonical(rows.at(i).values().at(pos), affinity.at(pos))].append(i);
             }
@@ -301,14 +402,15 @@ struct ExchangePreview::Table
         return it->value(key);
     }
     // keys: the row's key of each constraint.
-    void addRow(Row &&row, const LineValues &values, const QVector<QString> &keys)
+    template <typename Keys>
+    void addRow(Row &&row, const LineValues &values, const Keys &keys)
     {
-        const int index = rows.size();
+        const int index = int(rows.size());
         for (int ci = 0; ci < constraints.size(); ++ci)
             constraints[ci].fileRows.insert(keys.at(ci), index);
         for (auto it = byValue.begin(); it != byValue.end(); ++it)
             (*it)[values.canonical(it.key(), affinity.at(it.key()))].append(index);
-        rows.append(std::move(row));
+        rows.push_back(std::move(row));
     }
 };
 
@@ -539,6 +641,21 @@ ExchangePreview::Table *ExchangePreview::tableFor(const Exchange::Line &line, in
         }
         t->placed = t->error.isEmpty() && hasPosition(t->table->dbCode, t->table->table) &&
                     !t->constraints.isEmpty();
+        // A key of one column of text, compared as stored (the column's
+        // collation is BINARY), is found by its bytes.
+        if (t->error.isEmpty() && !t->constraints.isEmpty() &&
+            t->constraints.first().columns.size() == 1) {
+            const int pos = t->constraints.first().columns.first();
+            const char *collation = nullptr;
+            t->matchAtEnd =
+                t->affinity.at(pos) == Affinity::Text &&
+                sqlite3_table_column_metadata(handleOf(t->db), nullptr,
+                                              t->table->table.toUtf8().constData(),
+                                              t->table->columns.at(pos).toUtf8().constData(),
+                                              nullptr, &collation, nullptr, nullptr,
+                                              nullptr) == SQLITE_OK &&
+                collation && qstricmp(collation, "BINARY") == 0;
+        }
         it = m_tables.insert(name, t);
     }
     Table *t = it.value().get();
@@ -551,12 +668,18 @@ ExchangePreview::Table *ExchangePreview::tableFor(const Exchange::Line &line, in
 
 void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumber)
 {
-    const LineValues values(line.values());
+    const LineValues values(line.fields, 3, t.table->valueCount());
     checkValues(t, line, values, lineNumber);
     Table::Row row;
     row.lineNumber = lineNumber;
+    // In an emptied table, the other constraints' rows in the database are
+    // gone already: only the record of the same identity is read.
+    if (t.emptied && t.matchAtEnd) {
+        const QStringRef key = values.at(t.constraints.first().columns.first());
+        row.pending = QStringView(key.unicode(), key.size()).isValidUtf16();
+    }
 
-    QVector<QString> keys(t.constraints.size());
+    QVarLengthArray<QString, 4> keys(t.constraints.size());
     QSet<int> fileConflicts;
     for (int ci = 0; ci < t.constraints.size(); ++ci) {
         Table::Constraint &c = t.constraints[ci];
@@ -564,20 +687,16 @@ void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumb
         const auto file = c.fileRows.constFind(keys.at(ci));
         if (file != c.fileRows.constEnd())
             fileConflicts.insert(file.value());
+        if (t.emptied && (ci > 0 || row.pending))
+            continue;
         for (int i = 0; i < c.columns.size(); ++i)
-            c.select->bind(i, values.at(c.columns.at(i)));
+            c.select->bind(i, values.text(c.columns.at(i)));
         while (c.select->next()) {
             const qint64 rowid = c.select->integer(0);
             if (ci == 0 && !row.hasOriginal) {
                 row.hasOriginal = true;
                 row.originalRowid = rowid;
-                for (int i = 0; i < values.size(); ++i) {
-                    const Affinity affinity = t.affinity.at(i);
-                    if (!sameStored(*c.select, i + 1, values.at(i), affinity, t.table->isBlob.at(i),
-                                    isNumberAffinity(affinity) ? values.number(i) : nullptr))
-                        row.changes.append({t.table->columns.at(i),
-                                            storedText(c.select->value(i + 1)), values.at(i)});
-                }
+                row.changes = t.changes(*c.select, values);
             }
             if (!t.emptied)
                 t.removed.insert(rowid);
@@ -588,7 +707,7 @@ void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumb
         t.kill(index);
 
     if (!t.constraints.isEmpty()) {
-        const QString &identity = keys.first();
+        const QString &identity = keys.at(0);
         const auto first = t.firstReplace.constFind(identity);
         if (first != t.firstReplace.constEnd())
             warn(lineNumber, tr("l'enregistrement %1 de %2 est déjà remplacé à la ligne %3.")
@@ -600,8 +719,10 @@ void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumb
             t.firstReplace.insert(identity, lineNumber);
     }
 
-    if (!row.changes.isEmpty() || (!row.hasOriginal && t.placed))
-        row.kept = values.texts;
+    if (row.pending)
+        ++t.pending;
+    if (row.pending || !row.changes.isEmpty() || (!row.hasOriginal && t.placed))
+        row.kept = line.values();
     else
         row.text = line.text;
     t.addRow(std::move(row), values, keys);
@@ -664,7 +785,7 @@ void ExchangePreview::tableDelete(Table &t)
         t.emptied = true;
     }
     t.counts.tableDeleted = true;
-    for (int i = 0; i < t.rows.size(); ++i) {
+    for (int i = 0; i < int(t.rows.size()); ++i) {
         if (t.rows.at(i).alive)
             ++t.counts.emptied;
         t.kill(i);
@@ -710,11 +831,11 @@ void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, const Li
 
     // Numbers that are not numbers.
     for (int i = 0; i < values.size(); ++i) {
-        const QString &v = values.at(i);
+        const QStringRef v = values.at(i);
         if (!t.table->isBlob.at(i) && isNumberAffinity(t.affinity.at(i)) && !v.trimmed().isEmpty() &&
             !values.number(i))
             warn(lineNumber, tr("la colonne numérique %1 de %2 contient le texte « %3 ».")
-                                 .arg(t.table->columns.at(i), t.name, Exchange::quoted(v)));
+                                 .arg(t.table->columns.at(i), t.name, Exchange::quoted(v.toString())));
     }
 
     // Positions and tile keys.
@@ -739,12 +860,12 @@ void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, const Li
         if (latOk && std::fabs(lat) > maxLatitude) {
             inRange = false;
             warn(lineNumber, tr("la latitude %1 (%2) est hors de ±90°.")
-                                 .arg(Exchange::quoted(values.at(latPos)), p.lat));
+                                 .arg(Exchange::quoted(values.text(latPos)), p.lat));
         }
         if (lonOk && (lon < 0 || lon > fullTurn)) {
             inRange = false;
             warn(lineNumber, tr("la longitude %1 (%2) est hors de 0 à 1296000 secondes.")
-                                 .arg(Exchange::quoted(values.at(lonPos)), p.lon));
+                                 .arg(Exchange::quoted(values.text(lonPos)), p.lon));
         }
         const int tilePos = editor->tileKey.isEmpty() ? -1 : t.columnIndex(editor->tileKey);
         if (checkTile && inRange && tilePos >= 0) {
@@ -753,7 +874,7 @@ void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, const Li
             if (tile && *tile != expected)
                 warn(lineNumber, tr("la clé de tuile %1 ne correspond pas aux coordonnées, elle "
                                     "devrait être %2.")
-                                     .arg(Exchange::quoted(values.at(tilePos)))
+                                     .arg(Exchange::quoted(values.text(tilePos)))
                                      .arg(expected));
         }
     }
@@ -762,10 +883,10 @@ void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, const Li
     if (!editor->searchesByAirport())
         return;
     const int pos = t.columnIndex(editor->airportLink);
-    if (pos >= 0 && !airportKnown(values.at(pos)))
+    if (pos >= 0 && !airportKnown(values.text(pos)))
         warn(lineNumber, tr("l'aéroport %1 n'existe ni dans la base de données ni plus haut "
                             "dans le fichier.")
-                             .arg(Exchange::quoted(values.at(pos))));
+                             .arg(Exchange::quoted(values.text(pos))));
 }
 
 PreviewResult ExchangePreview::finish()
@@ -777,7 +898,9 @@ PreviewResult ExchangePreview::finish()
         PreviewResult::Counts counts = t.counts;
         // Added and deleted records are listed where the map can show them.
         const bool placed = t.placed;
-        QSet<qint64> replaced; // database rows that surviving lines replace
+        if (t.pending > 0)
+            t.matchPending();
+        QVector<qint64> replaced; // database rows that surviving lines replace
         for (Table::Row &row : t.rows) {
             if (!row.alive)
                 continue;
@@ -793,7 +916,7 @@ PreviewResult ExchangePreview::finish()
                 }
                 continue;
             }
-            replaced.insert(row.originalRowid);
+            replaced.append(row.originalRowid);
             if (row.changes.isEmpty()) {
                 ++counts.unchanged;
                 continue;
@@ -808,11 +931,13 @@ PreviewResult ExchangePreview::finish()
             m_result.changed.append(std::move(record));
         }
         // The rows are read no more; the lists above hold what they kept.
-        t.rows = QVector<Table::Row>();
+        t.rows = std::vector<Table::Row>();
         const qint64 removed = t.emptied ? t.rowCount : t.removed.size();
         counts.deleted = int(qMax<qint64>(0, removed - counts.changed - counts.unchanged));
-        if (placed && counts.deleted > 0)
+        if (placed && counts.deleted > 0) {
+            std::sort(replaced.begin(), replaced.end());
             listDeleted(t, replaced);
+        }
         if (counts.added || counts.changed || counts.unchanged || counts.deleted || counts.tableDeleted)
             m_result.tables.insert(t.name, counts);
     }
@@ -843,8 +968,11 @@ PreviewResult ExchangePreview::finish()
     return result;
 }
 
-void ExchangePreview::listDeleted(Table &t, const QSet<qint64> &replaced)
+void ExchangePreview::listDeleted(Table &t, const QVector<qint64> &replaced)
 {
+    const auto isReplaced = [&replaced](qint64 rowid) {
+        return std::binary_search(replaced.cbegin(), replaced.cend(), rowid);
+    };
     QStringList selected{QStringLiteral("rowid")};
     for (const QString &column : t.table->columns)
         selected << quoteIdentifier(column);
@@ -855,7 +983,7 @@ void ExchangePreview::listDeleted(Table &t, const QSet<qint64> &replaced)
     QVector<qint64> rowids;
     if (!t.emptied) {
         for (qint64 rowid : qAsConst(t.removed)) {
-            if (!replaced.contains(rowid))
+            if (!isReplaced(rowid))
                 rowids.append(rowid);
         }
         std::sort(rowids.begin(), rowids.end());
@@ -874,7 +1002,7 @@ void ExchangePreview::listDeleted(Table &t, const QSet<qint64> &replaced)
     };
     if (t.emptied) {
         while (q.next()) {
-            if (!replaced.contains(q.integer(0)))
+            if (!isReplaced(q.integer(0)))
                 take();
         }
         return;

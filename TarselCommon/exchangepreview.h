@@ -155,8 +155,8 @@ private:
     void keyedDelete(Table &t, const Exchange::Line &line, int lineNumber);
     void tableDelete(Table &t);
     // Lists the database rows the lines delete (not those a surviving line
-    // replaces) in m_result.deleted.
-    void listDeleted(Table &t, const QSet<qint64> &replaced);
+    // replaces: `replaced`, sorted) in m_result.deleted.
+    void listDeleted(Table &t, const QVector<qint64> &replaced);
     void checkValues(Table &t, const Exchange::Line &line, const LineValues &values,
                      int lineNumber);
     void warn(int lineNumber, const QString &text);
