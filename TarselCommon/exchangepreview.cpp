@@ -1027,8 +1027,18 @@ PreviewResult ExchangePreview::previewFile(const QString &path,
     }
     ExchangePreview preview(connections, ExchangeFile);
     preview.setEncoding(encoding);
-    while (!file.atEnd())
-        preview.addRawLine(file.readLine()); // after a stop, only counted
+    // Read by the megabyte and cut at each "\n", which ends a line as it
+    // ends one read line by line; after a stop, lines are only counted.
+    QByteArray rest;
+    for (QByteArray block; !(block = file.read(1 << 20)).isEmpty();) {
+        rest += block;
+        int start = 0;
+        for (int end; (end = rest.indexOf('\n', start)) >= 0; start = end + 1)
+            preview.addRawLine(QByteArray::fromRawData(rest.constData() + start, end + 1 - start));
+        rest.remove(0, start);
+    }
+    if (!rest.isEmpty())
+        preview.addRawLine(rest);
     return preview.finish();
 }
 

@@ -142,7 +142,10 @@ class TestPreview : public QObject
 private slots:
     void countsAreWhatAnApplyDoes_data();
     void countsAreWhatAnApplyDoes();
+    void changedRecordsShowOldAndNew_data();
     void changedRecordsShowOldAndNew();
+    void fileReadsAsItsLines_data();
+    void fileReadsAsItsLines();
     void rejectedLinesAndWarnings();
     void exportListSkipsWhatItWouldSkip();
     void mapChanges_data();
@@ -246,13 +249,23 @@ void TestPreview::countsAreWhatAnApplyDoes()
     }
 }
 
+void TestPreview::changedRecordsShowOldAndNew_data()
+{
+    // The records are compared line by line, or, after a whole-table
+    // delete, in one read of the table at the end: the same changes.
+    QTest::addColumn<QStringList>("before");
+    QTest::newRow("line by line") << QStringList();
+    QTest::newRow("after a whole-table delete") << QStringList{"WPT;WPT;-;ukey;;"};
+}
+
 void TestPreview::changedRecordsShowOldAndNew()
 {
+    QFETCH(QStringList, before);
     TestInstall install;
     QVERIFY2(install.isValid(), qPrintable(install.error()));
     const QHash<QString, QString> connections = connectionsOf(install.settings());
     const QString conn = connections.value("WPT");
-    const QStringList lines{
+    const QStringList lines = before + QStringList{
         rowLine(conn, "WPT", "WPT", "ukey = 'MOPARFR'", {{"name", "FIRST"}}),
         rowLine(conn, "WPT", "WPT", "ukey = 'MOPARFR'", {{"name", "SECOND"}, {"walt", "500"}}),
         rowLine(conn, "WPT", "WPT", "ukey = 'OKIPAFR'", {{"wlat", "177158.160"}})};
@@ -262,7 +275,8 @@ void TestPreview::changedRecordsShowOldAndNew()
     const PreviewResult::ChangedRecord &c = r.changed.first();
     QCOMPARE(c.table, QString("WPT.WPT"));
     QCOMPARE(c.key, QString("MOPARFR"));
-    QCOMPARE(c.lineNumber, 2);
+    QCOMPARE(c.lineNumber, before.size() + 2);
+    QCOMPARE(c.values, Exchange::parseLine(lines.at(before.size() + 1)).values());
     QCOMPARE(c.fields.size(), 2);
     QCOMPARE(c.fields.at(0).column, QString("name"));
     QCOMPARE(c.fields.at(0).oldValue, QString("MOPAR"));
@@ -271,6 +285,55 @@ void TestPreview::changedRecordsShowOldAndNew()
     QCOMPARE(c.fields.at(1).oldValue, QString("0"));
     QCOMPARE(r.tables.value("WPT.WPT").changed, 1);
     QCOMPARE(r.tables.value("WPT.WPT").unchanged, 1);
+}
+
+void TestPreview::fileReadsAsItsLines_data()
+{
+    QTest::addColumn<QByteArray>("end");
+    QTest::addColumn<bool>("lastEnded");
+    QTest::addColumn<int>("padding"); // an ignored field, to make the file long
+    QTest::newRow("LF") << QByteArray("\n") << true << 0;
+    QTest::newRow("CR LF, last line not ended") << QByteArray("\r\n") << false << 0;
+    QTest::newRow("lines across reads of the file") << QByteArray("\n") << false << 4093;
+}
+
+// A file gives the preview of its lines read one by one.
+void TestPreview::fileReadsAsItsLines()
+{
+    QFETCH(QByteArray, end);
+    QFETCH(bool, lastEnded);
+    QFETCH(int, padding);
+    TestInstall install;
+    QVERIFY2(install.isValid(), qPrintable(install.error()));
+    const QHash<QString, QString> connections = connectionsOf(install.settings());
+    const QString conn = connections.value("WPT");
+    const QString pad = padding ? ";" + QString(padding, 'p') : QString();
+    QStringList lines;
+    for (int i = 0; i < 700; ++i) {
+        lines << (i % 100 == 50 ? QString("WPT;WPT;-;ukey;NOWHERE")
+                                : rowLine(conn, "WPT", "WPT", "ukey = 'MOPARFR'",
+                                          {{"name", QString("N%1").arg(i)}}) +
+                                      pad);
+    }
+    QTemporaryDir dir;
+    QFile file(dir.filePath("lines.csv"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < lines.size(); ++i)
+        file.write(lines.at(i).toUtf8() + (i + 1 < lines.size() || lastEnded ? end : QByteArray()));
+    file.close();
+    QVERIFY(padding == 0 || file.size() > 2 * (1 << 20));
+
+    QString error;
+    const PreviewResult fromFile = ExchangePreview::previewFile(file.fileName(), connections, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const PreviewResult fromLines =
+        ExchangePreview::previewLines(lines, connections, ExchangePreview::ExchangeFile);
+    QCOMPARE(fromFile.lineCount, lines.size());
+    QCOMPARE(fromFile.applicable, fromLines.applicable);
+    QCOMPARE(fromFile.warnings.size(), fromLines.warnings.size());
+    QCOMPARE(fromFile.changed.size(), 1);
+    QCOMPARE(fromFile.changed.first().lineNumber, lines.size());
+    QCOMPARE(fromFile.changed.first().values, fromLines.changed.first().values);
 }
 
 void TestPreview::rejectedLinesAndWarnings()
