@@ -54,9 +54,56 @@ bool isNumberAffinity(Affinity a)
     return a == Affinity::Integer || a == Affinity::Real || a == Affinity::Numeric;
 }
 
+// A plain decimal of at most 15 digits ("-12", "177158.16"): its value is
+// the digits' integer divided by a power of ten, both exact in a double, so
+// the one division rounds it as any correct reading does. Anything else
+// (signs of zero, exponents, spaces, leading zeros) is left to the full
+// reading.
+bool plainDecimal(const QStringRef &text, double *value)
+{
+    const QChar *c = text.unicode();
+    const int n = text.size();
+    int i = 0;
+    const bool negative = n > 0 && c[0] == QLatin1Char('-');
+    if (negative)
+        ++i;
+    const int first = i;
+    qint64 digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (; i < n; ++i) {
+        const ushort u = c[i].unicode();
+        if (u >= '0' && u <= '9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + (u - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (u == '.' && decimals < 0 && i > first) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || decimals == 0 || (negative && digits == 0) ||
+        (c[first] == QLatin1Char('0') && i > first + 1 && c[first + 1] != QLatin1Char('.')))
+        return false;
+    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double d = decimals > 0 ? double(digits) / powers[decimals] : double(digits);
+    *value = negative ? -d : d;
+    return true;
+}
+
 // A text as SQLite reads it into a column of number affinity.
 bool toNumber(const QStringRef &text, double *value)
 {
+    double plain = 0;
+    if (plainDecimal(text, &plain)) {
+        if (value)
+            *value = plain;
+        return true;
+    }
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
     if (ok && value)
@@ -344,17 +391,42 @@ struct ExchangePreview::Table
         }
         return fields;
     }
-    // Matches the pending rows to the database's records of the same key in
-    // one read of the table; those without one add a record.
+    // The database's record of a pending row, if any, and what the row
+    // changes in it.
+    void match(Row &row, const Statement &q)
+    {
+        row.pending = false;
+        row.hasOriginal = true;
+        row.originalRowid = q.integer(0);
+        row.changes = changes(q, LineValues(row.kept, 0, row.kept.size()));
+        if (row.changes.isEmpty())
+            row.kept = QStringList(); // counted, not listed
+    }
+    // Matches the pending rows to the database's records of the same key: in
+    // one read of the table, or, for a few rows in a large table, one query
+    // each. Those without one add a record.
     void matchPending()
     {
+        Constraint &c = constraints.first();
+        if (qint64(pending) * 4 < rowCount) {
+            for (Row &row : rows) {
+                if (!row.pending)
+                    continue;
+                c.select->bind(0, row.kept.at(c.columns.first()));
+                if (c.select->next())
+                    match(row, *c.select);
+                c.select->finish();
+                row.pending = false;
+            }
+            pending = 0;
+            return;
+        }
         QStringList selected{QStringLiteral("rowid")};
         for (const QString &column : table->columns)
             selected << quoteIdentifier(column);
         Statement q(handleOf(db), QStringLiteral("SELECT %1 FROM %2")
                                       .arg(selected.join(QLatin1Char(',')),
                                            quoteIdentifier(table->table)));
-        const Constraint &c = constraints.first();
         const int keyColumn = c.columns.first() + 1;
         while (pending > 0 && q.next()) {
             sqlite3_stmt *s = q.handle();
@@ -371,14 +443,8 @@ struct ExchangePreview::Table
             if (key.contains(QChar::ReplacementCharacter) &&
                 key.toUtf8() != QByteArray::fromRawData(bytes, size))
                 continue;
-            Row &row = rows[index];
-            row.pending = false;
+            match(rows[index], q);
             --pending;
-            row.hasOriginal = true;
-            row.originalRowid = q.integer(0);
-            row.changes = changes(q, LineValues(row.kept, 0, row.kept.size()));
-            if (row.changes.isEmpty())
-                row.kept = QStringList(); // counted, not listed
         }
         for (Row &row : rows)
             row.pending = false;

@@ -91,6 +91,12 @@ struct PreviewResult
     bool noDatabaseOpen = false;
 };
 
+// Moved as their bytes when a list of them grows (every member is).
+Q_DECLARE_TYPEINFO(PreviewResult::FieldChange, Q_MOVABLE_TYPE);
+Q_DECLARE_TYPEINFO(PreviewResult::ChangedRecord, Q_MOVABLE_TYPE);
+Q_DECLARE_TYPEINFO(PreviewResult::Record, Q_MOVABLE_TYPE);
+Q_DECLARE_TYPEINFO(PreviewResult::Message, Q_MOVABLE_TYPE);
+
 class ExchangePreview
 {
     Q_DECLARE_TR_FUNCTIONS(ExchangePreview)

@@ -252,19 +252,33 @@ void TestPreview::countsAreWhatAnApplyDoes()
 void TestPreview::changedRecordsShowOldAndNew_data()
 {
     // The records are compared line by line, or, after a whole-table
-    // delete, in one read of the table at the end: the same changes.
-    QTest::addColumn<QStringList>("before");
-    QTest::newRow("line by line") << QStringList();
-    QTest::newRow("after a whole-table delete") << QStringList{"WPT;WPT;-;ukey;;"};
+    // delete, at the end: a query each for a few, one read of the table when
+    // the lines write most of it. The same changes.
+    QTest::addColumn<bool>("emptied");
+    QTest::addColumn<bool>("everyRecord"); // every waypoint written unchanged first
+    QTest::newRow("line by line") << false << false;
+    QTest::newRow("after a whole-table delete") << true << false;
+    QTest::newRow("after a whole-table delete, every record") << true << true;
 }
 
 void TestPreview::changedRecordsShowOldAndNew()
 {
-    QFETCH(QStringList, before);
+    QFETCH(bool, emptied);
+    QFETCH(bool, everyRecord);
     TestInstall install;
     QVERIFY2(install.isValid(), qPrintable(install.error()));
     const QHash<QString, QString> connections = connectionsOf(install.settings());
     const QString conn = connections.value("WPT");
+    QStringList before;
+    if (emptied)
+        before << "WPT;WPT;-;ukey;;";
+    int records = 0;
+    QSqlQuery keys(QSqlDatabase::database(conn));
+    QVERIFY(keys.exec("SELECT ukey FROM WPT"));
+    for (; keys.next(); ++records) {
+        if (everyRecord)
+            before << rowLine(conn, "WPT", "WPT", "ukey = '" + keys.value(0).toString() + "'");
+    }
     const QStringList lines = before + QStringList{
         rowLine(conn, "WPT", "WPT", "ukey = 'MOPARFR'", {{"name", "FIRST"}}),
         rowLine(conn, "WPT", "WPT", "ukey = 'MOPARFR'", {{"name", "SECOND"}, {"walt", "500"}}),
@@ -284,7 +298,8 @@ void TestPreview::changedRecordsShowOldAndNew()
     QCOMPARE(c.fields.at(1).column, QString("walt"));
     QCOMPARE(c.fields.at(1).oldValue, QString("0"));
     QCOMPARE(r.tables.value("WPT.WPT").changed, 1);
-    QCOMPARE(r.tables.value("WPT.WPT").unchanged, 1);
+    QCOMPARE(r.tables.value("WPT.WPT").unchanged, everyRecord ? records - 1 : 1);
+    QCOMPARE(r.tables.value("WPT.WPT").deleted, emptied && !everyRecord ? records - 2 : 0);
 }
 
 void TestPreview::fileReadsAsItsLines_data()
