@@ -354,11 +354,15 @@ struct ExchangePreview::Table
         }
         return key;
     }
-    void kill(int index)
+    // sameRecord: the row is replaced by a line of the same identity, which
+    // replaces the same record of the database.
+    void kill(int index, bool sameRecord = false)
     {
         Row &row = rows[index];
         if (!row.alive)
             return;
+        if (row.pending && !emptied && !sameRecord)
+            resolve(row);
         row.alive = false;
         const LineValues values = row.text.isNull()
                                       ? LineValues(row.kept, 0, row.kept.size())
@@ -391,6 +395,25 @@ struct ExchangePreview::Table
         }
         return fields;
     }
+    // The database's record that a pending row replaces, gone before the
+    // table is emptied or the row deleted.
+    void resolve(Row &row)
+    {
+        Constraint &c = constraints.first();
+        c.select->bind(0, row.kept.at(c.columns.first()));
+        if (c.select->next())
+            removed.insert(c.select->integer(0));
+        c.select->finish();
+        row.pending = false;
+        --pending;
+    }
+    void resolvePending()
+    {
+        for (Row &row : rows) {
+            if (row.pending)
+                resolve(row);
+        }
+    }
     // The database's record of a pending row, if any, and what the row
     // changes in it.
     void match(Row &row, const Statement &q)
@@ -398,6 +421,8 @@ struct ExchangePreview::Table
         row.pending = false;
         row.hasOriginal = true;
         row.originalRowid = q.integer(0);
+        if (!emptied)
+            removed.insert(row.originalRowid);
         row.changes = changes(q, LineValues(row.kept, 0, row.kept.size()));
         if (row.changes.isEmpty())
             row.kept = QStringList(); // counted, not listed
@@ -408,7 +433,13 @@ struct ExchangePreview::Table
     void matchPending()
     {
         Constraint &c = constraints.first();
-        if (qint64(pending) * 4 < rowCount) {
+        qint64 tableRows = rowCount;
+        if (!emptied) {
+            Statement count(handleOf(db), QStringLiteral("SELECT count(*) FROM %1")
+                                              .arg(quoteIdentifier(table->table)));
+            tableRows = count.next() ? count.integer(0) : 0;
+        }
+        if (qint64(pending) * 4 < tableRows) {
             for (Row &row : rows) {
                 if (!row.pending)
                     continue;
@@ -738,9 +769,10 @@ void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumb
     checkValues(t, line, values, lineNumber);
     Table::Row row;
     row.lineNumber = lineNumber;
-    // In an emptied table, the other constraints' rows in the database are
-    // gone already: only the record of the same identity is read.
-    if (t.emptied && t.matchAtEnd) {
+    // The record of the same identity is read at the end where that is all
+    // the line can replace: in an emptied table (the other constraints' rows
+    // are gone already), or in a table with one constraint.
+    if (t.matchAtEnd && (t.emptied || t.constraints.size() == 1)) {
         const QStringRef key = values.at(t.constraints.first().columns.first());
         row.pending = QStringView(key.unicode(), key.size()).isValidUtf16();
     }
@@ -753,7 +785,7 @@ void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumb
         const auto file = c.fileRows.constFind(keys.at(ci));
         if (file != c.fileRows.constEnd())
             fileConflicts.insert(file.value());
-        if (t.emptied && (ci > 0 || row.pending))
+        if (row.pending || (t.emptied && ci > 0))
             continue;
         for (int i = 0; i < c.columns.size(); ++i)
             c.select->bind(i, values.text(c.columns.at(i)));
@@ -769,8 +801,10 @@ void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumb
         }
         c.select->finish();
     }
+    // A pending row has one constraint, or an emptied table: what it
+    // replaces is the same record of the database as the row it replaces.
     for (int index : fileConflicts)
-        t.kill(index);
+        t.kill(index, row.pending);
 
     if (!t.constraints.isEmpty()) {
         const QString &identity = keys.at(0);
@@ -843,6 +877,7 @@ void ExchangePreview::tableDelete(Table &t)
     // The rows the table holds at that point: the database's that are left,
     // and those the lines before have written.
     if (!t.emptied) {
+        t.resolvePending();
         QSqlQuery q(t.db);
         if (q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(t.table->table))) &&
             q.next())

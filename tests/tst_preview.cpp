@@ -177,6 +177,13 @@ void TestPreview::countsAreWhatAnApplyDoes_data()
         "@WPT.WPT;ukey = 'MOPARFR'",
         "@WPT.WPT;ukey = 'OKIPAFR';wlat=176000",
         "@WPT.WPT;ukey = 'OKIPAFR';ukey=FRESH1"};
+    // Records the file replaced, then deleted by another column (the
+    // database's record is gone, though it never held that value), or
+    // emptied with the table (counted once).
+    QTest::newRow("replaced, then deleted by another column") << QStringList{
+        "@WPT.WPT;ukey = 'OKIPAFR';name=RENAMED", "WPT;WPT;-;name;RENAMED"};
+    QTest::newRow("replaced, then emptied") << QStringList{
+        "@WPT.WPT;ukey = 'OKIPAFR';name=RENAMED", "WPT;WPT;-;ukey;;"};
     // Runways keyed on two columns, and airports across one database.
     QTest::newRow("airports and runways") << QStringList{
         "@GEN.RWY;rapt = 'EDDF' AND rhid = '25C';rlen=4100",
@@ -212,7 +219,14 @@ void TestPreview::countsAreWhatAnApplyDoes()
     QVERIFY(preview.rejected.isEmpty());
     QCOMPARE(preview.lineCount, text.size());
 
-    const QStringList tables = preview.tables.keys();
+    // Every table the lines name, changed or not in the preview.
+    QStringList tables = preview.tables.keys();
+    for (const QString &line : text) {
+        const Exchange::Line l = Exchange::parseLine(line);
+        const QString name = l.dbCode + '.' + l.table->table;
+        if (!tables.contains(name))
+            tables << name;
+    }
     QMap<QString, QMap<QString, QStringList>> snapshots;
     for (const QString &name : tables)
         snapshots.insert(name, snapshot(connections.value(name.section('.', 0, 0)),
@@ -241,12 +255,13 @@ void TestPreview::countsAreWhatAnApplyDoes()
                                 .arg(d.changed)
                                 .arg(d.deleted)));
     }
-    if (QTest::currentDataTag() == QLatin1String("emptied then refilled")) {
+    if (QByteArray(QTest::currentDataTag()).contains("emptied")) {
         const PreviewResult::Counts c = preview.tables.value("WPT.WPT");
         QVERIFY(c.tableDeleted);
         QCOMPARE(c.emptied, snapshots.value("WPT.WPT").size());
-        QCOMPARE(c.unchanged, 1); // MOPARFR put back as it was
     }
+    if (QTest::currentDataTag() == QLatin1String("emptied then refilled"))
+        QCOMPARE(preview.tables.value("WPT.WPT").unchanged, 1); // MOPARFR put back as it was
 }
 
 void TestPreview::changedRecordsShowOldAndNew_data()
