@@ -290,8 +290,8 @@ struct ExchangePreview::Table
     // takes as they are, and so does a record not compared yet; any other
     // keeps only the line's text (a preview may hold hundreds of thousands
     // of them). The fields that differ from the database's record of the
-    // same key are worked out when the line is read, or for pending rows in
-    // one read of the table at the end.
+    // same key are worked out when the line is read, or, for a pending row,
+    // at the end.
     struct Row
     {
         QString text;      // when the values are not kept
@@ -299,8 +299,8 @@ struct ExchangePreview::Table
         int lineNumber = 0;
         bool alive = true;
         bool hasOriginal = false;
-        // Not looked up yet: matched to the database's row in the read of
-        // the table at the end.
+        // The database's record of the same key not read yet: it is at the
+        // end (see matchPending), or when a delete or an emptying needs it.
         bool pending = false;
         qint64 originalRowid = -1; // the database row of the same key
         QVector<PreviewResult::FieldChange> changes;
@@ -327,12 +327,12 @@ struct ExchangePreview::Table
     QHash<int, QHash<QString, QVector<int>>> byValue;
     bool emptied = false;
     bool placed = false; // added and deleted records are listed (for the map)
-    // The first constraint is one column of text compared as is: rows that
-    // the database's rows of the same key can only be found for (the table
-    // is emptied before them) are matched in one read of the table at the
-    // end, not by a query each.
+    // The first constraint is one column of text compared as is (BINARY).
+    // Where a line can only replace the record of its own key (the table has
+    // one constraint, or is emptied), that record is read at the end, for
+    // all such rows together.
     bool matchAtEnd = false;
-    int pending = 0;
+    int pending = 0; // rows pending
     qint64 rowCount = 0;
     PreviewResult::Counts counts;
 
