@@ -1001,7 +1001,16 @@ PreviewResult ExchangePreview::finish()
         const bool placed = t.placed;
         if (t.pending > 0)
             t.matchPending();
+        int replacing = 0, changing = 0;
+        for (const Table::Row &row : t.rows) {
+            if (row.alive && row.hasOriginal) {
+                ++replacing;
+                changing += row.changes.isEmpty() ? 0 : 1;
+            }
+        }
+        m_result.changed.reserve(m_result.changed.size() + changing);
         QVector<qint64> replaced; // database rows that surviving lines replace
+        replaced.reserve(replacing);
         for (Table::Row &row : t.rows) {
             if (!row.alive)
                 continue;
