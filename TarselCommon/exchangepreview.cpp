@@ -14,9 +14,12 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVarLengthArray>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -51,14 +54,66 @@ bool isNumberAffinity(Affinity a)
     return a == Affinity::Integer || a == Affinity::Real || a == Affinity::Numeric;
 }
 
-// A text as SQLite reads it into a column of number affinity.
-bool toNumber(const QString &text, double *value)
+// A plain decimal of at most 15 digits ("-12", "177158.16"): its value is
+// the digits' integer divided by a power of ten, both exact in a double, so
+// the one division rounds it as any correct reading does. Anything else
+// (signs of zero, exponents, spaces, leading zeros) is left to the full
+// reading.
+bool plainDecimal(const QStringRef &text, double *value)
 {
+    const QChar *c = text.unicode();
+    const int n = text.size();
+    int i = 0;
+    const bool negative = n > 0 && c[0] == QLatin1Char('-');
+    if (negative)
+        ++i;
+    const int first = i;
+    qint64 digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (; i < n; ++i) {
+        const ushort u = c[i].unicode();
+        if (u >= '0' && u <= '9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + (u - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (u == '.' && decimals < 0 && i > first) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || decimals == 0 || (negative && digits == 0) ||
+        (c[first] == QLatin1Char('0') && i > first + 1 && c[first + 1] != QLatin1Char('.')))
+        return false;
+    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double d = decimals > 0 ? double(digits) / powers[decimals] : double(digits);
+    *value = negative ? -d : d;
+    return true;
+}
+
+// A text as SQLite reads it into a column of number affinity.
+bool toNumber(const QStringRef &text, double *value)
+{
+    double plain = 0;
+    if (plainDecimal(text, &plain)) {
+        if (value)
+            *value = plain;
+        return true;
+    }
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
     if (ok && value)
         *value = d;
     return ok && std::isfinite(d);
+}
+
+bool toNumber(const QString &text, double *value)
+{
+    return toNumber(QStringRef(&text), value);
 }
 
 // One form per stored value, so that equal keys give equal texts.
@@ -98,6 +153,52 @@ bool sameValue(const QVariant &old, const QString &text, Affinity affinity, bool
     return old.toString() == text;
 }
 
+// True when the text, stored in column `col` of the statement's row, gives
+// the old value back (as sameValue): the common cases are read from SQLite's
+// own form without building the old value. `number`: the text as a number
+// where the column has number affinity and the text is one, else nullptr.
+bool sameStored(const SqliteHandle::Statement &q, int col, const QStringRef &text, Affinity affinity,
+                bool blob, const double *number)
+{
+    sqlite3_stmt *s = q.handle();
+    switch (sqlite3_column_type(s, col)) {
+    case SQLITE_NULL:
+        return false; // a replace line never stores NULL
+    case SQLITE_INTEGER:
+        if (!blob && number)
+            return double(sqlite3_column_int64(s, col)) == *number;
+        break;
+    case SQLITE_FLOAT:
+        if (!blob && number)
+            return sqlite3_column_double(s, col) == *number;
+        break;
+    case SQLITE_TEXT: {
+        if (blob)
+            break;
+        if (number)
+            return false; // stored as text before, as a number now
+        const auto *bytes = reinterpret_cast<const unsigned char *>(sqlite3_column_text(s, col));
+        const int size = sqlite3_column_bytes(s, col);
+        bool ascii = true;
+        for (int i = 0; i < size && ascii; ++i)
+            ascii = bytes[i] < 0x80;
+        if (!ascii)
+            break; // decoded below
+        if (size != text.size())
+            return false;
+        const QChar *chars = text.unicode();
+        for (int i = 0; i < size; ++i) {
+            if (chars[i].unicode() != bytes[i])
+                return false;
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return sameValue(q.value(col), text.toString(), affinity, blob);
+}
+
 // The editor's tables carry a position (and, but for runways, a tile key of
 // it); their rows in the catalogue give the columns.
 bool hasPosition(const QString &db, const QString &table)
@@ -116,6 +217,66 @@ constexpr double fullTurn = 360 * 3600.0;
 
 // ---------------------------------------------------------------------------
 
+// The values of a replace line, read in place (in the line's fields, or in
+// its text), each read as a number once at most however many checks and keys
+// ask for it.
+struct ExchangePreview::LineValues
+{
+    // Fields `first` to `first + count - 1` of a split line.
+    LineValues(const QStringList &fields, int first, int count)
+    {
+        for (int i = 0; i < count && first + i < fields.size(); ++i)
+            refs.append(QStringRef(&fields.at(first + i)));
+        init();
+    }
+    // The same in a line's text, split at ";" as the line is.
+    LineValues(const QString &text, int first, int count)
+    {
+        int start = 0;
+        for (int field = 0; refs.size() < count; ++field) {
+            int end = text.indexOf(QLatin1Char(';'), start);
+            if (end < 0)
+                end = text.size();
+            if (field >= first)
+                refs.append(QStringRef(&text, start, end - start));
+            if (end == text.size())
+                break;
+            start = end + 1;
+        }
+        init();
+    }
+
+    QStringRef at(int i) const { return refs.at(i); }
+    QString text(int i) const { return refs.at(i).toString(); }
+    int size() const { return refs.size(); }
+    // The value as a number (as toNumber reads it), or nullptr.
+    const double *number(int i) const
+    {
+        if (state[i] == Unread)
+            state[i] = toNumber(refs.at(i), &numbers[i]) ? Number : NotNumber;
+        return state[i] == Number ? &numbers[i] : nullptr;
+    }
+    // As canonical() gives it.
+    QString canonical(int i, Affinity affinity) const
+    {
+        const double *d = isNumberAffinity(affinity) ? number(i) : nullptr;
+        return d ? QString::number(*d, 'g', 17) : text(i);
+    }
+
+private:
+    void init()
+    {
+        numbers.resize(refs.size());
+        state.resize(refs.size());
+        std::fill(state.begin(), state.end(), Unread);
+    }
+
+    enum State : char { Unread, Number, NotNumber };
+    QVarLengthArray<QStringRef, 32> refs;
+    mutable QVarLengthArray<double, 32> numbers;
+    mutable QVarLengthArray<State, 32> state;
+};
+
 struct ExchangePreview::Table
 {
     struct Constraint
@@ -124,20 +285,30 @@ struct ExchangePreview::Table
         std::shared_ptr<Statement> select;
         QHash<QString, int> fileRows; // key -> index in rows
     };
-    // A record written by a line of the file. Only the line's text is kept
-    // (a preview may hold hundreds of thousands of them); the fields that
-    // differ from the database's record of the same key are worked out when
-    // the line is read.
+    // A record written by a line of the file. A record the result lists
+    // (added, or replaced with changes) keeps its values, which the result
+    // takes as they are, and so does a record not compared yet; any other
+    // keeps only the line's text (a preview may hold hundreds of thousands
+    // of them). The fields that differ from the database's record of the
+    // same key are worked out when the line is read, or, for a pending row,
+    // at the end.
     struct Row
     {
-        QString text;
+        QString text;      // when the values are not kept
+        QStringList kept;  // the values, for a record the result lists
         int lineNumber = 0;
         bool alive = true;
         bool hasOriginal = false;
+        // The database's record of the same key not read yet: it is at the
+        // end (see matchPending), or when a delete or an emptying needs it.
+        bool pending = false;
         qint64 originalRowid = -1; // the database row of the same key
         QVector<PreviewResult::FieldChange> changes;
 
-        QStringList values() const { return Exchange::parseLine(text).values(); }
+        QStringList values() const
+        {
+            return text.isNull() ? kept : Exchange::parseLine(text).values();
+        }
     };
 
     QString name; // "DB.TABLE"
@@ -147,7 +318,7 @@ struct ExchangePreview::Table
     QStringList realColumns;
     QVector<Affinity> affinity; // per exchange column
     QVector<Constraint> constraints; // the first identifies records
-    QVector<Row> rows;
+    std::vector<Row> rows; // moved, not copied, as it grows
     QSet<qint64> removed;     // rowids of database rows gone
     QHash<QString, int> firstReplace; // identity key -> line
     QHash<QString, std::shared_ptr<Statement>> deletes; // column -> query
@@ -155,6 +326,13 @@ struct ExchangePreview::Table
     // (killed rows included), built when a delete first names the column.
     QHash<int, QHash<QString, QVector<int>>> byValue;
     bool emptied = false;
+    bool placed = false; // added and deleted records are listed (for the map)
+    // The first constraint is one column of text compared as is (BINARY).
+    // Where a line can only replace the record of its own key (the table has
+    // one constraint, or is emptied), that record is read at the end, for
+    // all such rows together.
+    bool matchAtEnd = false;
+    int pending = 0; // rows pending
     qint64 rowCount = 0;
     PreviewResult::Counts counts;
 
@@ -166,29 +344,142 @@ struct ExchangePreview::Table
             key << values.at(pos);
         return key.join(QStringLiteral(" / "));
     }
-    QString keyOf(const Constraint &c, const QStringList &values) const
+    QString keyOf(const Constraint &c, const LineValues &values) const
     {
         QString key;
         for (int i = 0; i < c.columns.size(); ++i) {
             if (i)
                 key += QLatin1Char('\x1f');
-            key += canonical(values.at(c.columns.at(i)), affinity.at(c.columns.at(i)));
+            key += values.canonical(c.columns.at(i), affinity.at(c.columns.at(i)));
         }
         return key;
     }
-    void kill(int index)
+    // sameRecord: the row is replaced by a line of the same identity, which
+    // replaces the same record of the database.
+    void kill(int index, bool sameRecord = false)
     {
         Row &row = rows[index];
         if (!row.alive)
             return;
+        if (row.pending && !emptied && !sameRecord)
+            resolve(row);
         row.alive = false;
-        const QStringList values = row.values();
+        const LineValues values = row.text.isNull()
+                                      ? LineValues(row.kept, 0, row.kept.size())
+                                      : LineValues(row.text, 3, table->valueCount());
         for (Constraint &c : constraints) {
             const QString key = keyOf(c, values);
             auto it = c.fileRows.find(key);
             if (it != c.fileRows.end() && it.value() == index)
                 c.fileRows.erase(it);
         }
+        if (row.pending) {
+            row.pending = false;
+            --pending;
+        }
+        // Nothing of a row replaced later is read again.
+        row.text.clear();
+        row.kept.clear();
+        row.changes.clear();
+    }
+    // The fields of the database's record (the statement's row: rowid, then
+    // the exchange columns) that the values change.
+    QVector<PreviewResult::FieldChange> changes(const Statement &q, const LineValues &values) const
+    {
+        QVector<PreviewResult::FieldChange> fields;
+        for (int i = 0; i < values.size(); ++i) {
+            const Affinity a = affinity.at(i);
+            if (!sameStored(q, i + 1, values.at(i), a, table->isBlob.at(i),
+                            isNumberAffinity(a) ? values.number(i) : nullptr))
+                fields.append({table->columns.at(i), storedText(q.value(i + 1)), values.text(i)});
+        }
+        return fields;
+    }
+    // The database's record that a pending row replaces, gone before the
+    // table is emptied or the row deleted.
+    void resolve(Row &row)
+    {
+        Constraint &c = constraints.first();
+        c.select->bind(0, row.kept.at(c.columns.first()));
+        if (c.select->next())
+            removed.insert(c.select->integer(0));
+        c.select->finish();
+        row.pending = false;
+        --pending;
+    }
+    void resolvePending()
+    {
+        for (Row &row : rows) {
+            if (row.pending)
+                resolve(row);
+        }
+    }
+    // The database's record of a pending row, if any, and what the row
+    // changes in it.
+    void match(Row &row, const Statement &q)
+    {
+        row.pending = false;
+        row.hasOriginal = true;
+        row.originalRowid = q.integer(0);
+        if (!emptied)
+            removed.insert(row.originalRowid);
+        row.changes = changes(q, LineValues(row.kept, 0, row.kept.size()));
+        if (row.changes.isEmpty())
+            row.kept = QStringList(); // counted, not listed
+    }
+    // Matches the pending rows to the database's records of the same key: in
+    // one read of the table, or, for a few rows in a large table, one query
+    // each. Those without one add a record.
+    void matchPending()
+    {
+        Constraint &c = constraints.first();
+        qint64 tableRows = rowCount;
+        if (!emptied) {
+            Statement count(handleOf(db), QStringLiteral("SELECT count(*) FROM %1")
+                                              .arg(quoteIdentifier(table->table)));
+            tableRows = count.next() ? count.integer(0) : 0;
+        }
+        if (qint64(pending) * 4 < tableRows) {
+            for (Row &row : rows) {
+                if (!row.pending)
+                    continue;
+                c.select->bind(0, row.kept.at(c.columns.first()));
+                if (c.select->next())
+                    match(row, *c.select);
+                c.select->finish();
+                row.pending = false;
+            }
+            pending = 0;
+            return;
+        }
+        QStringList selected{QStringLiteral("rowid")};
+        for (const QString &column : table->columns)
+            selected << quoteIdentifier(column);
+        Statement q(handleOf(db), QStringLiteral("SELECT %1 FROM %2")
+                                      .arg(selected.join(QLatin1Char(',')),
+                                           quoteIdentifier(table->table)));
+        const int keyColumn = c.columns.first() + 1;
+        while (pending > 0 && q.next()) {
+            sqlite3_stmt *s = q.handle();
+            if (sqlite3_column_type(s, keyColumn) != SQLITE_TEXT)
+                continue; // equal to no text
+            const char *bytes = reinterpret_cast<const char *>(sqlite3_column_text(s, keyColumn));
+            const int size = sqlite3_column_bytes(s, keyColumn);
+            const QString key = QString::fromUtf8(bytes, size);
+            const int index = c.fileRows.value(key, -1);
+            if (index < 0 || !rows.at(index).pending)
+                continue;
+            // Bytes that are not UTF-8 read as replacement characters, which
+            // a line's text means as such.
+            if (key.contains(QChar::ReplacementCharacter) &&
+                key.toUtf8() != QByteArray::fromRawData(bytes, size))
+                continue;
+            match(rows[index], q);
+            --pending;
+        }
+        for (Row &row : rows)
+            row.pending = false;
+        pending = 0;
     }
     int columnIndex(const QString &column) const
     {
@@ -200,21 +491,23 @@ struct ExchangePreview::Table
         auto it = byValue.find(pos);
         if (it == byValue.end()) {
             it = byValue.insert(pos, {});
-            for (int i = 0; i < rows.size(); ++i) {
+            for (int i = 0; i < int(rows.size()); ++i) {
                 if (rows.at(i).alive)
                     (*it)[canonical(rows.at(i).values().at(pos), affinity.at(pos))].append(i);
             }
         }
         return it->value(key);
     }
-    void addRow(const Row &row, const QStringList &values)
+    // keys: the row's key of each constraint.
+    template <typename Keys>
+    void addRow(Row &&row, const LineValues &values, const Keys &keys)
     {
-        const int index = rows.size();
-        for (Constraint &c : constraints)
-            c.fileRows.insert(keyOf(c, values), index);
+        const int index = int(rows.size());
+        for (int ci = 0; ci < constraints.size(); ++ci)
+            constraints[ci].fileRows.insert(keys.at(ci), index);
         for (auto it = byValue.begin(); it != byValue.end(); ++it)
-            (*it)[canonical(values.at(it.key()), affinity.at(it.key()))].append(index);
-        rows.append(row);
+            (*it)[values.canonical(it.key(), affinity.at(it.key()))].append(index);
+        rows.push_back(std::move(row));
     }
 };
 
@@ -443,6 +736,23 @@ ExchangePreview::Table *ExchangePreview::tableFor(const Exchange::Line &line, in
                 }
             }
         }
+        t->placed = t->error.isEmpty() && hasPosition(t->table->dbCode, t->table->table) &&
+                    !t->constraints.isEmpty();
+        // A key of one column of text, compared as stored (the column's
+        // collation is BINARY), is found by its bytes.
+        if (t->error.isEmpty() && !t->constraints.isEmpty() &&
+            t->constraints.first().columns.size() == 1) {
+            const int pos = t->constraints.first().columns.first();
+            const char *collation = nullptr;
+            t->matchAtEnd =
+                t->affinity.at(pos) == Affinity::Text &&
+                sqlite3_table_column_metadata(handleOf(t->db), nullptr,
+                                              t->table->table.toUtf8().constData(),
+                                              t->table->columns.at(pos).toUtf8().constData(),
+                                              nullptr, &collation, nullptr, nullptr,
+                                              nullptr) == SQLITE_OK &&
+                collation && qstricmp(collation, "BINARY") == 0;
+        }
         it = m_tables.insert(name, t);
     }
     Table *t = it.value().get();
@@ -455,42 +765,49 @@ ExchangePreview::Table *ExchangePreview::tableFor(const Exchange::Line &line, in
 
 void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumber)
 {
-    checkValues(t, line, lineNumber);
+    const LineValues values(line.fields, 3, t.table->valueCount());
+    checkValues(t, line, values, lineNumber);
     Table::Row row;
-    row.text = line.text;
     row.lineNumber = lineNumber;
-    const QStringList values = line.values();
+    // The record of the same identity is read at the end where that is all
+    // the line can replace: in an emptied table (the other constraints' rows
+    // are gone already), or in a table with one constraint.
+    if (t.matchAtEnd && (t.emptied || t.constraints.size() == 1)) {
+        const QStringRef key = values.at(t.constraints.first().columns.first());
+        row.pending = QStringView(key.unicode(), key.size()).isValidUtf16();
+    }
 
+    QVarLengthArray<QString, 4> keys(t.constraints.size());
     QSet<int> fileConflicts;
     for (int ci = 0; ci < t.constraints.size(); ++ci) {
         Table::Constraint &c = t.constraints[ci];
-        const QString key = t.keyOf(c, values);
-        const auto file = c.fileRows.constFind(key);
+        keys[ci] = t.keyOf(c, values);
+        const auto file = c.fileRows.constFind(keys.at(ci));
         if (file != c.fileRows.constEnd())
             fileConflicts.insert(file.value());
+        if (row.pending || (t.emptied && ci > 0))
+            continue;
         for (int i = 0; i < c.columns.size(); ++i)
-            c.select->bind(i, values.at(c.columns.at(i)));
+            c.select->bind(i, values.text(c.columns.at(i)));
         while (c.select->next()) {
             const qint64 rowid = c.select->integer(0);
             if (ci == 0 && !row.hasOriginal) {
                 row.hasOriginal = true;
                 row.originalRowid = rowid;
-                for (int i = 0; i < values.size(); ++i) {
-                    const QVariant old = c.select->value(i + 1);
-                    if (!sameValue(old, values.at(i), t.affinity.at(i), t.table->isBlob.at(i)))
-                        row.changes.append({t.table->columns.at(i), storedText(old), values.at(i)});
-                }
+                row.changes = t.changes(*c.select, values);
             }
             if (!t.emptied)
                 t.removed.insert(rowid);
         }
         c.select->finish();
     }
+    // A pending row has one constraint, or an emptied table: what it
+    // replaces is the same record of the database as the row it replaces.
     for (int index : fileConflicts)
-        t.kill(index);
+        t.kill(index, row.pending);
 
     if (!t.constraints.isEmpty()) {
-        const QString identity = t.keyOf(t.constraints.first(), values);
+        const QString &identity = keys.at(0);
         const auto first = t.firstReplace.constFind(identity);
         if (first != t.firstReplace.constEnd())
             warn(lineNumber, tr("l'enregistrement %1 de %2 est déjà remplacé à la ligne %3.")
@@ -502,7 +819,13 @@ void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumb
             t.firstReplace.insert(identity, lineNumber);
     }
 
-    t.addRow(row, values);
+    if (row.pending)
+        ++t.pending;
+    if (row.pending || !row.changes.isEmpty() || (!row.hasOriginal && t.placed))
+        row.kept = line.values();
+    else
+        row.text = line.text;
+    t.addRow(std::move(row), values, keys);
 }
 
 void ExchangePreview::keyedDelete(Table &t, const Exchange::Line &line, int lineNumber)
@@ -554,6 +877,7 @@ void ExchangePreview::tableDelete(Table &t)
     // The rows the table holds at that point: the database's that are left,
     // and those the lines before have written.
     if (!t.emptied) {
+        t.resolvePending();
         QSqlQuery q(t.db);
         if (q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(t.table->table))) &&
             q.next())
@@ -562,7 +886,7 @@ void ExchangePreview::tableDelete(Table &t)
         t.emptied = true;
     }
     t.counts.tableDeleted = true;
-    for (int i = 0; i < t.rows.size(); ++i) {
+    for (int i = 0; i < int(t.rows.size()); ++i) {
         if (t.rows.at(i).alive)
             ++t.counts.emptied;
         t.kill(i);
@@ -601,18 +925,18 @@ bool ExchangePreview::airportKnown(const QString &key)
     return true;
 }
 
-void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, int lineNumber)
+void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, const LineValues &values,
+                                  int lineNumber)
 {
-    const QStringList values = line.values();
     const QString &tableName = t.table->table;
 
     // Numbers that are not numbers.
     for (int i = 0; i < values.size(); ++i) {
-        const QString &v = values.at(i);
+        const QStringRef v = values.at(i);
         if (!t.table->isBlob.at(i) && isNumberAffinity(t.affinity.at(i)) && !v.trimmed().isEmpty() &&
-            !toNumber(v, nullptr))
+            !values.number(i))
             warn(lineNumber, tr("la colonne numérique %1 de %2 contient le texte « %3 ».")
-                                 .arg(t.table->columns.at(i), t.name, Exchange::quoted(v)));
+                                 .arg(t.table->columns.at(i), t.name, Exchange::quoted(v.toString())));
     }
 
     // Positions and tile keys.
@@ -627,28 +951,31 @@ void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, int line
         firstPair = false;
         if (latPos < 0 || lonPos < 0)
             continue;
-        double lat = 0, lon = 0;
-        const bool latOk = toNumber(values.at(latPos), &lat);
-        const bool lonOk = toNumber(values.at(lonPos), &lon);
+        const double *latNumber = values.number(latPos);
+        const double *lonNumber = values.number(lonPos);
+        const bool latOk = latNumber != nullptr;
+        const bool lonOk = lonNumber != nullptr;
+        const double lat = latOk ? *latNumber : 0;
+        const double lon = lonOk ? *lonNumber : 0;
         bool inRange = latOk && lonOk;
         if (latOk && std::fabs(lat) > maxLatitude) {
             inRange = false;
             warn(lineNumber, tr("la latitude %1 (%2) est hors de ±90°.")
-                                 .arg(Exchange::quoted(values.at(latPos)), p.lat));
+                                 .arg(Exchange::quoted(values.text(latPos)), p.lat));
         }
         if (lonOk && (lon < 0 || lon > fullTurn)) {
             inRange = false;
             warn(lineNumber, tr("la longitude %1 (%2) est hors de 0 à 1296000 secondes.")
-                                 .arg(Exchange::quoted(values.at(lonPos)), p.lon));
+                                 .arg(Exchange::quoted(values.text(lonPos)), p.lon));
         }
         const int tilePos = editor->tileKey.isEmpty() ? -1 : t.columnIndex(editor->tileKey);
         if (checkTile && inRange && tilePos >= 0) {
-            double tile = 0;
             const int expected = Geo::TileGrid::standard().key(lat, lon);
-            if (toNumber(values.at(tilePos), &tile) && tile != expected)
+            const double *tile = values.number(tilePos);
+            if (tile && *tile != expected)
                 warn(lineNumber, tr("la clé de tuile %1 ne correspond pas aux coordonnées, elle "
                                     "devrait être %2.")
-                                     .arg(Exchange::quoted(values.at(tilePos)))
+                                     .arg(Exchange::quoted(values.text(tilePos)))
                                      .arg(expected));
         }
     }
@@ -657,10 +984,10 @@ void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, int line
     if (!editor->searchesByAirport())
         return;
     const int pos = t.columnIndex(editor->airportLink);
-    if (pos >= 0 && !airportKnown(values.at(pos)))
+    if (pos >= 0 && !airportKnown(values.text(pos)))
         warn(lineNumber, tr("l'aéroport %1 n'existe ni dans la base de données ni plus haut "
                             "dans le fichier.")
-                             .arg(Exchange::quoted(values.at(pos))));
+                             .arg(Exchange::quoted(values.text(pos))));
 }
 
 PreviewResult ExchangePreview::finish()
@@ -671,10 +998,20 @@ PreviewResult ExchangePreview::finish()
             continue;
         PreviewResult::Counts counts = t.counts;
         // Added and deleted records are listed where the map can show them.
-        const bool placed =
-            hasPosition(t.table->dbCode, t.table->table) && !t.constraints.isEmpty();
-        QSet<qint64> replaced; // database rows that surviving lines replace
+        const bool placed = t.placed;
+        if (t.pending > 0)
+            t.matchPending();
+        int replacing = 0, changing = 0;
         for (const Table::Row &row : t.rows) {
+            if (row.alive && row.hasOriginal) {
+                ++replacing;
+                changing += row.changes.isEmpty() ? 0 : 1;
+            }
+        }
+        m_result.changed.reserve(m_result.changed.size() + changing);
+        QVector<qint64> replaced; // database rows that surviving lines replace
+        replaced.reserve(replacing);
+        for (Table::Row &row : t.rows) {
             if (!row.alive)
                 continue;
             if (!row.hasOriginal) {
@@ -683,41 +1020,44 @@ PreviewResult ExchangePreview::finish()
                     PreviewResult::Record record;
                     record.table = t.name;
                     record.lineNumber = row.lineNumber;
-                    record.values = row.values();
+                    record.values = std::move(row.kept);
                     record.key = t.keyText(record.values);
-                    m_result.added.append(record);
+                    m_result.added.append(std::move(record));
                 }
                 continue;
             }
-            replaced.insert(row.originalRowid);
+            replaced.append(row.originalRowid);
             if (row.changes.isEmpty()) {
                 ++counts.unchanged;
                 continue;
             }
             ++counts.changed;
             PreviewResult::ChangedRecord record;
-            record.fields = row.changes;
+            record.fields = std::move(row.changes);
             record.table = t.name;
             record.lineNumber = row.lineNumber;
-            record.values = row.values();
+            record.values = std::move(row.kept);
             record.key = t.keyText(record.values);
-            m_result.changed.append(record);
+            m_result.changed.append(std::move(record));
         }
+        // The rows are read no more; the lists above hold what they kept.
+        t.rows = std::vector<Table::Row>();
         const qint64 removed = t.emptied ? t.rowCount : t.removed.size();
         counts.deleted = int(qMax<qint64>(0, removed - counts.changed - counts.unchanged));
-        if (placed && counts.deleted > 0)
+        if (placed && counts.deleted > 0) {
+            std::sort(replaced.begin(), replaced.end());
             listDeleted(t, replaced);
+        }
         if (counts.added || counts.changed || counts.unchanged || counts.deleted || counts.tableDeleted)
             m_result.tables.insert(t.name, counts);
     }
-    std::stable_sort(m_result.changed.begin(), m_result.changed.end(),
-                     [](const PreviewResult::ChangedRecord &a, const PreviewResult::ChangedRecord &b) {
-                         return a.lineNumber < b.lineNumber;
-                     });
-    std::stable_sort(m_result.added.begin(), m_result.added.end(),
-                     [](const PreviewResult::Record &a, const PreviewResult::Record &b) {
-                         return a.lineNumber < b.lineNumber;
-                     });
+    // In line order: the tables' lists one after the other are already in it
+    // when the file holds one table.
+    const auto byLine = [](const auto &a, const auto &b) { return a.lineNumber < b.lineNumber; };
+    if (!std::is_sorted(m_result.changed.cbegin(), m_result.changed.cend(), byLine))
+        std::stable_sort(m_result.changed.begin(), m_result.changed.end(), byLine);
+    if (!std::is_sorted(m_result.added.cbegin(), m_result.added.cend(), byLine))
+        std::stable_sort(m_result.added.begin(), m_result.added.end(), byLine);
     // After "OSM": the database's name, then one identifier a line.
     const int idents = m_osmIdents - 1;
     if (idents > 0)
@@ -738,8 +1078,11 @@ PreviewResult ExchangePreview::finish()
     return result;
 }
 
-void ExchangePreview::listDeleted(Table &t, const QSet<qint64> &replaced)
+void ExchangePreview::listDeleted(Table &t, const QVector<qint64> &replaced)
 {
+    const auto isReplaced = [&replaced](qint64 rowid) {
+        return std::binary_search(replaced.cbegin(), replaced.cend(), rowid);
+    };
     QStringList selected{QStringLiteral("rowid")};
     for (const QString &column : t.table->columns)
         selected << quoteIdentifier(column);
@@ -750,7 +1093,7 @@ void ExchangePreview::listDeleted(Table &t, const QSet<qint64> &replaced)
     QVector<qint64> rowids;
     if (!t.emptied) {
         for (qint64 rowid : qAsConst(t.removed)) {
-            if (!replaced.contains(rowid))
+            if (!isReplaced(rowid))
                 rowids.append(rowid);
         }
         std::sort(rowids.begin(), rowids.end());
@@ -769,7 +1112,7 @@ void ExchangePreview::listDeleted(Table &t, const QSet<qint64> &replaced)
     };
     if (t.emptied) {
         while (q.next()) {
-            if (!replaced.contains(q.integer(0)))
+            if (!isReplaced(q.integer(0)))
                 take();
         }
         return;
@@ -794,8 +1137,18 @@ PreviewResult ExchangePreview::previewFile(const QString &path,
     }
     ExchangePreview preview(connections, ExchangeFile);
     preview.setEncoding(encoding);
-    while (!file.atEnd())
-        preview.addRawLine(file.readLine()); // after a stop, only counted
+    // Read by the megabyte and cut at each "\n", which ends a line as it
+    // ends one read line by line; after a stop, lines are only counted.
+    QByteArray rest;
+    for (QByteArray block; !(block = file.read(1 << 20)).isEmpty();) {
+        rest += block;
+        int start = 0;
+        for (int end; (end = rest.indexOf('\n', start)) >= 0; start = end + 1)
+            preview.addRawLine(QByteArray::fromRawData(rest.constData() + start, end + 1 - start));
+        rest.remove(0, start);
+    }
+    if (!rest.isEmpty())
+        preview.addRawLine(rest);
     return preview.finish();
 }
 

@@ -91,6 +91,12 @@ struct PreviewResult
     bool noDatabaseOpen = false;
 };
 
+// Moved as their bytes when a list of them grows (every member is).
+Q_DECLARE_TYPEINFO(PreviewResult::FieldChange, Q_MOVABLE_TYPE);
+Q_DECLARE_TYPEINFO(PreviewResult::ChangedRecord, Q_MOVABLE_TYPE);
+Q_DECLARE_TYPEINFO(PreviewResult::Record, Q_MOVABLE_TYPE);
+Q_DECLARE_TYPEINFO(PreviewResult::Message, Q_MOVABLE_TYPE);
+
 class ExchangePreview
 {
     Q_DECLARE_TR_FUNCTIONS(ExchangePreview)
@@ -149,14 +155,16 @@ public:
 
 private:
     struct Table;
+    struct LineValues;
     Table *tableFor(const Exchange::Line &line, int lineNumber);
     void replace(Table &t, const Exchange::Line &line, int lineNumber);
     void keyedDelete(Table &t, const Exchange::Line &line, int lineNumber);
     void tableDelete(Table &t);
     // Lists the database rows the lines delete (not those a surviving line
-    // replaces) in m_result.deleted.
-    void listDeleted(Table &t, const QSet<qint64> &replaced);
-    void checkValues(Table &t, const Exchange::Line &line, int lineNumber);
+    // replaces: `replaced`, sorted) in m_result.deleted.
+    void listDeleted(Table &t, const QVector<qint64> &replaced);
+    void checkValues(Table &t, const Exchange::Line &line, const LineValues &values,
+                     int lineNumber);
     void warn(int lineNumber, const QString &text);
     void reject(int lineNumber, const QString &text);
     bool airportKnown(const QString &key);

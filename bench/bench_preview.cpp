@@ -9,7 +9,9 @@
 //    blocks and navaids in GEN, alternating);
 //  - the window's export list with repeated keys (waypoints, each key
 //    replaced twice), previewed as a list and executed by the export list's
-//    executor (which runs the waypoint lines a second time).
+//    executor (which runs the waypoint lines a second time);
+//  - the same list written to a file, previewed as the command line previews
+//    a file (read from the disk) and applied by the exchange run.
 // Also the map's changes of the list's preview.
 //
 //   bench_preview [waypoints] [navaids] [mixed lines] [list lines]
@@ -125,14 +127,19 @@ int main(int argc, char **argv)
     QList<Kind> kinds;
     double mapMs = 0;
     int mapChanges = 0;
-    auto measure = [&](const char *name, const QStringList &lines, bool list) {
+    auto measure = [&](const char *name, const QStringList &lines, bool list,
+                       const QString &file = QString()) {
         Kind k;
         k.name = name;
         k.lines = lines.size();
+        if (!file.isEmpty() && !benchWriteLines(file, lines))
+            return;
         QElapsedTimer timer;
         timer.start();
         PreviewResult preview;
-        if (list) {
+        if (!file.isEmpty()) {
+            preview = ExchangePreview::previewFile(file, connections);
+        } else if (list) {
             preview = ExchangePreview::previewLines(lines, connections, ExchangePreview::ExportList);
         } else {
             // As the window and the command line read a file: raw lines.
@@ -164,7 +171,9 @@ int main(int argc, char **argv)
     measure("WPT export", exportLines(settings.connWPT, "WPT", "WPT"), false);
     measure("NAV export", exportLines(settings.connGEN, "GEN", "NAV"), false);
     measure("mixed keyed blocks", benchMixedLines(mixedCount), false);
-    measure("window list, keys twice", listLines(settings.connWPT, listCount), true);
+    const QStringList list = listLines(settings.connWPT, listCount);
+    measure("window list, keys twice", list, true);
+    measure("the list as a file", list, false, dir.filePath("list.csv"));
     closeDebugLog();
     qInstallMessageHandler(nullptr);
 
@@ -175,6 +184,6 @@ int main(int argc, char **argv)
         std::printf("%-26s %8d %10.0f %10.0f %8.1f %8s  %.2f\n", k.name, k.lines, k.previewMs,
                     k.applyMs, k.previewMs * 1000 / k.lines, "", k.previewMs / k.applyMs);
     std::printf("map changes of the list's preview: %d in %.0f ms (ratio to its apply %.2f)\n",
-                mapChanges, mapMs, mapMs / kinds.last().applyMs);
+                mapChanges, mapMs, mapMs / kinds.at(3).applyMs);
     return 0;
 }

@@ -142,7 +142,10 @@ class TestPreview : public QObject
 private slots:
     void countsAreWhatAnApplyDoes_data();
     void countsAreWhatAnApplyDoes();
+    void changedRecordsShowOldAndNew_data();
     void changedRecordsShowOldAndNew();
+    void fileReadsAsItsLines_data();
+    void fileReadsAsItsLines();
     void rejectedLinesAndWarnings();
     void exportListSkipsWhatItWouldSkip();
     void mapChanges_data();
@@ -174,6 +177,13 @@ void TestPreview::countsAreWhatAnApplyDoes_data()
         "@WPT.WPT;ukey = 'MOPARFR'",
         "@WPT.WPT;ukey = 'OKIPAFR';wlat=176000",
         "@WPT.WPT;ukey = 'OKIPAFR';ukey=FRESH1"};
+    // Records the file replaced, then deleted by another column (the
+    // database's record is gone, though it never held that value), or
+    // emptied with the table (counted once).
+    QTest::newRow("replaced, then deleted by another column") << QStringList{
+        "@WPT.WPT;ukey = 'OKIPAFR';name=RENAMED", "WPT;WPT;-;name;RENAMED"};
+    QTest::newRow("replaced, then emptied") << QStringList{
+        "@WPT.WPT;ukey = 'OKIPAFR';name=RENAMED", "WPT;WPT;-;ukey;;"};
     // Runways keyed on two columns, and airports across one database.
     QTest::newRow("airports and runways") << QStringList{
         "@GEN.RWY;rapt = 'EDDF' AND rhid = '25C';rlen=4100",
@@ -209,7 +219,14 @@ void TestPreview::countsAreWhatAnApplyDoes()
     QVERIFY(preview.rejected.isEmpty());
     QCOMPARE(preview.lineCount, text.size());
 
-    const QStringList tables = preview.tables.keys();
+    // Every table the lines name, changed or not in the preview.
+    QStringList tables = preview.tables.keys();
+    for (const QString &line : text) {
+        const Exchange::Line l = Exchange::parseLine(line);
+        const QString name = l.dbCode + '.' + l.table->table;
+        if (!tables.contains(name))
+            tables << name;
+    }
     QMap<QString, QMap<QString, QStringList>> snapshots;
     for (const QString &name : tables)
         snapshots.insert(name, snapshot(connections.value(name.section('.', 0, 0)),
@@ -238,21 +255,46 @@ void TestPreview::countsAreWhatAnApplyDoes()
                                 .arg(d.changed)
                                 .arg(d.deleted)));
     }
-    if (QTest::currentDataTag() == QLatin1String("emptied then refilled")) {
+    if (QByteArray(QTest::currentDataTag()).contains("emptied")) {
         const PreviewResult::Counts c = preview.tables.value("WPT.WPT");
         QVERIFY(c.tableDeleted);
         QCOMPARE(c.emptied, snapshots.value("WPT.WPT").size());
-        QCOMPARE(c.unchanged, 1); // MOPARFR put back as it was
     }
+    if (QTest::currentDataTag() == QLatin1String("emptied then refilled"))
+        QCOMPARE(preview.tables.value("WPT.WPT").unchanged, 1); // MOPARFR put back as it was
+}
+
+void TestPreview::changedRecordsShowOldAndNew_data()
+{
+    // The records are compared line by line, or, after a whole-table
+    // delete, at the end: a query each for a few, one read of the table when
+    // the lines write most of it. The same changes.
+    QTest::addColumn<bool>("emptied");
+    QTest::addColumn<bool>("everyRecord"); // every waypoint written unchanged first
+    QTest::newRow("line by line") << false << false;
+    QTest::newRow("after a whole-table delete") << true << false;
+    QTest::newRow("after a whole-table delete, every record") << true << true;
 }
 
 void TestPreview::changedRecordsShowOldAndNew()
 {
+    QFETCH(bool, emptied);
+    QFETCH(bool, everyRecord);
     TestInstall install;
     QVERIFY2(install.isValid(), qPrintable(install.error()));
     const QHash<QString, QString> connections = connectionsOf(install.settings());
     const QString conn = connections.value("WPT");
-    const QStringList lines{
+    QStringList before;
+    if (emptied)
+        before << "WPT;WPT;-;ukey;;";
+    int records = 0;
+    QSqlQuery keys(QSqlDatabase::database(conn));
+    QVERIFY(keys.exec("SELECT ukey FROM WPT"));
+    for (; keys.next(); ++records) {
+        if (everyRecord)
+            before << rowLine(conn, "WPT", "WPT", "ukey = '" + keys.value(0).toString() + "'");
+    }
+    const QStringList lines = before + QStringList{
         rowLine(conn, "WPT", "WPT", "ukey = 'MOPARFR'", {{"name", "FIRST"}}),
         rowLine(conn, "WPT", "WPT", "ukey = 'MOPARFR'", {{"name", "SECOND"}, {"walt", "500"}}),
         rowLine(conn, "WPT", "WPT", "ukey = 'OKIPAFR'", {{"wlat", "177158.160"}})};
@@ -262,7 +304,8 @@ void TestPreview::changedRecordsShowOldAndNew()
     const PreviewResult::ChangedRecord &c = r.changed.first();
     QCOMPARE(c.table, QString("WPT.WPT"));
     QCOMPARE(c.key, QString("MOPARFR"));
-    QCOMPARE(c.lineNumber, 2);
+    QCOMPARE(c.lineNumber, before.size() + 2);
+    QCOMPARE(c.values, Exchange::parseLine(lines.at(before.size() + 1)).values());
     QCOMPARE(c.fields.size(), 2);
     QCOMPARE(c.fields.at(0).column, QString("name"));
     QCOMPARE(c.fields.at(0).oldValue, QString("MOPAR"));
@@ -270,7 +313,57 @@ void TestPreview::changedRecordsShowOldAndNew()
     QCOMPARE(c.fields.at(1).column, QString("walt"));
     QCOMPARE(c.fields.at(1).oldValue, QString("0"));
     QCOMPARE(r.tables.value("WPT.WPT").changed, 1);
-    QCOMPARE(r.tables.value("WPT.WPT").unchanged, 1);
+    QCOMPARE(r.tables.value("WPT.WPT").unchanged, everyRecord ? records - 1 : 1);
+    QCOMPARE(r.tables.value("WPT.WPT").deleted, emptied && !everyRecord ? records - 2 : 0);
+}
+
+void TestPreview::fileReadsAsItsLines_data()
+{
+    QTest::addColumn<QByteArray>("end");
+    QTest::addColumn<bool>("lastEnded");
+    QTest::addColumn<int>("padding"); // an ignored field, to make the file long
+    QTest::newRow("LF") << QByteArray("\n") << true << 0;
+    QTest::newRow("CR LF, last line not ended") << QByteArray("\r\n") << false << 0;
+    QTest::newRow("lines across reads of the file") << QByteArray("\n") << false << 4093;
+}
+
+// A file gives the preview of its lines read one by one.
+void TestPreview::fileReadsAsItsLines()
+{
+    QFETCH(QByteArray, end);
+    QFETCH(bool, lastEnded);
+    QFETCH(int, padding);
+    TestInstall install;
+    QVERIFY2(install.isValid(), qPrintable(install.error()));
+    const QHash<QString, QString> connections = connectionsOf(install.settings());
+    const QString conn = connections.value("WPT");
+    const QString pad = padding ? ";" + QString(padding, 'p') : QString();
+    QStringList lines;
+    for (int i = 0; i < 700; ++i) {
+        lines << (i % 100 == 50 ? QString("WPT;WPT;-;ukey;NOWHERE")
+                                : rowLine(conn, "WPT", "WPT", "ukey = 'MOPARFR'",
+                                          {{"name", QString("N%1").arg(i)}}) +
+                                      pad);
+    }
+    QTemporaryDir dir;
+    QFile file(dir.filePath("lines.csv"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < lines.size(); ++i)
+        file.write(lines.at(i).toUtf8() + (i + 1 < lines.size() || lastEnded ? end : QByteArray()));
+    file.close();
+    QVERIFY(padding == 0 || file.size() > 2 * (1 << 20));
+
+    QString error;
+    const PreviewResult fromFile = ExchangePreview::previewFile(file.fileName(), connections, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const PreviewResult fromLines =
+        ExchangePreview::previewLines(lines, connections, ExchangePreview::ExchangeFile);
+    QCOMPARE(fromFile.lineCount, lines.size());
+    QCOMPARE(fromFile.applicable, fromLines.applicable);
+    QCOMPARE(fromFile.warnings.size(), fromLines.warnings.size());
+    QCOMPARE(fromFile.changed.size(), 1);
+    QCOMPARE(fromFile.changed.first().lineNumber, lines.size());
+    QCOMPARE(fromFile.changed.first().values, fromLines.changed.first().values);
 }
 
 void TestPreview::rejectedLinesAndWarnings()
