@@ -48,6 +48,11 @@ public:
     // Cancels a read in progress and waits for its thread: nothing of this
     // loader holds a database file afterwards.
     void stop();
+    // Cancels a read in progress without waiting for it: it lets go of its
+    // files within a few hundred rows (a writer's busy timeout covers that),
+    // and what it read is not taken. Its thread is reaped by the next
+    // load() or stop().
+    void cancel();
 
     bool isLoading() const { return m_thread != nullptr; }
     // The last index read, or null.

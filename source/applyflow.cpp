@@ -27,6 +27,7 @@ struct ApplyFlow::Item
     QStringList lines; // the export list's lines
     ExportListHooks hooks;
     Exchange::Encoding encoding = Exchange::Encoding::Utf8; // the file's
+    bool encodingChosen = false; // by the first job on the file (it reads the whole file)
     bool isExportList() const { return filePath.isEmpty(); }
 };
 
@@ -276,15 +277,21 @@ void ApplyFlow::startNext()
         startNext(); // as the import does: a file that does not open is skipped
         return;
     }
-    if (!m_current->isExportList())
-        m_current->encoding = chooseEncoding(m_current->filePath);
     if (m_settings.previewEnabled())
         startPreview();
     else
         startApply();
 }
 
-Exchange::Encoding ApplyFlow::chooseEncoding(const QString &filePath)
+void ApplyFlow::chooseEncoding(Item &item, UserPrompts &prompts)
+{
+    if (item.isExportList() || item.encodingChosen)
+        return;
+    item.encoding = encodingOf(item.filePath, prompts);
+    item.encodingChosen = true;
+}
+
+Exchange::Encoding ApplyFlow::encodingOf(const QString &filePath, UserPrompts &prompts)
 {
     const Exchange::EncodingCheck check = Exchange::checkEncoding(filePath);
     if (check.isUtf8() || !check.windows1252)
@@ -298,8 +305,8 @@ Exchange::Encoding ApplyFlow::chooseEncoding(const QString &filePath)
             .arg(QFileInfo(filePath).fileName())
             .arg(check.firstInvalidLine)
             .arg(QString::fromLatin1(check.invalidBytes.toHex(' ').toUpper()));
-    return m_gui.ask(tr("Encodage du fichier"), text) ? Exchange::Encoding::Windows1252
-                                                      : Exchange::Encoding::Utf8;
+    return prompts.ask(tr("Encodage du fichier"), text) ? Exchange::Encoding::Windows1252
+                                                        : Exchange::Encoding::Utf8;
 }
 
 void ApplyFlow::endFlow()
@@ -322,7 +329,11 @@ void ApplyFlow::startPreview()
     m_preview = result;
     m_finished =
         connect(m_runner.get(), &BackgroundRunner::finished, this, &ApplyFlow::previewDone);
-    m_runner->start([item, files, result](JobContext &context) {
+    Prompts *prompts = m_prompts.get();
+    m_runner->start([item, files, result, prompts](JobContext &context) {
+        prompts->setContext(&context);
+        chooseEncoding(*item, *prompts);
+        prompts->setContext(nullptr);
         Connections connections(files);
         if (item->isExportList()) {
             ExchangePreview preview(connections.names(), ExchangePreview::ExportList);
@@ -383,7 +394,6 @@ void ApplyFlow::startApply()
         request.lines = item->lines;
         request.policy = ExchangeRunPolicy::exportList();
     } else {
-        request.encoding = item->encoding;
         request.policy = CIODataBase::importPolicy(*m_globalVar);
     }
     request.lockedFiles = m_globalVar->lockedFiles;
@@ -401,6 +411,8 @@ void ApplyFlow::startApply()
     m_finished = connect(m_runner.get(), &BackgroundRunner::finished, this, &ApplyFlow::applyDone);
     m_runner->start([=](JobContext &context) mutable {
         prompts->setContext(&context);
+        chooseEncoding(*item, *prompts);
+        request.encoding = item->encoding;
         {
             Connections connections(files);
             request.connections = connections.names();

@@ -117,8 +117,10 @@ private:
     void applyDone(bool cancelled);
     void endFlow();
     // UTF-8, or Windows-1252 when the file is not UTF-8, reads as
-    // Windows-1252 and the user says to read it so.
-    Exchange::Encoding chooseEncoding(const QString &filePath);
+    // Windows-1252 and the user says to read it so. Reads the whole file:
+    // called by the first job on it, on the worker, asking through prompts.
+    static void chooseEncoding(Item &item, UserPrompts &prompts);
+    static Exchange::Encoding encodingOf(const QString &filePath, UserPrompts &prompts);
     void follow();
     QHash<QString, QString> openFiles() const;
 

@@ -14,7 +14,13 @@
 
 void MainWindow::releaseReaders(bool closing)
 {
-    m_indexLoader->stop();
+    // Files being closed must be free at once; a writer only needs the
+    // background read to go, which it does within a few hundred rows
+    // (waiting for it here would hold the window).
+    if (closing)
+        m_indexLoader->stop();
+    else
+        m_indexLoader->cancel();
     search->releaseResult();
     if (closing) {
         countryModel->clear();
