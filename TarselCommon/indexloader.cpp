@@ -114,6 +114,7 @@ void IndexLoader::cancel()
     if (m_thread == nullptr)
         return;
     m_cancel = true;
+    m_cancelled = true;
     // A read that ends before it sees the cancel is not taken either.
     ++m_generation;
 }
@@ -126,6 +127,7 @@ void IndexLoader::stop()
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
+    m_cancelled = false;
     // A read that ended before the cancel may still be on its way: it is
     // not taken.
     ++m_generation;

@@ -54,7 +54,8 @@ public:
     // load() or stop().
     void cancel();
 
-    bool isLoading() const { return m_thread != nullptr; }
+    // A read is going on (one cancelled is not).
+    bool isLoading() const { return m_thread != nullptr && !m_cancelled; }
     // The last index read, or null.
     std::shared_ptr<const MapIndex> index() const { return m_index; }
     // Whether index() was read after the last change announced by load().
@@ -70,6 +71,7 @@ private:
     const Geo::TileGrid *m_grid = nullptr;
     QThread *m_thread = nullptr;
     std::atomic_bool m_cancel{false};
+    bool m_cancelled = false; // m_thread was cancelled, not yet reaped
     quint64 m_generation = 0;
     std::shared_ptr<const MapIndex> m_index;
     bool m_current = false;

@@ -10,7 +10,8 @@
 //    and with its preview (the dialog accepted at once), beside a loop that
 //    applies the same lines with one prepared statement per table in one
 //    transaction per connection, logging each statement as the window does
-//    (the window's figure includes the backup it takes first);
+//    (the window's figure includes the backup it takes first; the reference
+//    is timed once the window's background read after its run is over);
 //  - "Mise à jour" with a 200,000-line exchange file, on the window's worker,
 //    beside the same file imported on the GUI thread (CIODataBase::importDB,
 //    the blocking way): the longest pause of the GUI event loop while the
@@ -355,6 +356,17 @@ int main(int argc, char **argv)
     const int again = static_cast<int>(std::count_if(
         lines.begin(), lines.end(), [](const QString &l) { return l.contains("WPT"); }));
 
+    // After a run the window reads the changed rows again in the background
+    // (search and map): waited for before a reference is timed.
+    const IndexLoader *loader =
+        window->findChild<IndexLoader *>(QString(), Qt::FindDirectChildrenOnly);
+    auto settle = [&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (loader && (loader->isLoading() || !loader->isCurrent()) && waited.elapsed() < 60000)
+            app.processEvents(QEventLoop::WaitForMoreEvents, 20);
+    };
+
     // ---- Executing the list, best of two each -----------------------------
     qint64 windowExec = std::numeric_limits<qint64>::max();
     qint64 directExec = std::numeric_limits<qint64>::max();
@@ -371,6 +383,7 @@ int main(int argc, char **argv)
         window->findChild<QPushButton *>(QStringLiteral("btnCSVExecute"))->click();
         fixture.waitForApply(600000);
         windowExec = std::min(windowExec, ended - started);
+        settle(); // the reference does not share the processor with the window's read
         directExec = std::min(directExec, directExecute(lines, connGEN, connWPT));
     }
 
@@ -409,6 +422,7 @@ int main(int argc, char **argv)
     }
     CEditGlobalVar::setPreviewEnabled(false);
     QObject::disconnect(onShown);
+    settle();
     const qint64 corePreview =
         directPreview(lines, window->globalVar->databases.connections());
     if (previewOnly) {
@@ -479,12 +493,9 @@ int main(int argc, char **argv)
     fixture.waitForApply(600000);
     const double workerPause = meter.longestPauseMs();
     {
-        const IndexLoader *loader =
-            window->findChild<IndexLoader *>(QString(), Qt::FindDirectChildrenOnly);
+        settle();
         QElapsedTimer waited;
         waited.start();
-        while (loader && (loader->isLoading() || !loader->isCurrent()) && waited.elapsed() < 60000)
-            app.processEvents(QEventLoop::WaitForMoreEvents, 20);
         while (waited.elapsed() < 500) // what follows the new index
             app.processEvents(QEventLoop::WaitForMoreEvents, 20);
     }

@@ -321,12 +321,21 @@ void ApplyFlow::endFlow()
     }
 }
 
+void ApplyFlow::endUnwritten()
+{
+    endFlow();
+    if (endedUnwritten)
+        endedUnwritten();
+}
+
 void ApplyFlow::startPreview()
 {
     const std::shared_ptr<Item> item = m_current;
     const QHash<QString, QString> files = openFiles();
     auto result = std::make_shared<PreviewResult>();
     m_preview = result;
+    if (previewStarting)
+        previewStarting();
     m_finished =
         connect(m_runner.get(), &BackgroundRunner::finished, this, &ApplyFlow::previewDone);
     Prompts *prompts = m_prompts.get();
@@ -367,7 +376,7 @@ void ApplyFlow::previewDone(bool cancelled)
     disconnect(m_finished);
     m_panel->end(); // nothing runs while the preview waits
     if (cancelled) {
-        endFlow(); // nothing written
+        endUnwritten();
         return;
     }
     const QString what = m_current->isExportList() ? tr("la liste d'export")
@@ -376,7 +385,7 @@ void ApplyFlow::previewDone(bool cancelled)
     m_preview.reset();
     emit previewShown(&dialog);
     if (dialog.exec() != QDialog::Accepted) {
-        endFlow();
+        endUnwritten();
         return;
     }
     startApply();
@@ -469,7 +478,9 @@ void ApplyFlow::applyDone(bool)
         runApplied(summary);
     if (databasesChanged && !summary.vetoed)
         databasesChanged();
-    if (summary.cancelled || summary.vetoed)
+    if (summary.vetoed)
+        endUnwritten();
+    else if (summary.cancelled)
         endFlow();
     else
         startNext();

@@ -82,6 +82,13 @@ public:
     // waiting), and after an apply (the data changed).
     std::function<void()> releaseReaders;
     std::function<void()> databasesChanged;
+    // Called on the GUI thread when a preview is about to be worked out, and
+    // when a flow ends with nothing written: the window's background reads
+    // of the databases wait while a preview works (they would share the
+    // processor with it, and the apply that follows cancels them anyway),
+    // and go on if nothing was written.
+    std::function<void()> previewStarting;
+    std::function<void()> endedUnwritten;
     // After a run, before databasesChanged: its summary, with the rows it
     // changed.
     std::function<void(const ExchangeRunSummary &summary)> runApplied;
@@ -116,6 +123,8 @@ private:
     void startApply();
     void applyDone(bool cancelled);
     void endFlow();
+    // The flow ends with nothing written.
+    void endUnwritten();
     // UTF-8, or Windows-1252 when the file is not UTF-8, reads as
     // Windows-1252 and the user says to read it so. Reads the whole file:
     // called by the first job on it, on the worker, asking through prompts.

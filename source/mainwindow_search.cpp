@@ -21,6 +21,13 @@ void SearchController::followJobs()
     applyFlow->runApplied = [this](const ExchangeRunSummary &summary) {
         indexLoader->noteRun(summary);
     };
+    // The background read gives the processor to a preview; it reads again
+    // when nothing was written after all.
+    applyFlow->previewStarting = [this] { indexLoader->cancel(); };
+    applyFlow->endedUnwritten = [this] {
+        if (!indexLoader->isCurrent() && !indexLoader->isLoading())
+            indexLoader->load();
+    };
 
     // A job disables the search only when no read of the databases as they
     // were before it can answer.

@@ -9,6 +9,7 @@
 #include "tarselschema.h"
 #include "backupstore.h"
 #include "ceditglobalvar.h"
+#include "indexloader.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "windowfixture.h"
@@ -30,6 +31,7 @@
 #include <QTableView>
 #include <QTranslator>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -267,11 +269,17 @@ void TestApplyFlow::previewCancelWritesNothing()
     const QString before = BackupStore::fileSha256(f.install().dbFile("WPT"));
     const QString beforeGen = BackupStore::fileSha256(f.install().dbFile("GEN"));
 
+    // A background read of the databases under way gives way to the
+    // preview, and reads again once nothing was written.
+    IndexLoader *loader = f.window->indexLoader();
+    loader->load();
     ModalAnswerer answerer;
     answerer.chooseFiles({file});
     QString summary;
     bool mapOffered = false;
+    bool readWaited = false;
     answerer.answer([&](QWidget *dialog) {
+        readWaited = !loader->isLoading();
         if (QLabel *label = dialog->findChild<QLabel *>("lblSummary"))
             summary = label->text();
         // The window's preview can show its changes on the map.
@@ -289,6 +297,13 @@ void TestApplyFlow::previewCancelWritesNothing()
     QCOMPARE(BackupStore::fileSha256(f.install().dbFile("WPT")), before);
     QCOMPARE(BackupStore::fileSha256(f.install().dbFile("GEN")), beforeGen);
     QVERIFY(f.backups().isEmpty());
+    QVERIFY(readWaited);
+    if (!loader->isCurrent()) {
+        QVERIFY(loader->isLoading());
+        QSignalSpy loaded(loader, &IndexLoader::loaded);
+        QVERIFY(loaded.wait(60000));
+    }
+    QVERIFY(loader->isCurrent());
 
     // Accepted, the same file is applied.
     answerer.clearSeen();
