@@ -96,9 +96,14 @@ void IndexLoader::load()
                 for (const QString &error : errors)
                     qDebug() << "Index: table not read:" << error;
                 if (m_thread != nullptr) {
-                    m_thread->wait();
-                    delete m_thread;
+                    // The thread ends on its own (it may have to wait for
+                    // the processor): reaped when it has, not waited for.
+                    QThread *ending = m_thread;
                     m_thread = nullptr;
+                    m_ending.append(ending);
+                    connect(ending, &QThread::finished, this, [this, ending] { reap(ending); });
+                    if (ending->isFinished())
+                        reap(ending);
                 }
                 m_index = freedInBackground(index);
                 m_current = true;
@@ -119,8 +124,18 @@ void IndexLoader::cancel()
     ++m_generation;
 }
 
+void IndexLoader::reap(QThread *thread)
+{
+    if (!m_ending.removeOne(thread))
+        return; // already reaped
+    thread->wait();
+    delete thread;
+}
+
 void IndexLoader::stop()
 {
+    while (!m_ending.isEmpty())
+        reap(m_ending.first());
     if (m_thread == nullptr)
         return;
     m_cancel = true;

@@ -13,6 +13,7 @@ namespace Geo {
 class TileGrid;
 }
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -72,6 +73,8 @@ private:
     QThread *m_thread = nullptr;
     std::atomic_bool m_cancel{false};
     bool m_cancelled = false; // m_thread was cancelled, not yet reaped
+    QList<QThread *> m_ending; // threads whose read was published, ending
+    void reap(QThread *thread);
     quint64 m_generation = 0;
     std::shared_ptr<const MapIndex> m_index;
     bool m_current = false;

@@ -56,6 +56,7 @@
 #include <QSqlRecord>
 #include <QStringListModel>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -364,7 +365,7 @@ int main(int argc, char **argv)
         QElapsedTimer waited;
         waited.start();
         while (loader && (loader->isLoading() || !loader->isCurrent()) && waited.elapsed() < 60000)
-            app.processEvents(QEventLoop::WaitForMoreEvents, 20);
+            QTest::qWait(20); // sleeps between events: the read keeps the processor
     };
 
     // ---- Executing the list, best of two each -----------------------------
@@ -497,7 +498,7 @@ int main(int argc, char **argv)
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 500) // what follows the new index
-            app.processEvents(QEventLoop::WaitForMoreEvents, 20);
+            QTest::qWait(20);
     }
     afterMeter.stop();
     const double afterPause = afterMeter.longestPauseMs();
