@@ -384,7 +384,7 @@ struct ExchangePreview::Table
     }
     // The fields of the database's record (the statement's row: rowid, then
     // the exchange columns) that the values change.
-    QVector<PreviewResult::FieldChange> changes(const Statement &q, const LineValues &values) const
+    QVector<PreviewResult::FieldChange> fieldChanges(const Statement &q, const LineValues &values) const
     {
         QVector<PreviewResult::FieldChange> fields;
         for (int i = 0; i < values.size(); ++i) {
@@ -423,7 +423,7 @@ struct ExchangePreview::Table
         row.originalRowid = q.integer(0);
         if (!emptied)
             removed.insert(row.originalRowid);
-        row.changes = changes(q, LineValues(row.kept, 0, row.kept.size()));
+        row.changes = fieldChanges(q, LineValues(row.kept, 0, row.kept.size()));
         if (row.changes.isEmpty())
             row.kept = QStringList(); // counted, not listed
     }
@@ -523,7 +523,7 @@ ExchangePreview::ExchangePreview(const QHash<QString, QString> &connections, Sou
 ExchangePreview::~ExchangePreview()
 {
     if (!m_openConnections.isEmpty())
-        finish();
+        takeResult();
 }
 
 QString ExchangePreview::unknownColumnReason(const Exchange::Line &line)
@@ -626,7 +626,7 @@ bool ExchangePreview::addLine(const QString &text)
         return true;
     switch (line.kind) {
     case Line::Replace:
-        replace(*t, line, n);
+        previewReplace(*t, line, n);
         break;
     case Line::KeyedDelete:
         keyedDelete(*t, line, n);
@@ -763,7 +763,7 @@ ExchangePreview::Table *ExchangePreview::tableFor(const Exchange::Line &line, in
     return t;
 }
 
-void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumber)
+void ExchangePreview::previewReplace(Table &t, const Exchange::Line &line, int lineNumber)
 {
     const LineValues values(line.fields, 3, t.table->valueCount());
     checkValues(t, line, values, lineNumber);
@@ -794,7 +794,7 @@ void ExchangePreview::replace(Table &t, const Exchange::Line &line, int lineNumb
             if (ci == 0 && !row.hasOriginal) {
                 row.hasOriginal = true;
                 row.originalRowid = rowid;
-                row.changes = t.changes(*c.select, values);
+                row.changes = t.fieldChanges(*c.select, values);
             }
             if (!t.emptied)
                 t.removed.insert(rowid);
@@ -990,7 +990,7 @@ void ExchangePreview::checkValues(Table &t, const Exchange::Line &line, const Li
                              .arg(Exchange::quoted(values.text(pos))));
 }
 
-PreviewResult ExchangePreview::finish()
+PreviewResult ExchangePreview::takeResult()
 {
     for (auto it = m_tables.begin(); it != m_tables.end(); ++it) {
         Table &t = *it.value();
@@ -1149,7 +1149,7 @@ PreviewResult ExchangePreview::previewFile(const QString &path,
     }
     if (!rest.isEmpty())
         preview.addRawLine(rest);
-    return preview.finish();
+    return preview.takeResult();
 }
 
 PreviewResult ExchangePreview::previewLines(const QStringList &lines,
@@ -1159,5 +1159,5 @@ PreviewResult ExchangePreview::previewLines(const QStringList &lines,
     ExchangePreview preview(connections, source);
     for (const QString &line : lines)
         preview.addLine(line); // after a stop, only counted
-    return preview.finish();
+    return preview.takeResult();
 }

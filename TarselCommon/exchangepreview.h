@@ -130,7 +130,7 @@ public:
     bool addLine(const QString &text);
 
     // The result; ends the read transactions. Call once, after the lines.
-    PreviewResult finish();
+    PreviewResult takeResult();
 
     // "130 lignes : 128 applicables, 1 rejetée, 1 non appliquée", numbers in
     // `locale`, and where and why the run would stop: what every front end
@@ -157,7 +157,7 @@ private:
     struct Table;
     struct LineValues;
     Table *tableFor(const Exchange::Line &line, int lineNumber);
-    void replace(Table &t, const Exchange::Line &line, int lineNumber);
+    void previewReplace(Table &t, const Exchange::Line &line, int lineNumber);
     void keyedDelete(Table &t, const Exchange::Line &line, int lineNumber);
     void tableDelete(Table &t);
     // Lists the database rows the lines delete (not those a surviving line

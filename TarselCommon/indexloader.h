@@ -13,6 +13,7 @@ namespace Geo {
 class TileGrid;
 }
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -42,17 +43,23 @@ public:
     // After noteRun(), with a current index, only the rows the runs changed
     // are read again, and a run that changed none of the tables reads
     // nothing (the index stays current).
-    void load();
-    // The changes of a run that wrote the databases, for the next load().
+    void readInBackground();
+    // The changes of a run that wrote the databases, for the next readInBackground().
     void noteRun(const ExchangeRunSummary &summary);
     // Cancels a read in progress and waits for its thread: nothing of this
     // loader holds a database file afterwards.
     void stop();
+    // Cancels a read in progress without waiting for it: it lets go of its
+    // files within a few hundred rows (a writer's busy timeout covers that),
+    // and what it read is not taken. Its thread is reaped by the next
+    // readInBackground() or stop().
+    void cancel();
 
-    bool isLoading() const { return m_thread != nullptr; }
+    // A read is going on (one cancelled is not).
+    bool isLoading() const { return m_thread != nullptr && !m_cancelled; }
     // The last index read, or null.
     std::shared_ptr<const MapIndex> index() const { return m_index; }
-    // Whether index() was read after the last change announced by load().
+    // Whether index() was read after the last change announced by readInBackground().
     bool isCurrent() const { return m_index != nullptr && m_current; }
 
 signals:
@@ -65,6 +72,9 @@ private:
     const Geo::TileGrid *m_grid = nullptr;
     QThread *m_thread = nullptr;
     std::atomic_bool m_cancel{false};
+    bool m_cancelled = false; // m_thread was cancelled, not yet reaped
+    QList<QThread *> m_ending; // threads whose read was published, ending
+    void reap(QThread *thread);
     quint64 m_generation = 0;
     std::shared_ptr<const MapIndex> m_index;
     bool m_current = false;

@@ -24,17 +24,13 @@
 // Core only (Qt Core, zlib): the caller sees progress, cancellation and the
 // refused rows through an Observer.
 
-#include <QCoreApplication>
+#include "navdatatexts.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 namespace NavData {
-
-struct Texts
-{
-    Q_DECLARE_TR_FUNCTIONS(NavData)
-};
 
 enum class Kind
 {

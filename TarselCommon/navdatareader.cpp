@@ -1,6 +1,6 @@
 #include "navdatareader.h"
 
-#include "navdata.h"
+#include "navdatatexts.h"
 
 #include <QFile>
 #include <QFileInfo>

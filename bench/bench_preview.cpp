@@ -148,7 +148,7 @@ int main(int argc, char **argv)
                 if (!p.addRawLine(line.toUtf8() + '\n'))
                     break;
             }
-            preview = p.finish();
+            preview = p.takeResult();
         }
         k.previewMs = timer.nsecsElapsed() / 1e6;
         if (list) { // the kind with changed records

@@ -132,14 +132,14 @@ int main(int argc, char **argv)
         words[table] = wordsOf(table, w.globalVar->connGEN, w.globalVar->connWPT);
 
     // SQL first: a read started and stopped leaves the index behind.
-    loader->load();
+    loader->readInBackground();
     loader->stop();
     QVector<Times> sql(TarselSchema::WPT + 1), memory(TarselSchema::WPT + 1);
     for (int table = TarselSchema::APT; table <= TarselSchema::WPT; ++table)
         typeWords(table, words[table], &sql[table]);
 
     clock.restart();
-    loader->load();
+    loader->readInBackground();
     while (!loader->isCurrent())
         app.processEvents(QEventLoop::WaitForMoreEvents, 50);
     const double backgroundSeconds = clock.elapsed() / 1000.0;
@@ -214,7 +214,7 @@ int main(int argc, char **argv)
         view->viewport()->repaint();
         during.ms << t.nsecsElapsed() / 1e6;
     });
-    BackgroundRunner *runner = w.findChild<ApplyFlow *>()->runner();
+    BackgroundRunner *runner = w.findChild<ApplyFlow *>()->backgroundRunner();
     bool fromIndex = true;
     QObject::connect(runner, &BackgroundRunner::started, [&] {
         meter.start();

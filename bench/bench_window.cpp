@@ -10,22 +10,29 @@
 //    and with its preview (the dialog accepted at once), beside a loop that
 //    applies the same lines with one prepared statement per table in one
 //    transaction per connection, logging each statement as the window does
-//    (the window's figure includes the backup it takes first);
+//    (the window's figure includes the backup it takes first; the reference
+//    is timed once the window's background read after its run is over);
 //  - "Mise à jour" with a 200,000-line exchange file, on the window's worker,
 //    beside the same file imported on the GUI thread (CIODataBase::importDB,
 //    the blocking way): the longest pause of the GUI event loop while the
 //    lines are applied, from the chosen file to the end of the worker (to
-//    the end box for the blocking import).
+//    the end box for the blocking import), and after the worker, through the
+//    end box, until the search and the map have read the changes again.
 //
 // Run it from a Release build; it works in a temporary directory. With
 // "--shots DIR" it also saves DIR/progress.png (the window while the update
-// runs) and DIR/preview.png (the preview of the same file).
+// runs) and DIR/preview.png (the preview of the same file). With
+// "--preview-only" it runs only the export list's execution with its preview,
+// and prints where that time goes (preview worker, dialog, apply) beside the
+// core preview of the same lines run directly.
 
 #include "applyflow.h"
 #include "boxprompts.h"
 #include "ceditglobalvar.h"
 #include "ciodatabase.h"
 #include "eventlooppausemeter.h"
+#include "exchangepreview.h"
+#include "indexloader.h"
 #include "loghandler.h"
 #include "mainwindow.h"
 #include "sqlmgr.h"
@@ -49,6 +56,7 @@
 #include <QSqlRecord>
 #include <QStringListModel>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -217,6 +225,18 @@ qint64 directExecute(const QStringList &lines, const QString &connGEN, const QSt
     return t.nsecsElapsed();
 }
 
+// The core preview of the lines, on this thread, with the window's own
+// connections.
+qint64 directPreview(const QStringList &lines, const QHash<QString, QString> &connections)
+{
+    QElapsedTimer t;
+    t.start();
+    const PreviewResult result =
+        ExchangePreview::previewLines(lines, connections, ExchangePreview::ExportList);
+    Q_UNUSED(result)
+    return t.nsecsElapsed();
+}
+
 qint64 directLoad(const QString &file, int *count)
 {
     QElapsedTimer t;
@@ -268,6 +288,8 @@ int main(int argc, char **argv)
     Answerer answerer;
     answerer.clock.start();
 
+    const bool previewOnly = app.arguments().contains(QStringLiteral("--preview-only"));
+
     // ---- Typing into the search field on the WPT table -------------------
     auto *table = window->findChild<QComboBox *>(QStringLiteral("cbTable"));
     auto *edit = window->findChild<QLineEdit *>(QStringLiteral("edSearch"));
@@ -277,7 +299,7 @@ int main(int argc, char **argv)
     const QStringList words{QStringLiteral("OKIPA"), QStringLiteral("QZXWV"),
                             QStringLiteral("MONTE"), QStringLiteral("BAKA")};
     QList<qint64> windowKeys, directKeys;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < (previewOnly ? 0 : 2); ++round) {
         for (const QString &word : words) {
             edit->setText(QString::fromLatin1("X")); // out of the timing
             edit->clear();
@@ -335,10 +357,21 @@ int main(int argc, char **argv)
     const int again = static_cast<int>(std::count_if(
         lines.begin(), lines.end(), [](const QString &l) { return l.contains("WPT"); }));
 
+    // After a run the window reads the changed rows again in the background
+    // (search and map): waited for before a reference is timed.
+    const IndexLoader *loader =
+        window->findChild<IndexLoader *>(QString(), Qt::FindDirectChildrenOnly);
+    auto settle = [&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (loader && (loader->isLoading() || !loader->isCurrent()) && waited.elapsed() < 60000)
+            QTest::qWait(20); // sleeps between events: the read keeps the processor
+    };
+
     // ---- Executing the list, best of two each -----------------------------
     qint64 windowExec = std::numeric_limits<qint64>::max();
     qint64 directExec = std::numeric_limits<qint64>::max();
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < (previewOnly ? 0 : 2); ++round) {
         qint64 started = 0, ended = 0;
         answerer.queue([&](QWidget *w) {
             started = answerer.clock.nsecsElapsed();
@@ -351,28 +384,62 @@ int main(int argc, char **argv)
         window->findChild<QPushButton *>(QStringLiteral("btnCSVExecute"))->click();
         fixture.waitForApply(600000);
         windowExec = std::min(windowExec, ended - started);
+        settle(); // the reference does not share the processor with the window's read
         directExec = std::min(directExec, directExecute(lines, connGEN, connWPT));
     }
 
     // ---- Executing the list with its preview -------------------------------
     qint64 previewExec = std::numeric_limits<qint64>::max();
+    // Where the best run's time went: the preview's worker, the dialog until
+    // it is answered, the apply to its summary.
+    qint64 previewPhase = 0, dialogPhase = 0, applyPhase = 0;
+    qint64 shown = 0;
+    const QMetaObject::Connection onShown = QObject::connect(
+        window->findChild<ApplyFlow *>(), &ApplyFlow::previewShown, &answerer,
+        [&] { shown = answerer.clock.nsecsElapsed(); });
     CEditGlobalVar::setPreviewEnabled(true);
     for (int round = 0; round < 2; ++round) {
-        qint64 started = 0, ended = 0;
+        qint64 started = 0, accepted = 0, ended = 0;
         answerer.queue([&](QWidget *w) {
             started = answerer.clock.nsecsElapsed();
             pressOk(w);
         });
-        answerer.queue([](QWidget *w) { static_cast<QDialog *>(w)->accept(); }); // the preview
+        answerer.queue([&](QWidget *w) { // the preview
+            accepted = answerer.clock.nsecsElapsed();
+            static_cast<QDialog *>(w)->accept();
+        });
         answerer.queue([&](QWidget *w) { // the summary
             ended = answerer.clock.nsecsElapsed();
             pressOk(w);
         });
         window->findChild<QPushButton *>(QStringLiteral("btnCSVExecute"))->click();
         fixture.waitForApply(600000);
-        previewExec = std::min(previewExec, ended - started);
+        if (ended - started < previewExec) {
+            previewExec = ended - started;
+            previewPhase = shown - started;
+            dialogPhase = accepted - shown;
+            applyPhase = ended - accepted;
+        }
     }
     CEditGlobalVar::setPreviewEnabled(false);
+    QObject::disconnect(onShown);
+    settle();
+    const qint64 corePreview =
+        directPreview(lines, window->globalVar->databases.connections());
+    if (previewOnly) {
+        printf("\nExport list of %d lines executed with its preview (ms)\n",
+               static_cast<int>(lines.size()));
+        printf("whole, from the answer to the summary     %10.1f\n", ms(previewExec));
+        printf("  preview, to the dialog                  %10.1f   (core preview alone: %.1f, "
+               "ratio %.2f)\n",
+               ms(previewPhase), ms(corePreview), double(previewPhase) / corePreview);
+        printf("  dialog, shown to accepted               %10.1f\n", ms(dialogPhase));
+        printf("  apply, to the summary                   %10.1f\n", ms(applyPhase));
+        fixture.window.reset();
+        closeDebugLog();
+        qInstallMessageHandler(nullptr);
+        return answerer.unexpected() == 0 ? 0 : 1;
+    }
 
     // ---- "Mise à jour" with 200,000 lines: the event loop's pauses --------
     const QString update = simDir + QStringLiteral("/work/update.CSV");
@@ -407,9 +474,13 @@ int main(int argc, char **argv)
     });
     // The run ends when the worker has returned; the end box is a modal
     // dialog like the run's questions.
-    QObject::connect(window->findChild<ApplyFlow *>()->runner(), &BackgroundRunner::finished,
+    // After the worker: the end box, then the window reads what changed
+    // (the search and the map's index in the background).
+    EventLoopPauseMeter afterMeter;
+    QObject::connect(window->findChild<ApplyFlow *>()->backgroundRunner(), &BackgroundRunner::finished,
                      &meter, [&] {
                          meter.stop();
+                         afterMeter.start();
                          updateEnded = answerer.clock.nsecsElapsed();
                      });
     answerer.queue(pressOk); // the end box
@@ -422,6 +493,15 @@ int main(int argc, char **argv)
     window->findChild<QPushButton *>(QStringLiteral("btnUpdate"))->click();
     fixture.waitForApply(600000);
     const double workerPause = meter.longestPauseMs();
+    {
+        settle();
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 500) // what follows the new index
+            QTest::qWait(20);
+    }
+    afterMeter.stop();
+    const double afterPause = afterMeter.longestPauseMs();
     const qint64 workerTime = updateEnded - updateStarted;
 
     qint64 blockingTime = 0;
@@ -469,8 +549,14 @@ int main(int argc, char **argv)
     printf("execute with its preview (ms)          %10.1f  %10.1f  %8.2f   (goal <= 1.5; "
            "without: <= 1.1)\n",
            ms(previewExec), ms(directExec), double(previewExec) / directExec);
+    printf("  its preview, to the dialog (ms)      %10.1f  %10.1f  %8.2f   (window | core "
+           "preview alone)\n",
+           ms(previewPhase), ms(corePreview), double(previewPhase) / corePreview);
     printf("update %d lines, longest GUI pause (ms) %8.1f  %10.1f  %8.3f   (worker | blocking)\n",
            updateLines, workerPause, blockingPause, workerPause / blockingPause);
+    printf("after it, until the search and map are read again,\n"
+           "  longest GUI pause (ms)                %8.1f\n",
+           afterPause);
     printf("idle window, longest GUI pause in 3 s (ms) %6.1f\n", idlePause);
     printf("update %d lines, time (ms)        %10.1f  %10.1f  %8.2f   (worker | blocking)\n",
            updateLines, ms(workerTime), ms(blockingTime), double(workerTime) / blockingTime);

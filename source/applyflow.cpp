@@ -27,6 +27,7 @@ struct ApplyFlow::Item
     QStringList lines; // the export list's lines
     ExportListHooks hooks;
     Exchange::Encoding encoding = Exchange::Encoding::Utf8; // the file's
+    bool encodingChosen = false; // by the first job on the file (it reads the whole file)
     bool isExportList() const { return filePath.isEmpty(); }
 };
 
@@ -276,15 +277,21 @@ void ApplyFlow::startNext()
         startNext(); // as the import does: a file that does not open is skipped
         return;
     }
-    if (!m_current->isExportList())
-        m_current->encoding = chooseEncoding(m_current->filePath);
     if (m_settings.previewEnabled())
         startPreview();
     else
         startApply();
 }
 
-Exchange::Encoding ApplyFlow::chooseEncoding(const QString &filePath)
+void ApplyFlow::chooseEncoding(Item &item, UserPrompts &prompts)
+{
+    if (item.isExportList() || item.encodingChosen)
+        return;
+    item.encoding = encodingOf(item.filePath, prompts);
+    item.encodingChosen = true;
+}
+
+Exchange::Encoding ApplyFlow::encodingOf(const QString &filePath, UserPrompts &prompts)
 {
     const Exchange::EncodingCheck check = Exchange::checkEncoding(filePath);
     if (check.isUtf8() || !check.windows1252)
@@ -298,8 +305,8 @@ Exchange::Encoding ApplyFlow::chooseEncoding(const QString &filePath)
             .arg(QFileInfo(filePath).fileName())
             .arg(check.firstInvalidLine)
             .arg(QString::fromLatin1(check.invalidBytes.toHex(' ').toUpper()));
-    return m_gui.ask(tr("Encodage du fichier"), text) ? Exchange::Encoding::Windows1252
-                                                      : Exchange::Encoding::Utf8;
+    return prompts.ask(tr("Encodage du fichier"), text) ? Exchange::Encoding::Windows1252
+                                                        : Exchange::Encoding::Utf8;
 }
 
 void ApplyFlow::endFlow()
@@ -314,15 +321,28 @@ void ApplyFlow::endFlow()
     }
 }
 
+void ApplyFlow::endUnwritten()
+{
+    endFlow();
+    if (endedUnwritten)
+        endedUnwritten();
+}
+
 void ApplyFlow::startPreview()
 {
     const std::shared_ptr<Item> item = m_current;
     const QHash<QString, QString> files = openFiles();
     auto result = std::make_shared<PreviewResult>();
     m_preview = result;
+    if (previewStarting)
+        previewStarting();
     m_finished =
         connect(m_runner.get(), &BackgroundRunner::finished, this, &ApplyFlow::previewDone);
-    m_runner->launch([item, files, result](JobContext &context) {
+    Prompts *prompts = m_prompts.get();
+    m_runner->launch([item, files, result, prompts](JobContext &context) {
+        prompts->setContext(&context);
+        chooseEncoding(*item, *prompts);
+        prompts->setContext(nullptr);
         Connections connections(files);
         if (item->isExportList()) {
             ExchangePreview preview(connections.names(), ExchangePreview::ExportList);
@@ -331,7 +351,7 @@ void ApplyFlow::startPreview()
                 context.progress(i, total);
                 preview.addLine(item->lines.at(i)); // after a stop, only counted
             }
-            *result = preview.finish();
+            *result = preview.takeResult();
             return;
         }
         QFile file(item->filePath);
@@ -346,7 +366,7 @@ void ApplyFlow::startPreview()
             context.progress(i, raw.size());
             preview.addRawLine(raw.at(i)); // after a stop, only counted
         }
-        *result = preview.finish();
+        *result = preview.takeResult();
     });
     follow();
 }
@@ -356,7 +376,7 @@ void ApplyFlow::previewDone(bool cancelled)
     disconnect(m_finished);
     m_panel->release(); // nothing runs while the preview waits
     if (cancelled) {
-        endFlow(); // nothing written
+        endUnwritten();
         return;
     }
     const QString what = m_current->isExportList() ? tr("la liste d'export")
@@ -365,7 +385,7 @@ void ApplyFlow::previewDone(bool cancelled)
     m_preview.reset();
     emit previewShown(&dialog);
     if (dialog.exec() != QDialog::Accepted) {
-        endFlow();
+        endUnwritten();
         return;
     }
     startApply();
@@ -383,7 +403,6 @@ void ApplyFlow::startApply()
         request.lines = item->lines;
         request.policy = ExchangeRunPolicy::exportList();
     } else {
-        request.encoding = item->encoding;
         request.policy = CIODataBase::importPolicy(*m_globalVar);
     }
     request.lockedFiles = m_globalVar->lockedFiles;
@@ -396,11 +415,13 @@ void ApplyFlow::startApply()
     Prompts *prompts = m_prompts.get();
     const QPointer<QWidget> window = m_window;
 
-    if (releaseReaders)
-        releaseReaders();
+    if (beforeWriting)
+        beforeWriting();
     m_finished = connect(m_runner.get(), &BackgroundRunner::finished, this, &ApplyFlow::applyDone);
     m_runner->launch([=](JobContext &context) mutable {
         prompts->setContext(&context);
+        chooseEncoding(*item, *prompts);
+        request.encoding = item->encoding;
         {
             Connections connections(files);
             request.connections = connections.names();
@@ -457,7 +478,9 @@ void ApplyFlow::applyDone(bool)
         runApplied(summary);
     if (databasesChanged && !summary.vetoed)
         databasesChanged();
-    if (summary.cancelled || summary.vetoed)
+    if (summary.vetoed)
+        endUnwritten();
+    else if (summary.cancelled)
         endFlow();
     else
         startNext();

@@ -53,7 +53,7 @@ public:
               UserPrompts &prompts);
     ~ApplyFlow() override;
 
-    BackgroundRunner *runner() { return m_runner.get(); }
+    BackgroundRunner *backgroundRunner() { return m_runner.get(); }
     JobProgressPanel *panel() const { return m_panel; }
     // Widgets disabled while a job runs (the actions that touch the databases).
     void setBusyWidgets(const QList<QWidget *> &widgets) { m_busy = widgets; }
@@ -80,8 +80,15 @@ public:
     // Called on the GUI thread before a worker writes (end every read
     // statement of the window's connections: they would keep the writer
     // waiting), and after an apply (the data changed).
-    std::function<void()> releaseReaders;
+    std::function<void()> beforeWriting;
     std::function<void()> databasesChanged;
+    // Called on the GUI thread when a preview is about to be worked out, and
+    // when a flow ends with nothing written: the window's background reads
+    // of the databases wait while a preview works (they would share the
+    // processor with it, and the apply that follows cancels them anyway),
+    // and go on if nothing was written.
+    std::function<void()> previewStarting;
+    std::function<void()> endedUnwritten;
     // After a run, before databasesChanged: its summary, with the rows it
     // changed.
     std::function<void(const ExchangeRunSummary &summary)> runApplied;
@@ -116,9 +123,13 @@ private:
     void startApply();
     void applyDone(bool cancelled);
     void endFlow();
+    // The flow ends with nothing written.
+    void endUnwritten();
     // UTF-8, or Windows-1252 when the file is not UTF-8, reads as
-    // Windows-1252 and the user says to read it so.
-    Exchange::Encoding chooseEncoding(const QString &filePath);
+    // Windows-1252 and the user says to read it so. Reads the whole file:
+    // called by the first job on it, on the worker, asking through prompts.
+    static void chooseEncoding(Item &item, UserPrompts &prompts);
+    static Exchange::Encoding encodingOf(const QString &filePath, UserPrompts &prompts);
     void follow();
     QHash<QString, QString> openFiles() const;
 

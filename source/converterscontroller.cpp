@@ -304,7 +304,7 @@ QString ConvertersController::navDataFile() const
 
 void ConvertersController::convertNavData()
 {
-    if (applyFlow->isBusy() || applyFlow->runner()->isRunning())
+    if (applyFlow->isBusy() || applyFlow->backgroundRunner()->isRunning())
         return;
     NavDataDialog::MapArea mapArea;
     if (mapView) {
@@ -319,7 +319,7 @@ void ConvertersController::convertNavData()
     const NavData::Options options = dialog.options();
     const QString file = navDataFile();
     auto outcome = std::make_shared<NavDataOutcome>();
-    BackgroundRunner *runner = applyFlow->runner();
+    BackgroundRunner *runner = applyFlow->backgroundRunner();
     const bool started = runner->launch([options, file, outcome](JobContext &context) {
         JobObserver observer(context, *outcome);
         outcome->summary = NavData::convert(options, file, &observer);

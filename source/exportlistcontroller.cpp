@@ -39,7 +39,7 @@ ExportListController::ExportListController(Ui::MainWindow *ui, CEditGlobalVar *g
 {
     // "Fichier": the list is loaded and saved from the menu as from the buttons.
     connect(ui->actionLoadList, &QAction::triggered, this, &ExportListController::loadList);
-    connect(ui->actionSaveList, &QAction::triggered, this, &ExportListController::save);
+    connect(ui->actionSaveList, &QAction::triggered, this, &ExportListController::saveList);
 }
 
 ExportListController::ListChoice ExportListController::askListChoice(const QString &title)
@@ -102,7 +102,7 @@ bool ExportListController::mayClose()
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Save) {
-        save();
+        saveList();
         // Not saved (dialog cancelled, file not written): stay open.
         return !exportListChanged();
     }
@@ -248,7 +248,7 @@ void ExportListController::cleanBoth()
     exportModel->setStringList(QStringList());
 }
 
-void ExportListController::save()
+void ExportListController::saveList()
 {
     const QString proposed =
         ExportList::proposedSaveName(globalVar->dirWork.path(), QDate::currentDate());

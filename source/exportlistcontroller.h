@@ -63,7 +63,7 @@ public:
     void removeSelectedLines();  // "Efface lignes"
     void clearAll();             // "Efface tout"
     void cleanBoth();            // "Nettoyer": the field table and the list
-    void save();                 // "CSV Enregistre"
+    void saveList();             // "CSV Enregistre"
     void loadList();                // "CSV Charge"
     void execute();              // "CSV Exécute"
     void extractAirport();       // "Extraire l'aéroport"

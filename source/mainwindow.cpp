@@ -254,7 +254,7 @@ MainWindow::MainWindow(const EditorSettings &settings, QWidget *parent)
     setupSimulatorActions();
     converters = new ConvertersController(this, ui, globalVar, countryModel, exportList, applyFlow,
                                           map->view());
-    m_indexLoader->load();
+    m_indexLoader->readInBackground();
 }
 
 MainWindow::~MainWindow()
@@ -480,7 +480,7 @@ void MainWindow::on_btnCleanBoth_clicked()
 
 void MainWindow::on_btnCSVSave_clicked()
 {
-    exportList->save();
+    exportList->saveList();
 }
 
 void MainWindow::on_btnCSVLoad_clicked()

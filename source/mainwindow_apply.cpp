@@ -14,7 +14,13 @@
 
 void MainWindow::releaseReaders(bool closing)
 {
-    m_indexLoader->stop();
+    // Files being closed must be free at once; a writer only needs the
+    // background read to go, which it does within a few hundred rows
+    // (waiting for it here would hold the window).
+    if (closing)
+        m_indexLoader->stop();
+    else
+        m_indexLoader->cancel();
     search->releaseResult();
     if (closing) {
         countryModel->clear();
@@ -30,7 +36,7 @@ void MainWindow::refreshData()
     countryModel->setQuery(QStringLiteral("SELECT cuid FROM CTY"),
                            QSqlDatabase::database(globalVar->connGEN, false));
     // The map and the search read the databases again; SQL answers meanwhile.
-    m_indexLoader->load();
+    m_indexLoader->readInBackground();
     if (resultModel)
         search->runSearch(false);
     // The record of the field table as it is stored now.

@@ -21,10 +21,17 @@ void SearchController::followJobs()
     applyFlow->runApplied = [this](const ExchangeRunSummary &summary) {
         loader->noteRun(summary);
     };
+    // The background read gives the processor to a preview; it reads again
+    // when nothing was written after all.
+    applyFlow->previewStarting = [this] { loader->cancel(); };
+    applyFlow->endedUnwritten = [this] {
+        if (!loader->isCurrent() && !loader->isLoading())
+            loader->readInBackground();
+    };
 
     // A job disables the search only when no read of the databases as they
     // were before it can answer.
-    BackgroundRunner *runner = applyFlow->runner();
+    BackgroundRunner *runner = applyFlow->backgroundRunner();
     connect(runner, &BackgroundRunner::started, this, [this] {
         const bool open = loader->isCurrent();
         ui->edSearch->setEnabled(open);

@@ -62,7 +62,7 @@ void MainWindow::setupSimulatorActions()
     file->insertAction(ui->actionLoadList, choose);
     file->insertSeparator(ui->actionLoadList);
     // Nothing changes the databases under a running job.
-    connect(applyFlow->runner(), &BackgroundRunner::started, choose,
+    connect(applyFlow->backgroundRunner(), &BackgroundRunner::started, choose,
             [choose] { choose->setEnabled(false); });
     connect(applyFlow, &ApplyFlow::idle, choose, [choose] { choose->setEnabled(true); });
 }

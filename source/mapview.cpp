@@ -86,10 +86,10 @@ void MapView::loadNow()
         if (m_shared->index())
             setIndex(m_shared->index());
         else if (!m_shared->isLoading())
-            m_shared->load();
+            m_shared->readInBackground();
         return;
     }
-    ownLoader()->load();
+    ownLoader()->readInBackground();
 }
 
 IndexLoader *MapView::ownLoader()

@@ -90,7 +90,7 @@ UpdatesController::UpdatesController(QMainWindow *window, Ui::MainWindow *ui,
     : QObject(window), window(window), ui(ui), globalVar(globalVar), applyFlow(applyFlow),
       exportList(exportList), readers(readers)
 {
-    applyFlow->releaseReaders = [this] { this->readers.release(false); };
+    applyFlow->beforeWriting = [this] { this->readers.release(false); };
     applyFlow->databasesChanged = [this] { this->readers.refresh(); };
     // A preview can show its changes on the map.
     connect(applyFlow, &ApplyFlow::previewShown, this, [map](QWidget *dialog) {
@@ -146,7 +146,7 @@ void UpdatesController::setUpRestore()
     // (The search answers from memory during a job: see SearchController.)
     applyFlow->setBusyWidgets(
         {ui->btnUpdate, restoreButton, ui->btnCSVExecute, ui->btnExtractAirportToCSV});
-    connect(applyFlow->runner(), &BackgroundRunner::started, restoreAction,
+    connect(applyFlow->backgroundRunner(), &BackgroundRunner::started, restoreAction,
             [restoreAction] { restoreAction->setEnabled(false); });
     connect(applyFlow, &ApplyFlow::idle, restoreAction,
             [restoreAction] { restoreAction->setEnabled(true); });
@@ -184,15 +184,15 @@ void UpdatesController::setUpChangesExport()
     const QList<QAction *> actions = file->actions();
     const int at = restore ? actions.indexOf(restore) + 1 : 0;
     file->insertAction(at < actions.size() ? actions.at(at) : nullptr, action);
-    connect(applyFlow->runner(), &BackgroundRunner::started, action,
+    connect(applyFlow->backgroundRunner(), &BackgroundRunner::started, action,
             [action] { action->setEnabled(false); });
-    connect(applyFlow->runner(), &BackgroundRunner::finished, action,
+    connect(applyFlow->backgroundRunner(), &BackgroundRunner::finished, action,
             [action] { action->setEnabled(true); });
 }
 
 void UpdatesController::exportMyChanges()
 {
-    if (applyFlow->isBusy() || applyFlow->runner()->isRunning())
+    if (applyFlow->isBusy() || applyFlow->backgroundRunner()->isRunning())
         return;
     const QString title = tr("Exporter mes modifications");
     BackupStore store(globalVar->dirWork.path());
@@ -216,7 +216,7 @@ void UpdatesController::exportMyChanges()
     const QString proposed =
         ExportList::proposedSaveName(globalVar->dirWork.path(), QDate::currentDate());
     auto outcome = std::make_shared<ChangesOutcome>();
-    BackgroundRunner *runner = applyFlow->runner();
+    BackgroundRunner *runner = applyFlow->backgroundRunner();
     auto done = std::make_shared<QMetaObject::Connection>();
     *done = connect(runner, &BackgroundRunner::finished, this, [this, outcome, done, title] {
         disconnect(*done);

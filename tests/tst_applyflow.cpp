@@ -9,6 +9,7 @@
 #include "tarselschema.h"
 #include "backupstore.h"
 #include "ceditglobalvar.h"
+#include "indexloader.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "windowfixture.h"
@@ -30,6 +31,7 @@
 #include <QTableView>
 #include <QTranslator>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -154,7 +156,7 @@ void TestApplyFlow::runReportsInOrderAndCountsMatch()
     const QString file = f.writeFile("run.CSV", lines);
 
     qint64 lastDone = -1, lastTotal = -1;
-    QObject::connect(f.window->findChild<ApplyFlow *>()->runner(),
+    QObject::connect(f.window->findChild<ApplyFlow *>()->backgroundRunner(),
                      &BackgroundRunner::progressChanged, [&](qint64 done, qint64 total) {
                          lastDone = done;
                          lastTotal = total;
@@ -214,7 +216,7 @@ void TestApplyFlow::cancelLeavesCommittedPrefix()
     bool panelSeen = false;
     bool updateDisabled = false;
     bool cancelInView = false;
-    QObject::connect(f.window->findChild<ApplyFlow *>()->runner(),
+    QObject::connect(f.window->findChild<ApplyFlow *>()->backgroundRunner(),
                      &BackgroundRunner::progressChanged, [&](qint64 done, qint64) {
                          if (done < 2000 || panelSeen)
                              return;
@@ -267,11 +269,17 @@ void TestApplyFlow::previewCancelWritesNothing()
     const QString before = BackupStore::fileSha256(f.install().dbFile("WPT"));
     const QString beforeGen = BackupStore::fileSha256(f.install().dbFile("GEN"));
 
+    // A background read of the databases under way gives way to the
+    // preview, and reads again once nothing was written.
+    IndexLoader *loader = f.window->indexLoader();
+    loader->readInBackground();
     ModalAnswerer answerer;
     answerer.chooseFiles({file});
     QString summary;
     bool mapOffered = false;
+    bool readWaited = false;
     answerer.answer([&](QWidget *dialog) {
+        readWaited = !loader->isLoading();
         if (QLabel *label = dialog->findChild<QLabel *>("lblSummary"))
             summary = label->text();
         // The window's preview can show its changes on the map.
@@ -289,6 +297,13 @@ void TestApplyFlow::previewCancelWritesNothing()
     QCOMPARE(BackupStore::fileSha256(f.install().dbFile("WPT")), before);
     QCOMPARE(BackupStore::fileSha256(f.install().dbFile("GEN")), beforeGen);
     QVERIFY(f.backups().isEmpty());
+    QVERIFY(readWaited);
+    if (!loader->isCurrent()) {
+        QVERIFY(loader->isLoading());
+        QSignalSpy loaded(loader, &IndexLoader::loaded);
+        QVERIFY(loaded.wait(60000));
+    }
+    QVERIFY(loader->isCurrent());
 
     // Accepted, the same file is applied.
     answerer.clearSeen();
@@ -595,17 +610,18 @@ void TestApplyFlow::progressReadableAtDefaultSize()
                     status->text().count(QLocale().toString(38000)) == 1 &&
                     status->text().contains(english ? "lines/s" : "lignes/s"));
         QTRY_VERIFY(status->isVisible() && status->width() > 0);
-        const QString text = status->text();
         // Read whole: every line fits, nothing is cut.
-        QTRY_COMPARE(status->shownLines().join(QStringLiteral(" - ")), text);
+        QTRY_COMPARE(status->shownLines().join(QStringLiteral(" - ")), status->text());
         for (const QString &line : status->shownLines())
             QVERIFY2(status->fontMetrics().horizontalAdvance(line) <= status->contentsRect().width(),
                      qPrintable(QStringLiteral("%1 px for \"%2\" in a window %3 px wide")
                                     .arg(status->contentsRect().width())
                                     .arg(line)
                                     .arg(f.window->width())));
-        QVERIFY(status->height() >= status->shownLines().size() * status->fontMetrics().height());
-        QCOMPARE(status->toolTip(), text);
+        // The height follows the lines once the layout has run (the rate in
+        // the text changes as time passes).
+        QTRY_VERIFY(status->height() >= status->shownLines().size() * status->fontMetrics().height());
+        QCOMPARE(status->toolTip(), status->text());
 
         // Narrower than that: the text gives way, Cancel stays in view.
         f.window->resize(f.window->minimumWidth(), f.window->height());

@@ -58,7 +58,7 @@ void useIndex(MainWindow *w, bool fromIndex)
             QVERIFY(loaded.wait(120000));
         }
     } else {
-        loader->load();
+        loader->readInBackground();
         loader->stop();
     }
     QCOMPARE(loader->isCurrent(), fromIndex);
@@ -706,7 +706,7 @@ void TestMainWindow::searchWhileApplying()
     answerer.answer([](QWidget *preview) { static_cast<QDialog *>(preview)->accept(); });
     answerer.answer([&](QWidget *box) {
         asked = true;
-        runnerBusy = w->findChild<ApplyFlow *>()->runner()->isRunning();
+        runnerBusy = w->findChild<ApplyFlow *>()->backgroundRunner()->isRunning();
         searchOpen = edit->isEnabled() && f.find<QComboBox>("cbTable")->isEnabled();
         edit->clear();
         QTest::keyClicks(edit, "egl");

@@ -130,6 +130,7 @@ private slots:
     void modelGivesRowsInBatches();
     void updatedFromARun_data();
     void updatedFromARun();
+    void cancelledReadLeavesFilesToAWriter();
 
 private:
     void exec(const QString &connection, const QString &statement);
@@ -322,13 +323,16 @@ void TestSearchIndex::modelGivesRowsInBatches()
 void TestSearchIndex::updatedFromARun_data()
 {
     QTest::addColumn<bool>("emptyNavaids");
-    QTest::newRow("rows added, changed and deleted") << false;
-    QTest::newRow("and a table emptied") << true;
+    QTest::addColumn<bool>("twoRuns"); // the lines in two runs, both noted before the load
+    QTest::newRow("rows added, changed and deleted") << false << false;
+    QTest::newRow("and a table emptied") << true << false;
+    QTest::newRow("in two runs, a key written by both") << false << true;
 }
 
 void TestSearchIndex::updatedFromARun()
 {
     QFETCH(bool, emptyNavaids);
+    QFETCH(bool, twoRuns);
     // Copies of the test's files, read by a loader as the window's.
     QTemporaryDir dir;
     QHash<QString, QString> connections;
@@ -344,7 +348,7 @@ void TestSearchIndex::updatedFromARun()
     IndexLoader loader;
     loader.setDatabases(dir.filePath(m_gen), dir.filePath(m_wpt));
     QSignalSpy loaded(&loader, &IndexLoader::loaded);
-    loader.load();
+    loader.readInBackground();
     QVERIFY(loaded.wait(60000));
     QVERIFY(loader.index()->search->table(TarselSchema::WPT)->hasRowids());
 
@@ -387,14 +391,22 @@ void TestSearchIndex::updatedFromARun()
     if (emptyNavaids)
         lines << "GEN;NAV;-;ukey;";
     AllowingObserver observer;
-    const ExchangeRunSummary summary =
-        ExchangeRun(connections, ExchangeRunPolicy::exchangeFile(QDir(dir.path())), observer)
-            .run(lines);
-    QCOMPARE(summary.total.applied, lines.size());
+    const int split = twoRuns ? lines.size() / 2 : lines.size();
+    int applied = 0;
+    const QVector<QStringList> runs{lines.mid(0, split), lines.mid(split)};
+    for (const QStringList &run : runs) {
+        if (run.isEmpty())
+            continue;
+        const ExchangeRunSummary summary =
+            ExchangeRun(connections, ExchangeRunPolicy::exchangeFile(QDir(dir.path())), observer)
+                .run(run);
+        applied += summary.total.applied;
+        loader.noteRun(summary);
+    }
+    QCOMPARE(applied, lines.size());
 
-    loader.noteRun(summary);
     loaded.clear();
-    loader.load();
+    loader.readInBackground();
     // The databases answer until the update is published.
     QVERIFY(!loader.isCurrent());
     QVERIFY(loaded.wait(60000));
@@ -417,9 +429,66 @@ void TestSearchIndex::updatedFromARun()
     ExchangeRunSummary other;
     other.changes["GEN.CTY"].replaced.insert({"XX"});
     loader.noteRun(other);
-    loader.load();
+    loader.readInBackground();
     QVERIFY(!loader.isLoading());
     QVERIFY(loader.isCurrent());
+
+    for (const QString &connection : qAsConst(connections))
+        QSqlDatabase::removeDatabase(connection);
+}
+
+void TestSearchIndex::cancelledReadLeavesFilesToAWriter()
+{
+    // Copies of the test's files, written through connections made as the
+    // window's workers make theirs (they wait for a reader's lock).
+    QTemporaryDir dir;
+    QHash<QString, QString> connections;
+    for (const QString &name : {m_gen, m_wpt}) {
+        QVERIFY(QFile::copy(m_dir.filePath(name), dir.filePath(name)));
+        const QString connection = QStringLiteral("cancel-") + name;
+        QVERIFY(SqlMgr::openFileConnection(connection, dir.filePath(name)));
+        connections.insert(name == m_gen ? QStringLiteral("GEN") : QStringLiteral("WPT"),
+                           connection);
+    }
+    IndexLoader loader;
+    loader.setDatabases(dir.filePath(m_gen), dir.filePath(m_wpt));
+    QSignalSpy loaded(&loader, &IndexLoader::loaded);
+    loader.readInBackground();
+    loader.cancel(); // as the window does before it writes: no waiting for the read
+
+    // The run writes while the cancelled read may still be going.
+    QStringList lines;
+    {
+        QSqlQuery q(QSqlDatabase::database(connections.value("WPT")));
+        QVERIFY(q.exec("SELECT * FROM WPT LIMIT 3"));
+        const int name = TarselSchema::findExchangeTable("WPT", "WPT")->columns.indexOf("name");
+        while (q.next()) {
+            QStringList fields = CIODataBase::formatRow(q).split(QLatin1Char(';'));
+            fields[name] = QStringLiteral("ÉCRIT PENDANT LA LECTURE");
+            lines << "WPT;WPT;+;" + fields.join(QLatin1Char(';'));
+        }
+    }
+    QCOMPARE(lines.size(), 3);
+    AllowingObserver observer;
+    const ExchangeRunSummary summary =
+        ExchangeRun(connections, ExchangeRunPolicy::exchangeFile(QDir(dir.path())), observer)
+            .run(lines);
+    QCOMPARE(summary.total.applied, lines.size());
+
+    // The next load reads the files as they are now; the cancelled read is
+    // never published.
+    loader.noteRun(summary);
+    loader.readInBackground();
+    QVERIFY(loaded.wait(60000));
+    QCoreApplication::processEvents();
+    QCOMPARE(loaded.count(), 1);
+    QVERIFY(loader.isCurrent());
+    QCOMPARE(loader.index()->search->find(TarselSchema::WPT, "ÉCRIT PENDANT").rows.size(), 3);
+    MapIndexReader fresh(dir.filePath(m_gen), dir.filePath(m_wpt));
+    fresh.withSearch = true;
+    const std::shared_ptr<MapIndex> expected = fresh.readIndex();
+    QVERIFY(expected != nullptr);
+    QCOMPARE(describe(*loader.index()), describe(*expected));
 
     for (const QString &connection : qAsConst(connections))
         QSqlDatabase::removeDatabase(connection);
