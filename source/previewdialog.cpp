@@ -38,10 +38,10 @@ PreviewDialog::PreviewDialog(const PreviewResult &result, const QString &what, Q
 
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("lblSummary"));
-    QString summary = QStringLiteral("%1 : %2").arg(what, ExchangePreview::countsText(result));
+    QString summary = tr("%1 : %2").arg(what, ExchangePreview::countsText(result));
     if (!result.warnings.isEmpty())
-        summary += QStringLiteral(" ; ") +
-                   tr("%n avertissement(s)", nullptr, result.warnings.size());
+        summary = tr("%1 ; %2").arg(summary,
+                                    tr("%n avertissement(s)", nullptr, result.warnings.size()));
     summary += QLatin1Char('.');
     if (result.stoppedAt > 0)
         summary += QLatin1Char('\n') + ExchangePreview::stopText(result);

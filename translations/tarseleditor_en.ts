@@ -2802,6 +2802,14 @@ Conversion of X-Plane / FlightGear data:
             <numerusform>%n warnings</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 : %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 ; %2</source>
+        <translation>%1; %2</translation>
+    </message>
 </context>
 <context>
     <name>PreviewMessagesModel</name>
