@@ -134,6 +134,11 @@ private slots:
 
 private:
     void exec(const QString &connection, const QString &statement);
+    // Copies the test's files into dir and opens a connection to each (named
+    // prefix + file name; as the window's workers open theirs when asWorker):
+    // database code -> connection; empty when a copy or an open failed.
+    QHash<QString, QString> copyFiles(const QTemporaryDir &dir, const QString &prefix,
+                                      bool asWorker);
     // The window's search through SQL: rows and final text.
     QList<QStringList> sqlSearch(int table, QString *text);
 
@@ -142,6 +147,29 @@ private:
     QString m_gen, m_wpt; // connection names (the files' names)
     std::shared_ptr<MapIndex> m_index;
 };
+
+QHash<QString, QString> TestSearchIndex::copyFiles(const QTemporaryDir &dir,
+                                                   const QString &prefix, bool asWorker)
+{
+    QHash<QString, QString> connections;
+    for (const QString &name : {m_gen, m_wpt}) {
+        if (!QFile::copy(m_dir.filePath(name), dir.filePath(name)))
+            return {};
+        const QString connection = prefix + name;
+        if (asWorker) {
+            if (!SqlMgr::openFileConnection(connection, dir.filePath(name)))
+                return {};
+        } else {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(dir.filePath(name));
+            if (!db.open())
+                return {};
+        }
+        connections.insert(name == m_gen ? QStringLiteral("GEN") : QStringLiteral("WPT"),
+                           connection);
+    }
+    return connections;
+}
 
 void TestSearchIndex::exec(const QString &connection, const QString &statement)
 {
@@ -335,16 +363,8 @@ void TestSearchIndex::updatedFromARun()
     QFETCH(bool, twoRuns);
     // Copies of the test's files, read by a loader as the window's.
     QTemporaryDir dir;
-    QHash<QString, QString> connections;
-    for (const QString &name : {m_gen, m_wpt}) {
-        QVERIFY(QFile::copy(m_dir.filePath(name), dir.filePath(name)));
-        const QString connection = QStringLiteral("update-") + name;
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(dir.filePath(name));
-        QVERIFY(db.open());
-        connections.insert(name == m_gen ? QStringLiteral("GEN") : QStringLiteral("WPT"),
-                           connection);
-    }
+    const QHash<QString, QString> connections = copyFiles(dir, QStringLiteral("update-"), false);
+    QVERIFY(!connections.isEmpty());
     IndexLoader loader;
     loader.setDatabases(dir.filePath(m_gen), dir.filePath(m_wpt));
     QSignalSpy loaded(&loader, &IndexLoader::loaded);
@@ -442,14 +462,8 @@ void TestSearchIndex::cancelledReadLeavesFilesToAWriter()
     // Copies of the test's files, written through connections made as the
     // window's workers make theirs (they wait for a reader's lock).
     QTemporaryDir dir;
-    QHash<QString, QString> connections;
-    for (const QString &name : {m_gen, m_wpt}) {
-        QVERIFY(QFile::copy(m_dir.filePath(name), dir.filePath(name)));
-        const QString connection = QStringLiteral("cancel-") + name;
-        QVERIFY(SqlMgr::openFileConnection(connection, dir.filePath(name)));
-        connections.insert(name == m_gen ? QStringLiteral("GEN") : QStringLiteral("WPT"),
-                           connection);
-    }
+    const QHash<QString, QString> connections = copyFiles(dir, QStringLiteral("cancel-"), true);
+    QVERIFY(!connections.isEmpty());
     IndexLoader loader;
     loader.setDatabases(dir.filePath(m_gen), dir.filePath(m_wpt));
     QSignalSpy loaded(&loader, &IndexLoader::loaded);
