@@ -340,25 +340,31 @@ bool CIODataBase::exportAllWPT(QString connection, QString fileName)
          tr("exportWPT: Impossible d'ouvrir le fichier %1"), "CIODataBase::exportWPT"});
 }
 
-bool CIODataBase::hasWholeTableExport(const QString &tableCode)
+// The face that writes the whole-table export of an editor table (NAV, WPT);
+// null for a table that has none.
+using WholeTableExport = bool (CIODataBase::*)(QString, QString);
+static WholeTableExport wholeTableExport(const QString &tableCode)
 {
     const TarselSchema::EditorTable *table = TarselSchema::editorTable(tableCode);
-    return table != nullptr && (table->index == TarselSchema::NAV || table->index == TarselSchema::WPT);
+    switch (table != nullptr ? table->index : -1) {
+    case TarselSchema::NAV:
+        return &CIODataBase::exportAllNAV;
+    case TarselSchema::WPT:
+        return &CIODataBase::exportAllWPT;
+    default:
+        return nullptr;
+    }
+}
+
+bool CIODataBase::hasWholeTableExport(const QString &tableCode)
+{
+    return wholeTableExport(tableCode) != nullptr;
 }
 
 bool CIODataBase::exportWholeTable(const QString &tableCode, QString connection, QString fileName)
 {
-    const TarselSchema::EditorTable *table = TarselSchema::editorTable(tableCode);
-    if (table == nullptr)
-        return false;
-    switch (table->index) {
-    case TarselSchema::NAV:
-        return exportAllNAV(connection, fileName);
-    case TarselSchema::WPT:
-        return exportAllWPT(connection, fileName);
-    default:
-        return false;
-    }
+    const auto write = wholeTableExport(tableCode);
+    return write != nullptr && (this->*write)(connection, fileName);
 }
 
 // ---- 3D model and scene exports ----------------------------------------------
