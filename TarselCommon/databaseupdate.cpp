@@ -245,8 +245,9 @@ DatabaseUpdate::Outcome DatabaseUpdate::run(const Request &request,
 QStringList DatabaseUpdate::readLines(QIODevice &file, Exchange::Encoding encoding)
 {
     QStringList lines;
-    while (!file.atEnd())
-        lines << Exchange::decodeLine(file.readLine(), 0, encoding);
+    Exchange::forEachRawLine(file, [&](const QByteArray &raw) {
+        lines << Exchange::decodeLine(raw, 0, encoding);
+    });
     return lines;
 }
 

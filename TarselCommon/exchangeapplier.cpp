@@ -166,10 +166,16 @@ bool ExchangeApplier::attach(Host *host, Connection *c)
         host->attached.removeLast();
         return false;
     }
-    // Written with the host's care for the disk (raised while a run writes).
-    if (q.exec(QStringLiteral("PRAGMA main.synchronous")) && q.next()) {
-        const int level = q.value(0).toInt();
-        q.exec(QStringLiteral("PRAGMA %1.synchronous = %2").arg(quoteIdentifier(schema)).arg(level));
+    // Written with the host's care for the disk and its page cache (both
+    // raised while a run writes): an attached schema starts with SQLite's
+    // defaults.
+    for (const QString &pragma : {QStringLiteral("synchronous"), QStringLiteral("cache_size")}) {
+        if (q.exec(QStringLiteral("PRAGMA main.%1").arg(pragma)) && q.next()) {
+            const int value = q.value(0).toInt();
+            q.exec(QStringLiteral("PRAGMA %1.%2 = %3")
+                       .arg(quoteIdentifier(schema), pragma)
+                       .arg(value));
+        }
     }
     host->schemas.insert(canonical, schema);
     c->schema = schema;
@@ -232,7 +238,7 @@ void ExchangeApplier::afterApplied(Connection *c, const Pending &p)
     }
     m_pending.append(p);
     if (m_pending.size() >= m_batchSize &&
-        (m_groupTime.nsecsElapsed() >= 10 * m_lastCommitNs ||
+        (m_groupTime.nsecsElapsed() >= 20 * m_lastCommitNs ||
          m_pending.size() >= maxGroupFactor * m_batchSize))
         commitAll();
 }

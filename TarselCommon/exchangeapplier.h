@@ -71,7 +71,7 @@ public:
     // batchSize: lines per transaction before it may commit (a transaction
     // is also ended by commitAll(), and by a line for a database that cannot
     // join it). A group grows beyond it while committing (syncing the files)
-    // would cost more than a tenth of the time its lines took, up to
+    // would cost more than a twentieth of the time its lines took, up to
     // maxGroupFactor times batchSize: on a slow disk the syncs stay a small
     // part of a run, and a kill still loses at most one group.
     explicit ExchangeApplier(int batchSize = 2000);

@@ -99,6 +99,20 @@ QString invalidUtf8Text(const QByteArray &raw)
         .arg(offset + 1);
 }
 
+void forEachRawLine(QIODevice &device, const std::function<void(const QByteArray &raw)> &line)
+{
+    QByteArray rest;
+    for (QByteArray block; !(block = device.read(1 << 20)).isEmpty();) {
+        rest += block;
+        int start = 0;
+        for (int end; (end = rest.indexOf('\n', start)) >= 0; start = end + 1)
+            line(QByteArray::fromRawData(rest.constData() + start, end + 1 - start));
+        rest.remove(0, start);
+    }
+    if (!rest.isEmpty())
+        line(rest);
+}
+
 EncodingCheck checkEncoding(const QString &path)
 {
     EncodingCheck check;
@@ -106,19 +120,20 @@ EncodingCheck checkEncoding(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return check;
     bool windows1252 = true;
-    for (int line = 1; !file.atEnd(); ++line) {
-        const QByteArray raw = file.readLine();
+    int line = 0;
+    forEachRawLine(file, [&](const QByteArray &raw) {
+        ++line;
         windows1252 = windows1252 && readsAsWindows1252(raw);
         const int offset = invalidUtf8Offset(raw);
         if (offset < 0)
-            continue;
+            return;
         ++check.invalidLines;
         if (!check.firstInvalidLine) {
             check.firstInvalidLine = line;
             check.invalidColumn = offset + 1;
             check.invalidBytes = raw.mid(offset, 1);
         }
-    }
+    });
     check.windows1252 = !check.isUtf8() && windows1252;
     return check;
 }

@@ -15,6 +15,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QIODevice;
+
 namespace TarselSchema {
 struct ExchangeTable;
 }
@@ -43,6 +47,12 @@ int invalidUtf8Offset(const QByteArray &raw);
 // True when every byte of `raw` has a character in Windows-1252 (the five
 // bytes it leaves undefined and NUL excepted).
 bool readsAsWindows1252(const QByteArray &raw);
+
+// Hands each line of `device`, from where it is, to `line`: its raw bytes
+// up to and with the "\n" that ends it (the last line may have none), the
+// lines QIODevice::readLine gives. Read by the megabyte, without a copy per
+// line: the bytes are valid during the call only.
+void forEachRawLine(QIODevice &device, const std::function<void(const QByteArray &raw)> &line);
 
 // What an exchange file's bytes say about its encoding.
 struct EncodingCheck

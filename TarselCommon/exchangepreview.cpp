@@ -1137,18 +1137,8 @@ PreviewResult ExchangePreview::previewFile(const QString &path,
     }
     ExchangePreview preview(connections, ExchangeFile);
     preview.setEncoding(encoding);
-    // Read by the megabyte and cut at each "\n", which ends a line as it
-    // ends one read line by line; after a stop, lines are only counted.
-    QByteArray rest;
-    for (QByteArray block; !(block = file.read(1 << 20)).isEmpty();) {
-        rest += block;
-        int start = 0;
-        for (int end; (end = rest.indexOf('\n', start)) >= 0; start = end + 1)
-            preview.addRawLine(QByteArray::fromRawData(rest.constData() + start, end + 1 - start));
-        rest.remove(0, start);
-    }
-    if (!rest.isEmpty())
-        preview.addRawLine(rest);
+    // After a stop, lines are only counted.
+    Exchange::forEachRawLine(file, [&preview](const QByteArray &raw) { preview.addRawLine(raw); });
     return preview.takeResult();
 }
 

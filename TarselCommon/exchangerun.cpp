@@ -197,7 +197,9 @@ Runner::Outcome Runner::runLine(int index, bool firstPass)
 
     switch (applier.apply(line, connections.value(line.dbCode), number)) {
     case ExchangeApplier::Applied:
-        noteChange(line);
+        // A line the first pass applied has had its change noted.
+        if (firstPass || tableOfLine.at(index).isNull())
+            noteChange(line);
         if (firstPass)
             applied(index, tableKey(line));
         break;
@@ -274,6 +276,8 @@ void Runner::noteChange(const Exchange::Line &line)
     ExchangeRunSummary::TableChanges &changes = summary.changes[tableKey(line)];
     switch (line.kind) {
     case Exchange::Line::Replace: {
+        if (changes.whole)
+            break; // the table is read whole: no key to list
         const TarselSchema::ExchangeTable &table = *line.table;
         QStringList key;
         for (const QString &column : table.key) {
@@ -285,7 +289,7 @@ void Runner::noteChange(const Exchange::Line &line)
         if (key.isEmpty() || changes.replaced.size() >= maxListedChanges) {
             changes.whole = true;
             changes.replaced.clear();
-        } else if (!changes.whole) {
+        } else {
             changes.replaced.insert(key);
         }
         break;
@@ -374,6 +378,11 @@ void Runner::stop(const ExchangeLineProblem &p)
 // (synchronous = NORMAL): a power cut or a system crash then cannot corrupt
 // the database. The lines are committed in groups, so this costs about 1 %
 // of an import; reads keep the faster setting the connection was opened with.
+// The page cache grows for the run (ExchangeRun::writeCacheSize): with the
+// default 2 MB, a group of lines spread over a large table spills changed
+// pages to the file before its commit, each spill syncing the journal first,
+// and a page changed again is written again. Both settings are put back
+// afterwards.
 class DurableWrites
 {
 public:
@@ -386,23 +395,34 @@ public:
             // Only ever raised: a connection already at NORMAL or FULL keeps it.
             if (q.exec(QStringLiteral("PRAGMA synchronous")) && q.next() && q.value(0).toInt() < 1 &&
                 q.exec(QStringLiteral("PRAGMA synchronous = NORMAL")))
-                m_names.append(name);
-
+                m_synced.append(name);
+            if (q.exec(QStringLiteral("PRAGMA cache_size")) && q.next()) {
+                const int before = q.value(0).toInt();
+                if (q.exec(QStringLiteral("PRAGMA cache_size = %1")
+                               .arg(ExchangeRun::writeCacheSize)))
+                    m_cacheSizes.insert(name, before);
+            }
         }
     }
     ~DurableWrites()
     {
-        for (const QString &name : qAsConst(m_names)) {
+        for (const QString &name : qAsConst(m_synced)) {
             QSqlDatabase db = QSqlDatabase::database(name, false);
             if (db.isOpen())
                 QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        }
+        for (auto it = m_cacheSizes.cbegin(); it != m_cacheSizes.cend(); ++it) {
+            QSqlDatabase db = QSqlDatabase::database(it.key(), false);
+            if (db.isOpen())
+                QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = %1").arg(it.value()));
         }
     }
     DurableWrites(const DurableWrites &) = delete;
     DurableWrites &operator=(const DurableWrites &) = delete;
 
 private:
-    QStringList m_names;
+    QStringList m_synced;
+    QHash<QString, int> m_cacheSizes; // connection -> its own cache_size
 };
 
 } // namespace

@@ -49,7 +49,7 @@ struct ExchangeRunPolicy
     bool osmLists = false;
     QDir osmDirectory;
     // Lines per transaction before it may commit (see ExchangeApplier: a
-    // group grows while syncs would cost more than a tenth of a run).
+    // group grows while syncs would cost more than a twentieth of a run).
     int batchSize = 2000;
 
     // The importer's policy for an exchange file (OSM lists in osmDirectory).
@@ -169,6 +169,11 @@ public:
     // Applies the lines (decoded, as exchangeline.h reads them); the first
     // one is line number firstLine in messages.
     ExchangeRunSummary run(const QStringList &lines, int firstLine = 1);
+
+    // The page cache of a connection while a run writes through it (SQLite's
+    // cache_size, negative: KiB): large enough that the pages a group of
+    // lines changes stay in memory until its commit writes them, once.
+    static const int writeCacheSize = -65536;
 
     // Why a classified line cannot be applied under this policy and with
     // these connections (the words the run reports), or an empty reason with

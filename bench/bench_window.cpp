@@ -9,9 +9,10 @@
 //  - executing that list (every line once, the WPT lines again), without
 //    and with its preview (the dialog accepted at once), beside a loop that
 //    applies the same lines with one prepared statement per table in one
-//    transaction per connection, logging each statement as the window does
-//    (the window's figure includes the backup it takes first; the reference
-//    is timed once the window's background read after its run is over);
+//    transaction per connection, logging each statement as the window does,
+//    with the page cache a run writes with (the window's figure includes the
+//    backup it takes first; the reference is timed once the window's
+//    background read after its run is over);
 //  - "Mise à jour" with a 200,000-line exchange file, on the window's worker,
 //    beside the same file imported on the GUI thread (CIODataBase::importDB,
 //    the blocking way): the longest pause of the GUI event loop while the
@@ -32,6 +33,7 @@
 #include "ciodatabase.h"
 #include "eventlooppausemeter.h"
 #include "exchangepreview.h"
+#include "exchangerun.h"
 #include "indexloader.h"
 #include "loghandler.h"
 #include "mainwindow.h"
@@ -168,19 +170,28 @@ Stats stats(const QList<qint64> &times)
 }
 
 // Applies the lines directly: one prepared REPLACE per table, one
-// transaction per connection, each statement logged like the window's.
+// transaction per connection, each statement logged like the window's, with
+// the page cache a run writes with.
 qint64 directExecute(const QStringList &lines, const QString &connGEN, const QString &connWPT)
 {
-    QElapsedTimer t;
-    t.start();
     struct Prepared
     {
         QSqlDatabase db;
         QHash<QString, QSqlQuery *> statements;
+        int cacheSize = 0;
     };
     QHash<QString, Prepared> dbs;
     dbs["GEN"].db = QSqlDatabase::database(connGEN);
     dbs["WPT"].db = QSqlDatabase::database(connWPT);
+    for (Prepared &p : dbs) {
+        QSqlQuery q(p.db);
+        q.exec(QStringLiteral("PRAGMA cache_size"));
+        q.next();
+        p.cacheSize = q.value(0).toInt();
+        q.exec(QStringLiteral("PRAGMA cache_size = %1").arg(ExchangeRun::writeCacheSize));
+    }
+    QElapsedTimer t;
+    t.start();
     QString open;
     auto run = [&](const QStringList &batch) {
         for (const QString &line : batch) {
@@ -220,9 +231,12 @@ qint64 directExecute(const QStringList &lines, const QString &connGEN, const QSt
     run(again);
     if (!open.isEmpty())
         dbs[open].db.commit();
-    for (Prepared &p : dbs)
+    const qint64 elapsed = t.nsecsElapsed();
+    for (Prepared &p : dbs) {
         qDeleteAll(p.statements);
-    return t.nsecsElapsed();
+        QSqlQuery(p.db).exec(QStringLiteral("PRAGMA cache_size = %1").arg(p.cacheSize));
+    }
+    return elapsed;
 }
 
 // The core preview of the lines, on this thread, with the window's own

@@ -133,11 +133,20 @@ private:
     CGlobalVar *m_settings = nullptr;
 };
 
-// The synchronous setting of a connection (0 OFF, 1 NORMAL, 2 FULL).
-static int synchronousOf(const QString &connection)
+// A setting of a connection's schema ("PRAGMA main.synchronous": 0 OFF,
+// 1 NORMAL, 2 FULL; "cache_size"), or -1.
+static int pragmaOf(const QString &connection, const QString &pragma,
+                    const QString &schema = QStringLiteral("main"))
 {
     QSqlQuery q(QSqlDatabase::database(connection));
-    return q.exec(QStringLiteral("PRAGMA synchronous")) && q.next() ? q.value(0).toInt() : -1;
+    return q.exec(QStringLiteral("PRAGMA \"%1\".%2").arg(schema, pragma)) && q.next()
+               ? q.value(0).toInt()
+               : -1;
+}
+
+static int synchronousOf(const QString &connection)
+{
+    return pragmaOf(connection, QStringLiteral("synchronous"));
 }
 
 void TestCoreExchangeRun::init()
@@ -527,28 +536,57 @@ void TestCoreExchangeRun::realsInTheShortestForm()
 void TestCoreExchangeRun::writesAreDurableWhileRunning()
 {
     // A power cut during a run must not corrupt the file: the connections a
-    // run writes sync at each commit while it runs, and only then.
+    // run writes sync at each commit while it runs, and only then. They also
+    // keep the pages a group changes in memory until it commits. An attached
+    // database (a file that alternates between databases) gets both too.
     struct Probe : Recorder
     {
-        QString connection;
-        QList<int> seen;
+        QStringList connections;
+        QList<int> synchronous, cacheSizes;
+        int attached = 0; // schemas seen besides main
         void progress(int d, int total) override
         {
             Recorder::progress(d, total);
-            seen << synchronousOf(connection);
+            for (const QString &connection : qAsConst(connections)) {
+                QSqlQuery schemas(QSqlDatabase::database(connection));
+                QVERIFY(schemas.exec("PRAGMA database_list"));
+                while (schemas.next()) {
+                    const QString schema = schemas.value(1).toString();
+                    if (schema == QLatin1String("temp"))
+                        continue;
+                    attached += schema != QLatin1String("main");
+                    synchronous << pragmaOf(connection, "synchronous", schema);
+                    cacheSizes << pragmaOf(connection, "cache_size", schema);
+                }
+            }
         }
-    } probe;
-    probe.connection = m_settings->connWPT;
-    QCOMPARE(synchronousOf(m_settings->connWPT), 0);
-    const ExchangeRunSummary s =
-        run({TestInstall::wptLine("DURAB1"), TestInstall::wptLine("DURAB2")}, ExchangeRunPolicy(),
-            probe);
-    QVERIFY(s.reachedEnd());
-    QVERIFY(!probe.seen.isEmpty());
-    for (int value : qAsConst(probe.seen))
-        QCOMPARE(value, 1);
-    QCOMPARE(synchronousOf(m_settings->connWPT), 0);
-    QCOMPARE(synchronousOf(m_settings->connGEN), 0); // not written, not touched
+    };
+    const QString wpt = m_settings->connWPT, gen = m_settings->connGEN;
+    const int cacheBefore = pragmaOf(wpt, "cache_size");
+    QVERIFY(cacheBefore != ExchangeRun::writeCacheSize);
+    const QList<QPair<QStringList, QStringList>> runs{
+        // lines, the connections they write
+        {{TestInstall::wptLine("DURAB1"), TestInstall::wptLine("DURAB2")}, {wpt}},
+        {{TestInstall::wptLine("DURAB3"), TestInstall::navLine("XX1DUR1"),
+          TestInstall::wptLine("DURAB4")},
+         {wpt, gen}}};
+    for (const auto &run : runs) {
+        Probe probe;
+        probe.connections = run.second;
+        const ExchangeRunSummary s = this->run(run.first, ExchangeRunPolicy(), probe);
+        QVERIFY(s.reachedEnd());
+        QVERIFY(!probe.synchronous.isEmpty());
+        QCOMPARE(probe.attached > 0, run.second.size() > 1);
+        for (int value : qAsConst(probe.synchronous))
+            QCOMPARE(value, 1);
+        for (int value : qAsConst(probe.cacheSizes))
+            QCOMPARE(value, ExchangeRun::writeCacheSize);
+        // Only then, and a connection the run did not write is not touched.
+        for (const QString &connection : {wpt, gen}) {
+            QCOMPARE(synchronousOf(connection), 0);
+            QCOMPARE(pragmaOf(connection, "cache_size"), cacheBefore);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCoreExchangeRun)

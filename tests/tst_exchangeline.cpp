@@ -39,6 +39,8 @@ private slots:
     void everyCatalogueTableParses();
     void utf8Validity_data();
     void utf8Validity();
+    void rawLinesAsReadLineCutsThem_data();
+    void rawLinesAsReadLineCutsThem();
 };
 
 void TestExchangeLine::decodeLine_data()
@@ -332,6 +334,35 @@ void TestExchangeLine::utf8Validity()
         QCOMPARE(Exchange::decodeLine(raw), QString::fromUtf8(raw));
     if (windows1252 && raw.contains('\xc9'))
         QVERIFY(Exchange::decodeLine(raw, 0, Exchange::Encoding::Windows1252).contains(QChar(0xC9)));
+}
+
+void TestExchangeLine::rawLinesAsReadLineCutsThem_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    const QByteArray line = "WPT;WPT;+;OKIPA;x\n";
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("no line end at the end") << QByteArray("a\nb;c");
+    static const char withNul[] = "a\r\n\n\nb\0c\r\n";
+    QTest::newRow("CR LF, empty lines, NUL") << QByteArray(withNul, sizeof withNul - 1);
+    // Lines across the blocks the file is read in, and one longer than a block.
+    QTest::newRow("many blocks") << line.repeated(150000) + QByteArray(3 << 20, 'x') + "\nend";
+}
+
+void TestExchangeLine::rawLinesAsReadLineCutsThem()
+{
+    QFETCH(QByteArray, data);
+    QBuffer expected(&data), device(&data);
+    QVERIFY(expected.open(QIODevice::ReadOnly) && device.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines;
+    Exchange::forEachRawLine(device, [&lines](const QByteArray &raw) {
+        lines << QByteArray(raw.constData(), raw.size()); // a deep copy: raw is borrowed
+    });
+    int i = 0;
+    for (; !expected.atEnd(); ++i) {
+        QVERIFY(i < lines.size());
+        QCOMPARE(lines.at(i), expected.readLine());
+    }
+    QCOMPARE(lines.size(), i);
 }
 
 QTEST_GUILESS_MAIN(TestExchangeLine)
