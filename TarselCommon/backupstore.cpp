@@ -357,24 +357,33 @@ BackupStore::Backup BackupStore::create(const QList<Source> &sources, const Appl
         return Backup();
     };
 
+    // The applied file is hashed while the databases are copied.
+    std::thread appliedHasher;
     if (applied.filePath.isEmpty()) {
         backup.appliedName = QLatin1String(exportListName);
     } else {
         backup.appliedName = QFileInfo(applied.filePath).fileName();
-        backup.appliedSha256 = fileSha256(applied.filePath);
+        appliedHasher = std::thread(
+            [&backup, &applied]() { backup.appliedSha256 = fileSha256(applied.filePath); });
     }
     backup.lineCount = applied.lineCount;
 
+    bool copied = true;
     for (const Source &s : sources) {
         Database db;
         db.code = s.code;
         db.originalPath = QFileInfo(s.path).absoluteFilePath();
         db.copyName = s.code + QLatin1Char('-') + QFileInfo(s.path).fileName();
         const QString target = QDir(partial).filePath(db.copyName);
-        if (!copyDatabase(db.originalPath, target, &db.sha256))
-            return abandon();
+        copied = copyDatabase(db.originalPath, target, &db.sha256);
+        if (!copied)
+            break;
         backup.databases << db;
     }
+    if (appliedHasher.joinable())
+        appliedHasher.join();
+    if (!copied)
+        return abandon();
 
     QJsonArray dbs;
     for (const Database &db : backup.databases)

@@ -446,8 +446,9 @@ bool ExchangeApplier::commitAll()
         return true;
     Host *h = m_transaction;
     m_transaction = nullptr;
-    const QList<Pending> pending = m_pending;
-    m_pending.clear();
+    QVector<Pending> pending;
+    pending.swap(m_pending);
+    m_pending.reserve(pending.size()); // the next group is about as large
 
     QElapsedTimer committing;
     committing.start();
@@ -480,7 +481,7 @@ bool ExchangeApplier::commitAll()
     return false;
 }
 
-void ExchangeApplier::replayPending(const QList<Pending> &pending)
+void ExchangeApplier::replayPending(const QVector<Pending> &pending)
 {
     m_replaying = true;
     for (const Pending &p : pending) {

@@ -43,6 +43,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QVector>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -148,7 +149,7 @@ private:
     Result fail(QSqlQuery &query, int lineNumber);
     Result failPrepare(Connection *c, QSqlQuery &prepared, int lineNumber);
     void rollback();
-    void replayPending(const QList<Pending> &pending);
+    void replayPending(const QVector<Pending> &pending);
 
     int m_batchSize;
     QElapsedTimer m_groupTime;  // since the open transaction began
@@ -157,7 +158,7 @@ private:
     Host *m_shared = nullptr; // the host other databases are attached to
     QHash<QString, std::shared_ptr<Connection>> m_connections;
     Host *m_transaction = nullptr; // host with an open transaction
-    QList<Pending> m_pending;      // lines of the open transaction
+    QVector<Pending> m_pending;    // lines of the open transaction
     DebugLogBatch m_log;           // their statement records
     QList<Failure> m_failures;
     QString m_lastError;
