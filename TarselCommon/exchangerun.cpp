@@ -121,10 +121,27 @@ private:
     bool reportOnce(const ExchangeLineProblem &p);
     void stop(const ExchangeLineProblem &p);
 
+    // tableKey(line), kept for the table of the line before: lines come in
+    // runs of one table.
+    QString keyOf(const Exchange::Line &line);
+
     QVector<QString> tableOfLine; // table key of each applied line
+    const TarselSchema::ExchangeTable *m_keyTable = nullptr;
+    QString m_key;
     QSet<int> reported;
     QHash<QString, bool> tableDeleteAnswers; // "GEN;NAV" -> answer
 };
+
+QString Runner::keyOf(const Exchange::Line &line)
+{
+    if (line.table == nullptr)
+        return tableKey(line);
+    if (line.table != m_keyTable) {
+        m_keyTable = line.table;
+        m_key = tableKey(line);
+    }
+    return m_key;
+}
 
 void Runner::runPass(const QList<int> &indexes, bool firstPass)
 {
@@ -201,7 +218,7 @@ Runner::Outcome Runner::runLine(int index, bool firstPass)
         if (firstPass || tableOfLine.at(index).isNull())
             noteChange(line);
         if (firstPass)
-            applied(index, tableKey(line));
+            applied(index, keyOf(line));
         break;
     case ExchangeApplier::Failed: {
         // Kept before the commit, which may run other statements.
@@ -273,7 +290,7 @@ void Runner::noteChange(const Exchange::Line &line)
 {
     if (line.table == nullptr)
         return;
-    ExchangeRunSummary::TableChanges &changes = summary.changes[tableKey(line)];
+    ExchangeRunSummary::TableChanges &changes = summary.changes[keyOf(line)];
     switch (line.kind) {
     case Exchange::Line::Replace: {
         if (changes.whole)
@@ -479,32 +496,33 @@ ExchangeLineProblem ExchangeRun::check(const Exchange::Line &line, int lineNumbe
                                        const QHash<QString, QString> &connections)
 {
     using Exchange::Line;
-    const QString table = tableKey(line);
+    // Named only in a problem: most lines have none.
+    const auto table = [&line] { return tableKey(line); };
     switch (line.kind) {
     case Line::UnknownDatabase:
     case Line::OsmStart:
         return makeProblem(ExchangeLineProblem::UnknownDatabase, lineNumber,
                            tr("La base de données %1 est inconnue.\n%2")
                                .arg(elided(line.fields.value(0)), elided(line.text)),
-                           table);
+                           table());
     case Line::UnknownTable:
         return makeProblem(ExchangeLineProblem::UnknownTable, lineNumber,
                            tr("La table %1 est inconnue dans la base de données %2.\n%3")
                                .arg(elided(line.fields.value(1)), line.dbCode, elided(line.text)),
-                           table);
+                           table());
     case Line::Malformed:
         return makeProblem(ExchangeLineProblem::Malformed, lineNumber,
                            tr("%1 champs au lieu d'au moins %2, ligne ignorée : %3")
                                .arg(line.fields.size())
                                .arg(line.fieldsNeeded)
                                .arg(elided(line.text)),
-                           table);
+                           table());
     case Line::NoOp:
         return makeProblem(ExchangeLineProblem::UnknownOperation, lineNumber,
                            tr("l'opération « %1 » est inconnue (+ remplace, - efface), ligne "
                               "ignorée : %2")
                                .arg(elided(line.fields.value(2)), elided(line.text)),
-                           table);
+                           table());
     default:
         break;
     }
@@ -517,19 +535,19 @@ ExchangeLineProblem ExchangeRun::check(const Exchange::Line &line, int lineNumbe
                                .arg(QChar(QChar::ReplacementCharacter))
                                .arg(line.text.indexOf(QChar(QChar::ReplacementCharacter)) + 1)
                                .arg(elided(line.text)),
-                           table);
+                           table());
     if (!policy.allowedCodes.isEmpty() && !policy.allowedCodes.contains(line.dbCode))
         return makeProblem(ExchangeLineProblem::NotAllowed, lineNumber,
                            tr("seules les bases de données %1 sont modifiées ici.\n%2")
                                .arg(policy.allowedCodes.join(QLatin1String(", ")),
                                     elided(line.text)),
-                           table);
+                           table());
     const QString connection = connections.value(line.dbCode);
     if (connection.isEmpty() || !QSqlDatabase::database(connection, false).isOpen())
         return makeProblem(ExchangeLineProblem::NotOpen, lineNumber,
                            tr("la base de données %1 n'est pas ouverte.\n%2")
                                .arg(line.dbCode, elided(line.text)),
-                           table);
+                           table());
     return {};
 }
 

@@ -6,7 +6,7 @@
 //    MEMORY), and a log record written by opening, appending to and closing
 //    the log file;
 //  - limit: one prepared statement reused inside a single transaction that
-//    logs nothing.
+//    logs nothing, with the page cache an apply writes with.
 // The file replaces every waypoint of an installation of that many
 // waypoints (a whole-table delete, then one replace line per waypoint), like
 // the real 130,540-line waypoint file. A second file alternates between the
@@ -24,6 +24,7 @@
 #include "editorsettings.h"
 #include "demoinstall.h"
 #include "exchangeline.h"
+#include "exchangerun.h"
 #include "loghandler.h"
 #include "tarselschema.h"
 #include "testinstall.h"
@@ -113,6 +114,8 @@ int plainLoop(const QString &dbFile, const QString &exchange, bool limit)
             pragma.exec(QStringLiteral("PRAGMA synchronous = OFF"));
             pragma.exec(limit ? QStringLiteral("PRAGMA journal_mode = DELETE")
                               : QStringLiteral("PRAGMA journal_mode = MEMORY"));
+            if (limit) // the page cache an apply writes with
+                pragma.exec(QStringLiteral("PRAGMA cache_size = %1").arg(ExchangeRun::writeCacheSize));
         }
         QFile f(exchange);
         if (!f.open(QIODevice::ReadOnly))
