@@ -1,8 +1,9 @@
 // The main window on a large demo installation (200,000 waypoints, 20,000
 // extra navaids), driven offscreen, each figure printed beside the same work
 // done directly, without the window:
-//  - typing into edSearch on the WPT table, per keystroke, beside the same
-//    search statements run through QtSql and the first rows read;
+//  - typing into edSearch on the WPT table, per keystroke, once the window
+//    has read its tables, beside the same search statements run through
+//    QtSql and the first rows read;
 //  - loading a 100,000-line export file (50,000 waypoints, each key
 //    replaced twice) into the export list, beside a plain loop that reads
 //    and decodes the same lines;
@@ -304,7 +305,21 @@ int main(int argc, char **argv)
 
     const bool previewOnly = app.arguments().contains(QStringLiteral("--preview-only"));
 
+    // The window reads the tables in the background (search and map), at
+    // start and after a run: waited for before typing, and before a
+    // reference is timed.
+    const IndexLoader *loader =
+        window->findChild<IndexLoader *>(QString(), Qt::FindDirectChildrenOnly);
+    auto settle = [&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (loader && (loader->isLoading() || !loader->isCurrent()) && waited.elapsed() < 60000)
+            QTest::qWait(20); // sleeps between events: the read keeps the processor
+    };
+
     // ---- Typing into the search field on the WPT table -------------------
+    if (!previewOnly)
+        settle(); // the window as the user types in it: its tables read
     auto *table = window->findChild<QComboBox *>(QStringLiteral("cbTable"));
     auto *edit = window->findChild<QLineEdit *>(QStringLiteral("edSearch"));
     table->setCurrentIndex(TarselSchema::WPT);
@@ -371,16 +386,6 @@ int main(int argc, char **argv)
     const int again = static_cast<int>(std::count_if(
         lines.begin(), lines.end(), [](const QString &l) { return l.contains("WPT"); }));
 
-    // After a run the window reads the changed rows again in the background
-    // (search and map): waited for before a reference is timed.
-    const IndexLoader *loader =
-        window->findChild<IndexLoader *>(QString(), Qt::FindDirectChildrenOnly);
-    auto settle = [&] {
-        QElapsedTimer waited;
-        waited.start();
-        while (loader && (loader->isLoading() || !loader->isCurrent()) && waited.elapsed() < 60000)
-            QTest::qWait(20); // sleeps between events: the read keeps the processor
-    };
 
     // ---- Executing the list, best of two each -----------------------------
     qint64 windowExec = std::numeric_limits<qint64>::max();
@@ -413,6 +418,7 @@ int main(int argc, char **argv)
         [&] { shown = answerer.clock.nsecsElapsed(); });
     CEditGlobalVar::setPreviewEnabled(true);
     for (int round = 0; round < 2; ++round) {
+        settle(); // each run starts on a window at rest, as the reference does
         qint64 started = 0, accepted = 0, ended = 0;
         answerer.queue([&](QWidget *w) {
             started = answerer.clock.nsecsElapsed();
