@@ -13,7 +13,8 @@
 // databases (waypoint deletes and replaces, airport blocks and navaids in
 // GEN): its time per line is printed beside the waypoint file's.
 // The statement records in the log are counted to show that none is
-// skipped.
+// skipped, and the bytes each command-line apply has written to storage are
+// printed (Linux).
 //
 //   bench_import [waypoints] [mixed lines] [rounds]   (default 130539, 56397, 2)
 //
@@ -198,12 +199,28 @@ struct Figures
 {
     double reference = 0, limit = 0, cli = 0, mixed = 0; // lines per second
     int referenceRecords = 0, cliRecords = 0, mixedRecords = 0; // statement records logged
+    qint64 cliBytes = -1, mixedBytes = -1; // written to storage by the command line's apply
 };
+
+// The bytes this process has had written to storage so far (Linux:
+// /proc/self/io, write_bytes; journal, backup and log included), or -1.
+qint64 bytesWritten()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("write_bytes:"))
+            return line.mid(12).trimmed().toLongLong();
+    }
+    return -1;
+}
 
 // The command line's apply of `file` on the installation in `sim`.
 double applyFromCommandLine(const QString &sim, const QString &work, const QString &file,
-                            int lines, int *records)
+                            int lines, int *records, qint64 *written)
 {
+    const qint64 before = bytesWritten();
     QElapsedTimer timer;
     timer.start();
     const int code = CommandLine::run({QStringLiteral("TarselEditor"), QStringLiteral("--sim"), sim,
@@ -211,6 +228,7 @@ double applyFromCommandLine(const QString &sim, const QString &work, const QStri
                                        file, QStringLiteral("--yes")},
                                       EditorSettings());
     const double rate = lines / (timer.nsecsElapsed() / 1e9);
+    *written = before < 0 ? -1 : bytesWritten() - before;
     closeDebugLog();
     TestInstall::closeAllConnections();
     *records = statementRecords();
@@ -248,13 +266,14 @@ Figures measureOnce(const QString &work, int n, const QString &mixed, int mixedL
 
     if (!freshInstall(sim, n))
         return fig;
-    fig.cli = applyFromCommandLine(sim, work, exchange, lines, &fig.cliRecords);
+    fig.cli = applyFromCommandLine(sim, work, exchange, lines, &fig.cliRecords, &fig.cliBytes);
     if (rowCount(dbFile, "WPT") != n)
         std::fprintf(stderr, "command line: %d rows\n", rowCount(dbFile, "WPT"));
 
     if (!freshInstall(sim, n))
         return fig;
-    fig.mixed = applyFromCommandLine(sim, work, mixed, mixedLines, &fig.mixedRecords);
+    fig.mixed =
+        applyFromCommandLine(sim, work, mixed, mixedLines, &fig.mixedRecords, &fig.mixedBytes);
     return fig;
 }
 
@@ -275,6 +294,8 @@ Figures measure(const QString &work, int n, const QString &mixed, int mixedLines
             first ? f.referenceRecords : qMin(best.referenceRecords, f.referenceRecords);
         best.cliRecords = first ? f.cliRecords : qMin(best.cliRecords, f.cliRecords);
         best.mixedRecords = first ? f.mixedRecords : qMin(best.mixedRecords, f.mixedRecords);
+        best.cliBytes = first ? f.cliBytes : qMin(best.cliBytes, f.cliBytes);
+        best.mixedBytes = first ? f.mixedBytes : qMin(best.mixedBytes, f.mixedBytes);
     }
     return best;
 }
@@ -314,5 +335,9 @@ int main(int argc, char **argv)
     std::printf("  command line --apply              %8.0f lines/s  (%d statement records of %d)\n",
                 f.mixed, f.mixedRecords, mixedStatements);
     std::printf("  time per line, mixed / WPT file   %5.2fx  (goal <= 1.5)\n", f.cli / f.mixed);
+    if (f.cliBytes >= 0 && f.mixedBytes >= 0)
+        std::printf("written to disk by the command line (journal, backup and log included): "
+                    "WPT file %.1f MB, mixed file %.1f MB\n",
+                    f.cliBytes / 1e6, f.mixedBytes / 1e6);
     return 0;
 }
