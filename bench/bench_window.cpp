@@ -17,9 +17,10 @@
 //  - "Mise à jour" with a 200,000-line exchange file, on the window's worker,
 //    beside the same file imported on the GUI thread (CIODataBase::importDB,
 //    the blocking way): the longest pause of the GUI event loop while the
-//    lines are applied, from the chosen file to the end of the worker (to
-//    the end box for the blocking import), and after the worker, through the
-//    end box, until the search and the map have read the changes again.
+//    lines are applied, from the closed file dialog to the end of the worker
+//    (to the end box for the blocking import), and after the worker, through
+//    the end box, until the search and the map have read the changes again;
+//    beside them, the time Qt's file dialog took to close once accepted.
 //
 // Run it from a Release build; it works in a temporary directory. With
 // "--shots DIR" it also saves DIR/progress.png (the window while the update
@@ -486,10 +487,15 @@ int main(int argc, char **argv)
     }
     meter.stop();
     const double idlePause = meter.longestPauseMs();
-    qint64 updateStarted = 0, updateEnded = 0;
+    qint64 updateStarted = 0, updateEnded = 0, dialogGone = 0;
     answerer.queue([&](QWidget *w) {
-        meter.start();
         updateStarted = answerer.clock.nsecsElapsed();
+        // The pauses are the update's from the moment the file dialog is
+        // gone: Qt's own dialog (offscreen) may take a while to close.
+        QObject::connect(w, &QObject::destroyed, &meter, [&] {
+            dialogGone = answerer.clock.nsecsElapsed();
+            meter.start();
+        });
         chooseFile(update)(w);
     });
     // The run ends when the worker has returned; the end box is a modal
@@ -523,6 +529,7 @@ int main(int argc, char **argv)
     afterMeter.stop();
     const double afterPause = afterMeter.longestPauseMs();
     const qint64 workerTime = updateEnded - updateStarted;
+    const qint64 dialogClosing = dialogGone - updateStarted;
 
     qint64 blockingTime = 0;
     {
@@ -574,6 +581,8 @@ int main(int argc, char **argv)
            ms(previewPhase), ms(corePreview), double(previewPhase) / corePreview);
     printf("update %d lines, longest GUI pause (ms) %8.1f  %10.1f  %8.3f   (worker | blocking)\n",
            updateLines, workerPause, blockingPause, workerPause / blockingPause);
+    printf("  (the file dialog took %.1f ms to close before it)\n",
+           ms(dialogClosing));
     printf("after it, until the search and map are read again,\n"
            "  longest GUI pause (ms)                %8.1f\n",
            afterPause);

@@ -358,8 +358,9 @@ void ApplyFlow::startPreview()
         if (!file.open(QIODevice::ReadOnly))
             return;
         QList<QByteArray> raw;
-        while (!file.atEnd())
-            raw << file.readLine();
+        Exchange::forEachRawLine(file, [&raw](const QByteArray &line) {
+            raw << QByteArray(line.constData(), line.size()); // a copy: `line` is borrowed
+        });
         ExchangePreview preview(connections.names(), ExchangePreview::ExchangeFile);
         preview.setEncoding(item->encoding);
         for (int i = 0; i < raw.size() && !context.isCancelled(); ++i) {
