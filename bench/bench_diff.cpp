@@ -11,6 +11,7 @@
 //
 //   bench_diff [waypoints] [rounds]   (default 200000, 3)
 
+#include "benchsupport.h"
 #include "demoinstall.h"
 #include "exchangerun.h"
 #include "exportlist.h"
@@ -32,14 +33,7 @@ namespace {
 // Peak resident memory of the process, in kB (Linux; 0 elsewhere).
 qint64 peakKb()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
+    return qMax<qint64>(0, procSelf("status", "VmHWM"));
 }
 
 bool copyDatabases(const QString &from, const QString &to)

@@ -30,19 +30,6 @@
 
 namespace {
 
-// A field of /proc/self/status in kB ("VmHWM", "VmRSS"), or -1.
-long statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 // The reference export: the same statement and the same lines, written by a
 // plain loop.
 int referenceExport(const QString &connection, const QString &fileName)
@@ -177,11 +164,11 @@ int main(int argc, char **argv)
         while (warm.next()) {
         }
     }
-    const long hwmBefore = statusKb("VmHWM");
+    const long hwmBefore = procSelf("status", "VmHWM");
     closer.restart();
     const bool exported = io.exportAllWPT(connection, exportFile);
     const double exportMs = closer.shownAfterMs();
-    const long hwmAfter = statusKb("VmHWM");
+    const long hwmAfter = procSelf("status", "VmHWM");
 
     clock.restart();
     const int referenceRows = referenceExport(connection, referenceFile);

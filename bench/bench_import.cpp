@@ -202,25 +202,12 @@ struct Figures
     qint64 cliBytes = -1, mixedBytes = -1; // written to storage by the command line's apply
 };
 
-// The bytes this process has had written to storage so far (Linux:
-// /proc/self/io, write_bytes; journal, backup and log included), or -1.
-qint64 bytesWritten()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : io.readAll().split('\n')) {
-        if (line.startsWith("write_bytes:"))
-            return line.mid(12).trimmed().toLongLong();
-    }
-    return -1;
-}
-
 // The command line's apply of `file` on the installation in `sim`.
 double applyFromCommandLine(const QString &sim, const QString &work, const QString &file,
                             int lines, int *records, qint64 *written)
 {
-    const qint64 before = bytesWritten();
+    // Journal, backup and log included.
+    const qint64 before = procSelf("io", "write_bytes");
     QElapsedTimer timer;
     timer.start();
     const int code = CommandLine::run({QStringLiteral("TarselEditor"), QStringLiteral("--sim"), sim,
@@ -228,7 +215,7 @@ double applyFromCommandLine(const QString &sim, const QString &work, const QStri
                                        file, QStringLiteral("--yes")},
                                       EditorSettings());
     const double rate = lines / (timer.nsecsElapsed() / 1e9);
-    *written = before < 0 ? -1 : bytesWritten() - before;
+    *written = before < 0 ? -1 : procSelf("io", "write_bytes") - before;
     closeDebugLog();
     TestInstall::closeAllConnections();
     *records = statementRecords();

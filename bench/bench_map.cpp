@@ -6,6 +6,7 @@
 // and worst frame time and the number of records drawn of each, and their
 // ratio. Goals: under 16 ms median and 50 ms worst for the map's drawing.
 
+#include "benchsupport.h"
 #include "cglobalvar.h"
 #include "geo.h"
 #include "mapdata.h"
@@ -27,14 +28,7 @@ namespace {
 // Resident memory of the process in kB (Linux), 0 when unknown.
 long residentKb()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
+    return long(qMax<qint64>(0, procSelf("status", "VmRSS")));
 }
 
 struct Frames

@@ -13,6 +13,7 @@
 // their runways, frequencies and pavement rows, 20 000 navaids, 120 000
 // fixes and 80 000 airway segments.
 
+#include "benchsupport.h"
 #include "cglobalvar.h"
 #include "ciodatabase.h"
 #include "demoinstall.h"
@@ -45,14 +46,8 @@ public:
 // Peak resident memory of the process in MB (Linux), or -1.
 double peakMegabytes()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
+    const qint64 kb = procSelf("status", "VmHWM");
+    return kb < 0 ? -1 : kb / 1024.0;
 }
 
 class Out

@@ -48,6 +48,23 @@ private:
     qint64 m_shownAt = -1;
 };
 
+// A number the process's own /proc file gives (Linux): procSelf("status",
+// "VmHWM") is the peak resident memory in kB, procSelf("status", "VmRSS")
+// the resident memory in kB, procSelf("io", "write_bytes") the bytes written
+// to storage so far; -1 where there is none.
+inline qint64 procSelf(const char *file, const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/") + QLatin1String(file));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
 // A replace line of a table: the values of `given` (column -> value), the
 // key-like columns from `key`, numbers elsewhere (n varies them).
 inline QString benchReplaceLine(const QString &code, const QString &table, const QString &key,
