@@ -395,17 +395,24 @@ struct ExchangePreview::Table
         }
         return fields;
     }
-    // The database's record that a pending row replaces, gone before the
-    // table is emptied or the row deleted.
-    void resolve(Row &row)
+    // Reads the database's record of a pending row's key (the first
+    // constraint's statement: rowid, then the exchange columns) and hands it,
+    // if there is one, to `found`; the row is pending no more.
+    template <typename Found> void lookUp(Row &row, Found found)
     {
         Constraint &c = constraints.first();
         c.select->bind(0, row.kept.at(c.columns.first()));
         if (c.select->next())
-            removed.insert(c.select->integer(0));
+            found(*c.select);
         c.select->finish();
         row.pending = false;
         --pending;
+    }
+    // The database's record that a pending row replaces, gone before the
+    // table is emptied or the row deleted.
+    void resolve(Row &row)
+    {
+        lookUp(row, [this](const Statement &q) { removed.insert(q.integer(0)); });
     }
     void resolvePending()
     {
@@ -432,7 +439,6 @@ struct ExchangePreview::Table
     // each. Those without one add a record.
     void matchPending()
     {
-        Constraint &c = constraints.first();
         qint64 tableRows = rowCount;
         if (!emptied) {
             Statement count(handleOf(db), QStringLiteral("SELECT count(*) FROM %1")
@@ -441,15 +447,9 @@ struct ExchangePreview::Table
         }
         if (qint64(pending) * 4 < tableRows) {
             for (Row &row : rows) {
-                if (!row.pending)
-                    continue;
-                c.select->bind(0, row.kept.at(c.columns.first()));
-                if (c.select->next())
-                    match(row, *c.select);
-                c.select->finish();
-                row.pending = false;
+                if (row.pending)
+                    lookUp(row, [this, &row](const Statement &q) { match(row, q); });
             }
-            pending = 0;
             return;
         }
         QStringList selected{QStringLiteral("rowid")};
@@ -458,6 +458,7 @@ struct ExchangePreview::Table
         Statement q(handleOf(db), QStringLiteral("SELECT %1 FROM %2")
                                       .arg(selected.join(QLatin1Char(',')),
                                            quoteIdentifier(table->table)));
+        const Constraint &c = constraints.first();
         const int keyColumn = c.columns.first() + 1;
         while (pending > 0 && q.next()) {
             sqlite3_stmt *s = q.handle();

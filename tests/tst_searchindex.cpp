@@ -139,6 +139,9 @@ private:
     // database code -> connection; empty when a copy or an open failed.
     QHash<QString, QString> copyFiles(const QTemporaryDir &dir, const QString &prefix,
                                       bool asWorker);
+    // Points the loader at the copies in dir, as the window's, and starts
+    // its read.
+    void readCopies(IndexLoader &loader, const QTemporaryDir &dir);
     // The window's search through SQL: rows and final text.
     QList<QStringList> sqlSearch(int table, QString *text);
 
@@ -169,6 +172,12 @@ QHash<QString, QString> TestSearchIndex::copyFiles(const QTemporaryDir &dir,
                            connection);
     }
     return connections;
+}
+
+void TestSearchIndex::readCopies(IndexLoader &loader, const QTemporaryDir &dir)
+{
+    loader.setDatabases(dir.filePath(m_gen), dir.filePath(m_wpt));
+    loader.readInBackground();
 }
 
 void TestSearchIndex::exec(const QString &connection, const QString &statement)
@@ -366,9 +375,8 @@ void TestSearchIndex::updatedFromARun()
     const QHash<QString, QString> connections = copyFiles(dir, QStringLiteral("update-"), false);
     QVERIFY(!connections.isEmpty());
     IndexLoader loader;
-    loader.setDatabases(dir.filePath(m_gen), dir.filePath(m_wpt));
     QSignalSpy loaded(&loader, &IndexLoader::loaded);
-    loader.readInBackground();
+    readCopies(loader, dir);
     QVERIFY(loaded.wait(60000));
     QVERIFY(loader.index()->search->table(TarselSchema::WPT)->hasRowids());
 
@@ -465,9 +473,8 @@ void TestSearchIndex::cancelledReadLeavesFilesToAWriter()
     const QHash<QString, QString> connections = copyFiles(dir, QStringLiteral("cancel-"), true);
     QVERIFY(!connections.isEmpty());
     IndexLoader loader;
-    loader.setDatabases(dir.filePath(m_gen), dir.filePath(m_wpt));
     QSignalSpy loaded(&loader, &IndexLoader::loaded);
-    loader.readInBackground();
+    readCopies(loader, dir);
     loader.cancel(); // as the window does before it writes: no waiting for the read
 
     // The run writes while the cancelled read may still be going.
