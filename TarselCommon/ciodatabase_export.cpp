@@ -205,7 +205,7 @@ struct TableExport
 // Writes the whole table: the delete line that empties it, then a replace
 // line per row; the count is that of the rows with a key.
 bool writeWholeTable(UserPrompts &prompts, const QString &connection, const QString &fileName,
-                      const TarselSchema::EditorTable &table, const TableExport &spec)
+                     const TarselSchema::EditorTable &table, const TableExport &spec)
 {
     const QString lineStart = table.dbCode + QLatin1Char(';') + table.code + QLatin1Char(';');
     const QString deleteLine = lineStart + QStringLiteral("-;%1;;").arg(table.keyed.deleteKey);

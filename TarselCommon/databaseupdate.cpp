@@ -245,9 +245,8 @@ DatabaseUpdate::Outcome DatabaseUpdate::run(const Request &request,
 QStringList DatabaseUpdate::readLines(QIODevice &file, Exchange::Encoding encoding)
 {
     QStringList lines;
-    Exchange::forEachRawLine(file, [&](const QByteArray &raw) {
-        lines << Exchange::decodeLine(raw, 0, encoding);
-    });
+    Exchange::forEachRawLine(
+        file, [&](const QByteArray &raw) { lines << Exchange::decodeLine(raw, 0, encoding); });
     return lines;
 }
 

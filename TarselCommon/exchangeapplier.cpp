@@ -237,9 +237,8 @@ void ExchangeApplier::afterApplied(Connection *c, const Pending &p)
         return;
     }
     m_pending.append(p);
-    if (m_pending.size() >= m_batchSize &&
-        (m_groupTime.nsecsElapsed() >= 20 * m_lastCommitNs ||
-         m_pending.size() >= maxGroupFactor * m_batchSize))
+    if (m_pending.size() >= m_batchSize && (m_groupTime.nsecsElapsed() >= 20 * m_lastCommitNs ||
+                                            m_pending.size() >= maxGroupFactor * m_batchSize))
         commitAll();
 }
 

@@ -43,10 +43,10 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
-#include <QVector>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 

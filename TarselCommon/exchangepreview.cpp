@@ -88,7 +88,7 @@ bool plainDecimal(const QStringRef &text, double *value)
     if (count == 0 || decimals == 0 || (negative && digits == 0) ||
         (c[first] == QLatin1Char('0') && i > first + 1 && c[first + 1] != QLatin1Char('.')))
         return false;
-    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const double d = decimals > 0 ? double(digits) / powers[decimals] : double(digits);
     *value = negative ? -d : d;
@@ -384,7 +384,8 @@ struct ExchangePreview::Table
     }
     // The fields of the database's record (the statement's row: rowid, then
     // the exchange columns) that the values change.
-    QVector<PreviewResult::FieldChange> fieldChanges(const Statement &q, const LineValues &values) const
+    QVector<PreviewResult::FieldChange> fieldChanges(const Statement &q,
+                                                     const LineValues &values) const
     {
         QVector<PreviewResult::FieldChange> fields;
         for (int i = 0; i < values.size(); ++i) {
@@ -441,8 +442,9 @@ struct ExchangePreview::Table
     {
         qint64 tableRows = rowCount;
         if (!emptied) {
-            Statement count(handleOf(db), QStringLiteral("SELECT count(*) FROM %1")
-                                              .arg(quoteIdentifier(table->table)));
+            Statement count(
+                handleOf(db),
+                QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(table->table)));
             tableRows = count.next() ? count.integer(0) : 0;
         }
         if (qint64(pending) * 4 < tableRows) {

@@ -415,8 +415,8 @@ public:
                 m_synced.append(name);
             if (q.exec(QStringLiteral("PRAGMA cache_size")) && q.next()) {
                 const int before = q.value(0).toInt();
-                if (q.exec(QStringLiteral("PRAGMA cache_size = %1")
-                               .arg(ExchangeRun::writeCacheSize)))
+                if (q.exec(
+                        QStringLiteral("PRAGMA cache_size = %1").arg(ExchangeRun::writeCacheSize)))
                     m_cacheSizes.insert(name, before);
             }
         }
@@ -537,17 +537,17 @@ ExchangeLineProblem ExchangeRun::check(const Exchange::Line &line, int lineNumbe
                                .arg(elided(line.text)),
                            table());
     if (!policy.allowedCodes.isEmpty() && !policy.allowedCodes.contains(line.dbCode))
-        return makeProblem(ExchangeLineProblem::NotAllowed, lineNumber,
-                           tr("seules les bases de données %1 sont modifiées ici.\n%2")
-                               .arg(policy.allowedCodes.join(QLatin1String(", ")),
-                                    elided(line.text)),
-                           table());
+        return makeProblem(
+            ExchangeLineProblem::NotAllowed, lineNumber,
+            tr("seules les bases de données %1 sont modifiées ici.\n%2")
+                .arg(policy.allowedCodes.join(QLatin1String(", ")), elided(line.text)),
+            table());
     const QString connection = connections.value(line.dbCode);
     if (connection.isEmpty() || !QSqlDatabase::database(connection, false).isOpen())
-        return makeProblem(ExchangeLineProblem::NotOpen, lineNumber,
-                           tr("la base de données %1 n'est pas ouverte.\n%2")
-                               .arg(line.dbCode, elided(line.text)),
-                           table());
+        return makeProblem(
+            ExchangeLineProblem::NotOpen, lineNumber,
+            tr("la base de données %1 n'est pas ouverte.\n%2").arg(line.dbCode, elided(line.text)),
+            table());
     return {};
 }
 

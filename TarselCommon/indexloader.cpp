@@ -80,9 +80,9 @@ void IndexLoader::readInBackground()
     reader->withSearch = withSearch;
     const std::shared_ptr<const MapIndex> previous = update ? m_index : nullptr;
     m_thread = QThread::create([this, reader, generation, previous, changes] {
-        std::shared_ptr<const MapIndex> index = previous
-                                                    ? reader->updatedIndex(*previous, changes, &m_cancel)
-                                                    : reader->readIndex(&m_cancel);
+        std::shared_ptr<const MapIndex> index =
+            previous ? reader->updatedIndex(*previous, changes, &m_cancel)
+                     : reader->readIndex(&m_cancel);
         if (index == nullptr)
             return;
         const QStringList errors = reader->errors();

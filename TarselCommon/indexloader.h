@@ -72,7 +72,7 @@ private:
     const Geo::TileGrid *m_grid = nullptr;
     QThread *m_thread = nullptr;
     std::atomic_bool m_cancel{false};
-    bool m_cancelled = false; // m_thread was cancelled, not yet reaped
+    bool m_cancelled = false;  // m_thread was cancelled, not yet reaped
     QList<QThread *> m_ending; // threads whose read was published, ending
     void reap(QThread *thread);
     quint64 m_generation = 0;

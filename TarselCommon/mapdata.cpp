@@ -689,8 +689,8 @@ void MapIndexReader::addRecord(MapIndex *index, int table, const QVector<QVarian
 }
 
 std::shared_ptr<MapIndex> MapIndexReader::updatedIndex(const MapIndex &previous,
-                                                 const QHash<int, MapTableChanges> &changes,
-                                                 const std::atomic_bool *cancel)
+                                                       const QHash<int, MapTableChanges> &changes,
+                                                       const std::atomic_bool *cancel)
 {
     const SearchIndex *old = previous.search.get();
     bool patchable = withSearch && old != nullptr;

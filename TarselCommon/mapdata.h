@@ -204,8 +204,8 @@ public:
     // is read again when `previous` has no search rows. The result is that
     // of readIndex() on the databases as they are now.
     std::shared_ptr<MapIndex> updatedIndex(const MapIndex &previous,
-                                     const QHash<int, MapTableChanges> &changes,
-                                     const std::atomic_bool *cancel = nullptr);
+                                           const QHash<int, MapTableChanges> &changes,
+                                           const std::atomic_bool *cancel = nullptr);
     QStringList errors() const { return m_errors; }
 
     // The tile key a runway is filed under (that of its high end), computed

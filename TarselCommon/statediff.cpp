@@ -735,27 +735,31 @@ bool Comparison::handleGroups(const Plan &plan, const QVector<Row> *oldRows,
 void Comparison::warnProblems(const Plan &plan, const TableProblems &p)
 {
     if (p.noDelete)
-        addWarning(StateDiff::tr("%1 : %n enregistrement(s) de l'ancien état à supprimer ou modifier, "
-                           "mais la table n'a pas de ligne de suppression : non écrit(s).",
-                           nullptr, p.noDelete)
-                 .arg(plan.name));
+        addWarning(
+            StateDiff::tr("%1 : %n enregistrement(s) de l'ancien état à supprimer ou modifier, "
+                          "mais la table n'a pas de ligne de suppression : non écrit(s).",
+                          nullptr, p.noDelete)
+                .arg(plan.name));
     if (p.badDelete)
-        addWarning(StateDiff::tr("%1 : %n suppression(s) non écrite(s) : la valeur de %2 (par exemple "
-                           "« %3 ») est vide, entourée d'espaces ou contient « ; » ou un saut de "
-                           "ligne.",
-                           nullptr, p.badDelete)
-                 .arg(plan.name, plan.table->columns.at(plan.deleteColumn), p.badDeleteExample));
+        addWarning(
+            StateDiff::tr("%1 : %n suppression(s) non écrite(s) : la valeur de %2 (par exemple "
+                          "« %3 ») est vide, entourée d'espaces ou contient « ; » ou un saut de "
+                          "ligne.",
+                          nullptr, p.badDelete)
+                .arg(plan.name, plan.table->columns.at(plan.deleteColumn), p.badDeleteExample));
     if (p.badValue)
-        addWarning(StateDiff::tr("%1 : %n enregistrement(s) non écrit(s) : une valeur (par exemple de "
-                           "%2) contient « ; » ou un saut de ligne.",
-                           nullptr, p.badValue)
-                 .arg(plan.name, p.badValueExample));
+        addWarning(
+            StateDiff::tr("%1 : %n enregistrement(s) non écrit(s) : une valeur (par exemple de "
+                          "%2) contient « ; » ou un saut de ligne.",
+                          nullptr, p.badValue)
+                .arg(plan.name, p.badValueExample));
     if (p.nullValue)
-        addWarning(StateDiff::tr("%1 : %n enregistrement(s) écrit(s) avec une valeur vide à la place "
-                           "de NULL (par exemple dans %2) : les lignes d'échange ne portent pas "
-                           "NULL.",
-                           nullptr, p.nullValue)
-                 .arg(plan.name, p.nullValueExample));
+        addWarning(
+            StateDiff::tr("%1 : %n enregistrement(s) écrit(s) avec une valeur vide à la place "
+                          "de NULL (par exemple dans %2) : les lignes d'échange ne portent pas "
+                          "NULL.",
+                          nullptr, p.nullValue)
+                .arg(plan.name, p.nullValueExample));
 }
 
 // Both tables exist with the columns and the key the lines need.
@@ -768,11 +772,11 @@ bool Comparison::prepareTable(QSqlDatabase oldDb, QSqlDatabase newDb, const Plan
         return false;
     if (!oldInfo.exists || !newInfo.exists) {
         addWarning(oldInfo.exists ? StateDiff::tr("%1 : la table manque dans le nouvel état ; non "
-                                            "comparée.")
-                                  .arg(plan.name)
-                            : StateDiff::tr("%1 : la table manque dans l'ancien état ; non "
-                                            "comparée.")
-                                  .arg(plan.name));
+                                                  "comparée.")
+                                        .arg(plan.name)
+                                  : StateDiff::tr("%1 : la table manque dans l'ancien état ; non "
+                                                  "comparée.")
+                                        .arg(plan.name));
         return false;
     }
     for (const TableInfo *info : {&oldInfo, &newInfo}) {
@@ -783,18 +787,19 @@ bool Comparison::prepareTable(QSqlDatabase oldDb, QSqlDatabase newDb, const Plan
         }
         if (!missing.isEmpty()) {
             addWarning(StateDiff::tr("%1 : colonne(s) %2 absente(s) de %3 ; table non comparée.")
-                     .arg(plan.name, missing.join(QLatin1String(", ")),
-                          info == &oldInfo ? StateDiff::tr("l'ancien état")
-                                           : StateDiff::tr("le nouvel état")));
+                           .arg(plan.name, missing.join(QLatin1String(", ")),
+                                info == &oldInfo ? StateDiff::tr("l'ancien état")
+                                                 : StateDiff::tr("le nouvel état")));
             return false;
         }
         if (!t.key.isEmpty() && !replacesBy(*info, t.key)) {
-            addWarning(StateDiff::tr("%1 : la table de %2 ne remplace pas ses enregistrements par la "
-                               "clé %3 ; table non comparée.")
-                     .arg(plan.name,
-                          info == &oldInfo ? StateDiff::tr("l'ancien état")
-                                           : StateDiff::tr("le nouvel état"),
-                          t.key.join(QLatin1String(", "))));
+            addWarning(
+                StateDiff::tr("%1 : la table de %2 ne remplace pas ses enregistrements par la "
+                              "clé %3 ; table non comparée.")
+                    .arg(plan.name,
+                         info == &oldInfo ? StateDiff::tr("l'ancien état")
+                                          : StateDiff::tr("le nouvel état"),
+                         t.key.join(QLatin1String(", "))));
             return false;
         }
     }
@@ -804,9 +809,10 @@ bool Comparison::prepareTable(QSqlDatabase oldDb, QSqlDatabase newDb, const Plan
             extra << c;
     }
     if (!extra.isEmpty())
-        addWarning(StateDiff::tr("%1 : colonne(s) %2 non portée(s) par les lignes d'échange : leurs "
-                           "différences ne sont pas écrites.")
-                 .arg(plan.name, extra.join(QLatin1String(", "))));
+        addWarning(
+            StateDiff::tr("%1 : colonne(s) %2 non portée(s) par les lignes d'échange : leurs "
+                          "différences ne sont pas écrites.")
+                .arg(plan.name, extra.join(QLatin1String(", "))));
     return true;
 }
 
@@ -822,7 +828,7 @@ void Comparison::compareTable(QSqlDatabase oldDb, QSqlDatabase newDb, const Plan
     SortedReader newRows(newDb, t.columns, t.table, plan.order, &m_rowsRead, blobs);
     if (!oldRows.ok() || !newRows.ok()) {
         addWarning(StateDiff::tr("%1 : la table n'a pas pu être lue (%2) ; non comparée.")
-                 .arg(plan.name, oldRows.ok() ? newRows.error() : oldRows.error()));
+                       .arg(plan.name, oldRows.ok() ? newRows.error() : oldRows.error()));
         return;
     }
     StateDiff::Counts counts;
@@ -893,9 +899,9 @@ void Comparison::compareOther(QSqlDatabase oldDb, QSqlDatabase newDb, const QStr
     }
     if (differences)
         addWarning(StateDiff::tr("%1 : la table diffère (%n enregistrement(s)), mais les lignes "
-                           "d'échange ne peuvent pas l'écrire.",
-                           nullptr, differences)
-                 .arg(name));
+                                 "d'échange ne peuvent pas l'écrire.",
+                                 nullptr, differences)
+                       .arg(name));
 }
 
 StateDiff::Result Comparison::run()
@@ -914,11 +920,12 @@ StateDiff::Result Comparison::run()
         if (inOld && inNew)
             codes << code;
         else if (inOld || inNew)
-            addWarning((inOld ? StateDiff::tr("%1 : la base de données manque dans le nouvel état ; "
-                                        "non comparée.")
-                        : StateDiff::tr("%1 : la base de données manque dans l'ancien état ; "
-                                        "non comparée."))
-                     .arg(code));
+            addWarning((inOld
+                            ? StateDiff::tr("%1 : la base de données manque dans le nouvel état ; "
+                                            "non comparée.")
+                            : StateDiff::tr("%1 : la base de données manque dans l'ancien état ; "
+                                            "non comparée."))
+                           .arg(code));
     }
 
     struct Step

@@ -22,8 +22,8 @@
 
 #include "benchsupport.h"
 #include "commandline.h"
-#include "editorsettings.h"
 #include "demoinstall.h"
+#include "editorsettings.h"
 #include "exchangeline.h"
 #include "exchangerun.h"
 #include "loghandler.h"
@@ -116,7 +116,8 @@ int plainLoop(const QString &dbFile, const QString &exchange, bool limit)
             pragma.exec(limit ? QStringLiteral("PRAGMA journal_mode = DELETE")
                               : QStringLiteral("PRAGMA journal_mode = MEMORY"));
             if (limit) // the page cache an apply writes with
-                pragma.exec(QStringLiteral("PRAGMA cache_size = %1").arg(ExchangeRun::writeCacheSize));
+                pragma.exec(
+                    QStringLiteral("PRAGMA cache_size = %1").arg(ExchangeRun::writeCacheSize));
         }
         QFile f(exchange);
         if (!f.open(QIODevice::ReadOnly))
@@ -203,8 +204,8 @@ struct Figures
 };
 
 // The command line's apply of `file` on the installation in `sim`.
-double applyFromCommandLine(const QString &sim, const QString &work, const QString &file,
-                            int lines, int *records, qint64 *written)
+double applyFromCommandLine(const QString &sim, const QString &work, const QString &file, int lines,
+                            int *records, qint64 *written)
 {
     // Journal, backup and log included.
     const qint64 before = procSelf("io", "write_bytes");

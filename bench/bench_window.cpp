@@ -387,7 +387,6 @@ int main(int argc, char **argv)
     const int again = static_cast<int>(std::count_if(
         lines.begin(), lines.end(), [](const QString &l) { return l.contains("WPT"); }));
 
-
     // ---- Executing the list, best of two each -----------------------------
     qint64 windowExec = std::numeric_limits<qint64>::max();
     qint64 directExec = std::numeric_limits<qint64>::max();
@@ -414,9 +413,9 @@ int main(int argc, char **argv)
     // it is answered, the apply to its summary.
     qint64 previewPhase = 0, dialogPhase = 0, applyPhase = 0;
     qint64 shown = 0;
-    const QMetaObject::Connection onShown = QObject::connect(
-        window->findChild<ApplyFlow *>(), &ApplyFlow::previewShown, &answerer,
-        [&] { shown = answerer.clock.nsecsElapsed(); });
+    const QMetaObject::Connection onShown =
+        QObject::connect(window->findChild<ApplyFlow *>(), &ApplyFlow::previewShown, &answerer,
+                         [&] { shown = answerer.clock.nsecsElapsed(); });
     CEditGlobalVar::setPreviewEnabled(true);
     for (int round = 0; round < 2; ++round) {
         settle(); // each run starts on a window at rest, as the reference does
@@ -445,8 +444,7 @@ int main(int argc, char **argv)
     CEditGlobalVar::setPreviewEnabled(false);
     QObject::disconnect(onShown);
     settle();
-    const qint64 corePreview =
-        directPreview(lines, window->globalVar->databases.connections());
+    const qint64 corePreview = directPreview(lines, window->globalVar->databases.connections());
     if (previewOnly) {
         printf("\nExport list of %d lines executed with its preview (ms)\n",
                static_cast<int>(lines.size()));
@@ -503,8 +501,8 @@ int main(int argc, char **argv)
     // After the worker: the end box, then the window reads what changed
     // (the search and the map's index in the background).
     EventLoopPauseMeter afterMeter;
-    QObject::connect(window->findChild<ApplyFlow *>()->backgroundRunner(), &BackgroundRunner::finished,
-                     &meter, [&] {
+    QObject::connect(window->findChild<ApplyFlow *>()->backgroundRunner(),
+                     &BackgroundRunner::finished, &meter, [&] {
                          meter.stop();
                          afterMeter.start();
                          updateEnded = answerer.clock.nsecsElapsed();
@@ -581,8 +579,7 @@ int main(int argc, char **argv)
            ms(previewPhase), ms(corePreview), double(previewPhase) / corePreview);
     printf("update %d lines, longest GUI pause (ms) %8.1f  %10.1f  %8.3f   (worker | blocking)\n",
            updateLines, workerPause, blockingPause, workerPause / blockingPause);
-    printf("  (the file dialog took %.1f ms to close before it)\n",
-           ms(dialogClosing));
+    printf("  (the file dialog took %.1f ms to close before it)\n", ms(dialogClosing));
     printf("after it, until the search and map are read again,\n"
            "  longest GUI pause (ms)                %8.1f\n",
            afterPause);

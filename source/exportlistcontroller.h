@@ -64,7 +64,7 @@ public:
     void clearAll();             // "Efface tout"
     void cleanBoth();            // "Nettoyer": the field table and the list
     void saveList();             // "CSV Enregistre"
-    void loadList();                // "CSV Charge"
+    void loadList();             // "CSV Charge"
     void execute();              // "CSV Exécute"
     void extractAirport();       // "Extraire l'aéroport"
 

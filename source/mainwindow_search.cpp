@@ -18,9 +18,7 @@
 
 void SearchController::followJobs()
 {
-    applyFlow->runApplied = [this](const ExchangeRunSummary &summary) {
-        loader->noteRun(summary);
-    };
+    applyFlow->runApplied = [this](const ExchangeRunSummary &summary) { loader->noteRun(summary); };
     // The background read gives the processor to a preview; it reads again
     // when nothing was written after all.
     applyFlow->previewStarting = [this] { loader->cancel(); };

@@ -62,8 +62,7 @@ QString databasePath(const QString &connection)
 
 MapController::MapController(QMainWindow *window, Ui::MainWindow *ui, CEditGlobalVar *globalVar,
                              SearchController *search, IndexLoader *loader)
-    : QObject(window), window(window), ui(ui), globalVar(globalVar), search(search),
-      loader(loader)
+    : QObject(window), window(window), ui(ui), globalVar(globalVar), search(search), loader(loader)
 {
     dock = new QDockWidget(tr("Carte"), window);
     dock->setObjectName(QStringLiteral("mapDock"));

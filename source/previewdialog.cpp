@@ -40,8 +40,8 @@ PreviewDialog::PreviewDialog(const PreviewResult &result, const QString &what, Q
     m_summary->setObjectName(QStringLiteral("lblSummary"));
     QString summary = tr("%1 : %2").arg(what, ExchangePreview::countsText(result));
     if (!result.warnings.isEmpty())
-        summary = tr("%1 ; %2").arg(summary,
-                                    tr("%n avertissement(s)", nullptr, result.warnings.size()));
+        summary =
+            tr("%1 ; %2").arg(summary, tr("%n avertissement(s)", nullptr, result.warnings.size()));
     summary += QLatin1Char('.');
     if (result.stoppedAt > 0)
         summary += QLatin1Char('\n') + ExchangePreview::stopText(result);

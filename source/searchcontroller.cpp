@@ -45,11 +45,11 @@ const TarselSchema::ExchangeTable *editorExchangeTable(int table)
 } // namespace
 
 SearchController::SearchController(Ui::MainWindow *ui, CEditGlobalVar *globalVar,
-                                   const State &state, ApplyFlow *applyFlow,
-                                   IndexLoader *loader, QWidget *window)
-    : QObject(window), ui(ui), globalVar(globalVar), applyFlow(applyFlow),
-      loader(loader), tableIndex(state.tableIndex), searchText(state.searchText),
-      resultModel(state.resultModel), window(window)
+                                   const State &state, ApplyFlow *applyFlow, IndexLoader *loader,
+                                   QWidget *window)
+    : QObject(window), ui(ui), globalVar(globalVar), applyFlow(applyFlow), loader(loader),
+      tableIndex(state.tableIndex), searchText(state.searchText), resultModel(state.resultModel),
+      window(window)
 {
     ui->tableEdit->setColumnCount(4);
     ui->tableEdit->horizontalHeader()->setMinimumSectionSize(fieldColumnWidths[1]);

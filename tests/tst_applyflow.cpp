@@ -5,13 +5,13 @@
 
 #include "applyflow.h"
 #include "backgroundjob.h"
-#include "jobprogresspanel.h"
-#include "tarselschema.h"
 #include "backupstore.h"
 #include "ceditglobalvar.h"
 #include "indexloader.h"
+#include "jobprogresspanel.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
+#include "tarselschema.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -26,19 +26,19 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSemaphore>
-#include <QSqlRecord>
-#include <QTabWidget>
-#include <QTableView>
-#include <QTranslator>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QStringListModel>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -620,7 +620,8 @@ void TestApplyFlow::progressReadableAtDefaultSize()
                                     .arg(f.window->width())));
         // The height follows the lines once the layout has run (the rate in
         // the text changes as time passes).
-        QTRY_VERIFY(status->height() >= status->shownLines().size() * status->fontMetrics().height());
+        QTRY_VERIFY(status->height() >=
+                    status->shownLines().size() * status->fontMetrics().height());
         QCOMPARE(status->toolTip(), status->text());
 
         // Narrower than that: the text gives way, Cancel stays in view.

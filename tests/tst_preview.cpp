@@ -180,10 +180,10 @@ void TestPreview::countsAreWhatAnApplyDoes_data()
     // Records the file replaced, then deleted by another column (the
     // database's record is gone, though it never held that value), or
     // emptied with the table (counted once).
-    QTest::newRow("replaced, then deleted by another column") << QStringList{
-        "@WPT.WPT;ukey = 'OKIPAFR';name=RENAMED", "WPT;WPT;-;name;RENAMED"};
-    QTest::newRow("replaced, then emptied") << QStringList{
-        "@WPT.WPT;ukey = 'OKIPAFR';name=RENAMED", "WPT;WPT;-;ukey;;"};
+    QTest::newRow("replaced, then deleted by another column")
+        << QStringList{"@WPT.WPT;ukey = 'OKIPAFR';name=RENAMED", "WPT;WPT;-;name;RENAMED"};
+    QTest::newRow("replaced, then emptied")
+        << QStringList{"@WPT.WPT;ukey = 'OKIPAFR';name=RENAMED", "WPT;WPT;-;ukey;;"};
     // Runways keyed on two columns, and airports across one database.
     QTest::newRow("airports and runways") << QStringList{
         "@GEN.RWY;rapt = 'EDDF' AND rhid = '25C';rlen=4100",

@@ -151,8 +151,8 @@ private:
     std::shared_ptr<MapIndex> m_index;
 };
 
-QHash<QString, QString> TestSearchIndex::copyFiles(const QTemporaryDir &dir,
-                                                   const QString &prefix, bool asWorker)
+QHash<QString, QString> TestSearchIndex::copyFiles(const QTemporaryDir &dir, const QString &prefix,
+                                                   bool asWorker)
 {
     QHash<QString, QString> connections;
     for (const QString &name : {m_gen, m_wpt}) {

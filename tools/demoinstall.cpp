@@ -1107,14 +1107,17 @@ bool create(const QString &simDir, const Options &opt, QString *error)
         if (!createDatabase(path, code, error) || !fillSample(path, code, error))
             return false;
     }
-    const QString osm = sql.filePath(QStringLiteral("OSM/") + databaseFileName(QStringLiteral("OSM")));
+    const QString osm =
+        sql.filePath(QStringLiteral("OSM/") + databaseFileName(QStringLiteral("OSM")));
     if (!createDatabase(osm, QStringLiteral("OSM"), error) ||
         !fillSample(osm, QStringLiteral("OSM"), error))
         return false;
 
-    if (!addGeneratedWaypoints(sql.filePath(databaseFileName(QStringLiteral("WPT"))), opt.waypoints, error))
+    if (!addGeneratedWaypoints(sql.filePath(databaseFileName(QStringLiteral("WPT"))), opt.waypoints,
+                               error))
         return false;
-    return addGeneratedNavaids(sql.filePath(databaseFileName(QStringLiteral("GEN"))), opt.navaids, error);
+    return addGeneratedNavaids(sql.filePath(databaseFileName(QStringLiteral("GEN"))), opt.navaids,
+                               error);
 }
 
 } // namespace DemoInstall

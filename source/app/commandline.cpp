@@ -408,17 +408,18 @@ int runApply(const Options &o, TerminalPrompts &prompts)
         return CommandLine::SetupError;
 
     if (backup.isValid())
-        stdOut() << CommandLine::tr("Sauvegarde %1 : %2").arg(backup.id,
-                                                            QDir::toNativeSeparators(backup.folder))
-              << Qt::endl;
+        stdOut() << CommandLine::tr("Sauvegarde %1 : %2")
+                        .arg(backup.id, QDir::toNativeSeparators(backup.folder))
+                 << Qt::endl;
     stdOut() << ExchangeRun::summaryText(s) << Qt::endl;
     if (s.stopped || s.cancelled)
         stdOut() << ExchangeRun::stopSentence(s) << Qt::endl;
     if (backup.isValid() && (!s.reachedEnd() || s.declined > 0))
-        stdOut() << CommandLine::tr("La sauvegarde %1 rétablit les bases de données telles qu'elles "
-                                 "étaient avant cette mise à jour : --restore %1 --yes.")
-                     .arg(backup.id)
-              << Qt::endl;
+        stdOut() << CommandLine::tr(
+                        "La sauvegarde %1 rétablit les bases de données telles qu'elles "
+                        "étaient avant cette mise à jour : --restore %1 --yes.")
+                        .arg(backup.id)
+                 << Qt::endl;
 
     if (s.declined > 0 && prompts.refusedQuestion())
         return CommandLine::Refused;
@@ -446,8 +447,8 @@ int runListBackups(const Options &o, UserPrompts &prompts)
     const QList<BackupStore::Backup> all = store.list();
     if (all.isEmpty())
         stdOut() << CommandLine::tr("Aucune sauvegarde dans %1.")
-                     .arg(QDir::toNativeSeparators(store.root()))
-              << Qt::endl;
+                        .arg(QDir::toNativeSeparators(store.root()))
+                 << Qt::endl;
     for (const BackupStore::Backup &b : all)
         stdOut() << describe(b) << Qt::endl;
     return CommandLine::Success;
@@ -474,10 +475,10 @@ int runRestore(const Options &o, UserPrompts &prompts)
     }
     if (!o.yes) {
         stdErr() << CommandLine::tr("La restauration remplacerait les bases de données par leur "
-                                 "état d'avant l'application de la sauvegarde :")
-              << Qt::endl
-              << describe(backup) << Qt::endl
-              << CommandLine::tr("Ajoutez --yes pour la faire.") << Qt::endl;
+                                    "état d'avant l'application de la sauvegarde :")
+                 << Qt::endl
+                 << describe(backup) << Qt::endl
+                 << CommandLine::tr("Ajoutez --yes pour la faire.") << Qt::endl;
         return CommandLine::Refused;
     }
     qDebug() << "restore" << backup.id;
@@ -507,8 +508,8 @@ int checkExportTarget(const QString &path, bool yes)
             CommandLine::tr("Le fichier %1 ne peut pas être écrit : accès refusé.").arg(shown));
     if (info.exists() && !yes) {
         stdErr() << CommandLine::tr("Le fichier %1 existe déjà : ajoutez --yes pour le remplacer.")
-                     .arg(shown)
-              << Qt::endl;
+                        .arg(shown)
+                 << Qt::endl;
         return CommandLine::Refused;
     }
     return CommandLine::Success;
@@ -585,8 +586,8 @@ int runDiff(const Options &o, UserPrompts &prompts)
             stdErr() << CommandLine::tr("Avertissement : %1").arg(w) << Qt::endl;
         if (!o.outFile.isEmpty())
             stdOut() << CommandLine::tr("%n ligne(s) écrite(s) dans %1", nullptr, r.lineCount)
-                         .arg(QDir::toNativeSeparators(QFileInfo(o.outFile).absoluteFilePath()))
-                  << Qt::endl;
+                            .arg(QDir::toNativeSeparators(QFileInfo(o.outFile).absoluteFilePath()))
+                     << Qt::endl;
     }
     return r.warnings.isEmpty() ? CommandLine::Success : CommandLine::LinesNotApplied;
 }
@@ -674,7 +675,7 @@ int CommandLine::run(const QStringList &arguments, const EditorSettings &setting
         break;
     case Options::Version:
         stdOut() << QStringLiteral("Tarsel Editor %1").arg(QLatin1String(TARSEL_VERSION))
-              << Qt::endl;
+                 << Qt::endl;
         break;
     case Options::Preview:
         code = runPreview(o, prompts);
