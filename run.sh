@@ -7,7 +7,9 @@ cd "$(dirname "$0")"
 ROOT=$(pwd)
 ./scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTARSEL_BUILD_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target TarselEditor tarsel-makedemo
+# What the README's "cmake --install build" and "cpack -G DEB" install, and
+# the demo generator.
+cmake --build build -j"$(nproc)" --target TarselInstallable tarsel-makedemo
 
 DEMO="$ROOT/build/demo"
 RUNDIR="$DEMO/Editor/bin"          # two levels below the simulator directory

@@ -5,10 +5,14 @@
 // record in view as a symbol with its label, undecimated. Prints the median
 // and worst frame time and the number of records drawn of each, and their
 // ratio. Goals: under 16 ms median and 50 ms worst for the map's drawing.
+// The map's frames include its base layer (Natural Earth land, coasts and
+// borders); its own drawing is then timed alone at world, country and
+// airport zoom and printed beside the whole frame's median.
 
 #include "benchsupport.h"
 #include "cglobalvar.h"
 #include "geo.h"
+#include "mapbase.h"
 #include "mapdata.h"
 #include "mapview.h"
 #include "testinstall.h"
@@ -113,6 +117,7 @@ int main(int argc, char **argv)
     std::printf("%-26s %28s %34s %8s\n", "zoom", "map: median/worst ms, drawn",
                 "reference: median/worst ms, drawn", "ratio");
     bool met = true;
+    std::vector<double> frameMedians;
     for (const Zoom &z : zooms) {
         view.setScale(z.scale);
         view.centreAt(z.lat, z.lon);
@@ -127,6 +132,29 @@ int main(int argc, char **argv)
                     reference.worst, refDrawn, reference.stats.labels,
                     map.median > 0 ? reference.median / map.median : 0.0);
         met = met && map.median < 16.0 && map.worst < 50.0;
+        frameMedians.push_back(map.median);
+    }
+
+    const MapBase &base = MapBase::world();
+    std::printf("\nbase layer (Natural Earth 1:50m, %d points): its drawing alone beside the "
+                "whole frame (median ms)\n",
+                base.pointCount());
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int z : {3, 1, 0}) { // world, country (regional), airport
+        view.setScale(zooms[z].scale);
+        view.centreAt(zooms[z].lat, zooms[z].lon);
+        std::vector<double> times;
+        for (int i = 0; i < 100; ++i) {
+            QPainter painter(&image);
+            clock.start();
+            base.paint(painter, view.viewport());
+            painter.end();
+            times.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        std::sort(times.begin(), times.end());
+        const double median = times[times.size() / 2];
+        std::printf("%-26s base layer %6.2f, whole frame %6.2f (%.0f %% of it)\n", zooms[z].name,
+                    median, frameMedians[z], frameMedians[z] > 0 ? 100.0 * median / frameMedians[z] : 0.0);
     }
     std::printf("\ngoal (median < 16 ms, worst < 50 ms at every zoom): %s\n",
                 met ? "met" : "NOT met");

@@ -54,6 +54,7 @@ simulateur, sinon dans
 Sauvegardes prises avant chaque mise à jour.
 ")
   set(see_also "VOIR AUSSI")
+  set(name_heading "NOM")
 else()
   set(name_line "TarselEditor \\- editor of the Wend Tarsel world databases")
   set(files_heading "FILES")
@@ -73,12 +74,13 @@ simulator, otherwise
 The backups taken before each update.
 ")
   set(see_also "SEE ALSO")
+  set(name_heading "NAME")
 endif()
 
 string(TIMESTAMP date "%Y-%m-%d" UTC)
 set(page ".\\\" Generated from TarselEditor --help; edit the program's help text instead.\n")
 string(APPEND page ".TH TARSELEDITOR 1 \"${date}\" \"Tarsel Editor ${VERSION}\" \"\"\n")
-string(APPEND page ".SH NAME\n${name_line}\n")
+string(APPEND page ".SH ${name_heading}\n${name_line}\n")
 
 # One line at a time; semicolons would split the CMake list, so they are
 # kept aside first.
@@ -100,6 +102,16 @@ foreach(line IN LISTS lines)
   if(depth EQUAL 0 AND text MATCHES ":$")
     string(REGEX REPLACE " *:$" "" heading "${text}")
     string(TOUPPER "${heading}" heading)
+    # TOUPPER leaves the accented letters of the French headings alone.
+    foreach(pair "é;É" "è;È" "ê;Ê" "à;À" "ç;Ç" "ô;Ô" "î;Î" "û;Û")
+      list(GET pair 0 lower)
+      list(GET pair 1 upper)
+      string(REPLACE "${lower}" "${upper}" heading "${heading}")
+    endforeach()
+    # The help's "Usage:" is a manual page's synopsis, in either language.
+    if(heading STREQUAL "USAGE")
+      set(heading "SYNOPSIS")
+    endif()
     roff_escape("${heading}" heading)
     string(APPEND page ".SH ${heading}\n")
     set(state none)
@@ -114,12 +126,22 @@ foreach(line IN LISTS lines)
       roff_escape("${term}" term)
       roff_escape("${rest}" rest)
       string(APPEND page ".TP\n.B ${term}\n${rest}\n")
+      set(described TRUE)
     else()
       string(APPEND page ".TP\n.B ${escaped}\n")
+      set(described FALSE)
     endif()
     set(state entry)
+  elseif(depth GREATER_EQUAL 4 AND state STREQUAL "entry" AND NOT described AND
+         text MATCHES "^\\[")
+    # More options of a synopsis line: the bold term goes on.
+    string(LENGTH "${page}" length)
+    math(EXPR length "${length} - 1")
+    string(SUBSTRING "${page}" 0 ${length} page)
+    string(APPEND page " ${escaped}\n")
   elseif(depth GREATER_EQUAL 4 AND state STREQUAL "entry")
     string(APPEND page "${escaped}\n")
+    set(described TRUE)
   else()
     if(NOT state STREQUAL "paragraph")
       string(APPEND page ".PP\n")

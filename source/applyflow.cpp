@@ -61,6 +61,16 @@ public:
             },
             0);
     }
+    void report(Icon icon, const QString &title, const QString &text,
+                const QString &details) override
+    {
+        onGui(
+            [&] {
+                m_gui.report(icon, title, text, details);
+                return 0;
+            },
+            0);
+    }
     bool confirm(const QString &title, const QString &text) override
     {
         return onGui([&] { return int(m_gui.confirm(title, text)); }, 0) != 0;
@@ -471,7 +481,7 @@ void ApplyFlow::applyDone(bool)
             if (!summary.vetoed && item->hooks.report)
                 item->hooks.report(update.problems, more, summary.reachedEnd());
         } else {
-            DatabaseUpdate::tellImportEnd(m_gui, item->filePath, summary, update.problems, more);
+            DatabaseUpdate::tellImportEnd(m_gui, item->filePath, summary, update.report, more);
         }
     }
     // The window reads the databases again once the user has the summary.

@@ -93,7 +93,7 @@ public:
     // changed.
     std::function<void(const ExchangeRunSummary &summary)> runApplied;
 
-    // "Lignes appliquées : ..., rejetées : ..., en échec : ...", one line per
+    // "Lignes appliquées : ..., refusées : ..., en échec : ...", one line per
     // table, then the time taken.
     static QString summaryText(const ExchangeRunSummary &summary,
                                const QLocale &locale = QLocale());

@@ -20,6 +20,20 @@ void BoxPrompts::message(Icon icon, const QString &title, const QString &text)
     }
 }
 
+void BoxPrompts::report(Icon icon, const QString &title, const QString &text,
+                        const QString &details)
+{
+    if (details.isEmpty()) {
+        message(icon, title, text);
+        return;
+    }
+    static const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
+                                              QMessageBox::Critical};
+    QMessageBox box(icons[icon], title, text, QMessageBox::Ok);
+    box.setDetailedText(details);
+    box.exec();
+}
+
 bool BoxPrompts::confirm(const QString &title, const QString &text)
 {
     return QMessageBox::warning(nullptr, title, text, QMessageBox::Ok | QMessageBox::Cancel) ==

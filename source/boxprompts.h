@@ -11,6 +11,10 @@ class BoxPrompts : public UserPrompts
 {
 public:
     void message(Icon icon, const QString &title, const QString &text) override;
+    // A box of the screen's size at most: the details in its scrolled
+    // "Show Details..." pane.
+    void report(Icon icon, const QString &title, const QString &text,
+                const QString &details) override;
     bool confirm(const QString &title, const QString &text) override;
     bool ask(const QString &title, const QString &text) override;
     bool retry(const QString &title, const QString &text) override;

@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "applyflow.h"
+#include "boxprompts.h"
 #include "ceditglobalvar.h"
 #include "exportlist.h"
 #include "editortables.h"
@@ -48,8 +49,8 @@ ExportListController::ListChoice ExportListController::askListChoice(const QStri
         return ListChoice::Append;
     QMessageBox box(
         QMessageBox::Question, title,
-        tr("Voulez-vous effacer les données existantes ?") + QLatin1Char('\n') +
-            tr("La liste d'export contient déjà %n ligne(s).", nullptr, exportModel->rowCount()),
+        tr("La liste d'export contient déjà %n ligne(s).", nullptr, exportModel->rowCount()) +
+            QLatin1Char('\n') + tr("Voulez-vous remplacer la liste, ou ajouter à la suite ?"),
         QMessageBox::Ok | QMessageBox::No | QMessageBox::Cancel, window);
     box.button(QMessageBox::Ok)->setText(tr("&Remplacer la liste"));
     box.button(QMessageBox::No)->setText(tr("&Ajouter à la suite"));
@@ -324,8 +325,10 @@ void ExportListController::executeLines(const QStringList &lines)
                            .arg(problems.mid(0, shown).join(QLatin1Char('\n')));
         if (problems.size() > shown)
             text += QLatin1Char('\n') + tr("... et %1 autres lignes.").arg(problems.size() - shown);
-        QMessageBox::warning(window, tr("Tarsel Editor"), text + QStringLiteral("\n\n") + summary,
-                             QMessageBox::Ok);
+        // Every line in the box's scrolled details, however many.
+        BoxPrompts().report(UserPrompts::Warning, tr("Tarsel Editor"),
+                            text + QStringLiteral("\n\n") + summary,
+                            problems.join(QLatin1Char('\n')));
     };
     applyFlow->applyExportList(lines, hooks);
 }

@@ -121,6 +121,10 @@ JobProgressPanel::JobProgressPanel(QWidget *parent)
 QString JobProgressPanel::statusText(qint64 done, qint64 total, qint64 elapsedMs,
                                      const QLocale &locale)
 {
+    // Before the lines are counted (the file being read, a question
+    // waiting) there is nothing to count yet.
+    if (total <= 0)
+        return tr("Préparation…");
     QString text = tr("%1 / %2 lignes").arg(locale.toString(done), locale.toString(total));
     if (done <= 0 || elapsedMs <= 0)
         return text;
@@ -153,8 +157,9 @@ void JobProgressPanel::follow(BackgroundRunner *runner, const QList<QWidget *> &
 
 void JobProgressPanel::showProgress(qint64 done, qint64 total)
 {
-    m_bar->setMaximum(barUnits(total, total));
-    m_bar->setValue(barUnits(done, total));
+    // Without a total the bar moves to and fro rather than show 100 %.
+    m_bar->setMaximum(total > 0 ? barUnits(total, total) : 0);
+    m_bar->setValue(total > 0 ? barUnits(done, total) : 0);
     const qint64 elapsed = m_runner ? m_runner->elapsedMs() : 0;
     const QString text = statusText(done, total, elapsed, locale());
     m_status->setText(text);

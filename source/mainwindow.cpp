@@ -32,6 +32,10 @@
 #include <QShortcut>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
+#include <QKeyEvent>
+#include <QAbstractItemView>
+#include <QScreen>
+#include <QSet>
 #include <QStatusBar>
 #include <QStringListModel>
 
@@ -39,11 +43,39 @@ const char *const MainWindow::version = TARSEL_VERSION;
 
 namespace {
 
-// Outer size of each tab the first time it is shown ("Mises à jour",
-// "Modifications", "Import"); afterwards the size the user gave it is kept.
-const QSize firstTabSizes[3] = {QSize(400, 600), QSize(1200, 600), QSize(800, 600)};
-// Smallest outer size of each tab at which nothing is clipped.
-const QSize minimumTabSizes[3] = {QSize(360, 420), QSize(980, 560), QSize(640, 560)};
+// The window's size at the first start: the tabs and the map side by side,
+// within the screen (a 1366 x 768 laptop included). One size for every tab;
+// the smallest is what the tabs' layouts need, so nothing is clipped.
+const QSize firstWindowSize(1500, 900);
+constexpr double screenShare = 0.92;
+
+// Return or Enter on a list's current row does what a double-click on it
+// does.
+class ReturnOpensRow : public QObject
+{
+public:
+    explicit ReturnOpensRow(QAbstractItemView *view) : QObject(view), m_view(view)
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_view || event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const QModelIndex current = m_view->currentIndex();
+        // A cell being edited has the keys itself: they do not come here.
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !current.isValid())
+            return false;
+        emit m_view->doubleClicked(current);
+        return true;
+    }
+
+private:
+    QAbstractItemView *m_view;
+};
 
 // Shows a menu's title in the menu bar only while the menu holds actions.
 class ShowWhenFilled : public QObject
@@ -86,13 +118,18 @@ qint64 databaseFilesSize(const QDir &dirTarsel)
     probe.root = dirTarsel;
     probe.readDirectories();
     qint64 total = 0;
+    QSet<QString> counted; // databases often share one folder: each file once
     for (const Databases::Info &info : Databases::all()) {
         if (!info.hasTables)
             continue;
         const QFileInfoList files =
             probe.directory(info).entryInfoList({QStringLiteral("*.db")}, QDir::Files);
-        for (const QFileInfo &file : files)
-            total += file.size();
+        for (const QFileInfo &file : files) {
+            if (!counted.contains(file.absoluteFilePath())) {
+                counted.insert(file.absoluteFilePath());
+                total += file.size();
+            }
+        }
     }
     return total;
 }
@@ -154,7 +191,7 @@ MainWindow::MainWindow(const EditorSettings &settings, QWidget *parent)
 {
     initResources();
     qDebug() << "\n\n-------------------->\nStarting TarselEditor"
-             << QDateTime::currentDateTime().toString(QStringLiteral("yy-MM-dd hh:mm:ss"));
+             << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 
     globalVar = CEditGlobalVar::getInstance(m_settings);
 
@@ -196,7 +233,7 @@ MainWindow::MainWindow(const EditorSettings &settings, QWidget *parent)
     ui->setupUi(this);
     setWindowTitle(tr("Tarsel Editor - Version %1").arg(QLatin1String(version)));
     tableIndex = 0;
-    ui->lblBaseName->setText(tr("Base non définie"));
+    ui->lblBaseName->setText(tr("Aucun enregistrement"));
 
     // The services the tabs share: the apply flow (with its progress panel
     // in the status bar) and the one background read of the tables.
@@ -269,42 +306,51 @@ MainWindow::~MainWindow()
 
 void MainWindow::on_tabWidget_currentChanged(int index)
 {
+    // The window keeps its size from tab to tab.
     if (index < 0 || index > 2)
         return;
     rememberWindowPlacement();
-    const QSize stored = globalVar->tabSizes.value(index);
-    const QSize size = stored.isValid() ? stored : firstTabSizes[index];
-    setMinimumSize(minimumTabSizes[index]);
-    const QRect current = geometry();
-    setGeometry(current.x(), current.y(), size.width(), size.height());
-    shownTab = index;
-    givenSize = this->size();
 }
 
 void MainWindow::rememberWindowPlacement()
 {
-    // A size the window was given is not the user's choice: only a size the
-    // user made is kept for the tab.
-    if (size() != givenSize && !isMaximized() && !isFullScreen())
-        globalVar->tabSizes[shownTab] = size();
+    // One size for the window, kept under each tab's key.
+    if (isVisible() && !isMaximized() && !isFullScreen()) {
+        for (QSize &tab : globalVar->tabSizes)
+            tab = size();
+    }
     globalVar->windowPos = pos();
     globalVar->hasWindowPos = true;
 }
 
 void MainWindow::restoreWindowPlacement()
 {
-    setMinimumSize(minimumTabSizes[0]);
     if (globalVar->hasWindowPos)
         move(globalVar->windowPos);
-    if (globalVar->tabSizes.value(0).isValid())
-        resize(globalVar->tabSizes.value(0));
-    shownTab = 0;
-    givenSize = size();
+    QSize size;
+    for (const QSize &tab : qAsConst(globalVar->tabSizes)) {
+        if (tab.isValid()) {
+            size = tab;
+            break;
+        }
+    }
+    const QScreen *where = screen();
+    const QSize room = where != nullptr ? where->availableGeometry().size() * screenShare
+                                        : firstWindowSize;
+    if (!size.isValid())
+        size = firstWindowSize.boundedTo(room);
+    resize(size.expandedTo(minimumSizeHint()));
 }
 
 void MainWindow::setUpMenus()
 {
     connect(ui->actionQuit, &QAction::triggered, this, &QWidget::close);
+    // The work directory chosen at the first start, changed at any time.
+    auto *workDir = new QAction(tr("&Répertoire de travail…"), this);
+    workDir->setObjectName(QStringLiteral("actionWorkDirectory"));
+    ui->menuFile->insertAction(ui->actionQuit, workDir);
+    ui->menuFile->insertSeparator(ui->actionQuit);
+    connect(workDir, &QAction::triggered, this, &MainWindow::chooseWorkDirectory);
     // The view menu is filled by the docks; an empty one is not shown.
     new ShowWhenFilled(ui->menuView);
 
@@ -315,6 +361,19 @@ void MainWindow::setUpMenus()
         ui->edSearch->setFocus(Qt::ShortcutFocusReason);
         ui->edSearch->selectAll();
     });
+
+    // The keyboard alone: Return opens a search result (or an export
+    // line); Tab goes from pane to pane in the order of the work (search
+    // field, results, field table, export list) instead of from cell to cell.
+    new ReturnOpensRow(ui->tableList);
+    new ReturnOpensRow(ui->CSVText);
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(ui->tableList),
+                                    static_cast<QAbstractItemView *>(ui->tableEdit),
+                                    static_cast<QAbstractItemView *>(ui->CSVText)})
+        view->setTabKeyNavigation(false);
+    setTabOrder(ui->edSearch, ui->tableList);
+    setTabOrder(ui->tableList, ui->tableEdit);
+    setTabOrder(ui->tableEdit, ui->CSVText);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -330,6 +389,20 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     rememberWindowPlacement();
     event->accept();
+}
+
+void MainWindow::chooseWorkDirectory()
+{
+    const QString dir = QFileDialog::getExistingDirectory(
+        this, tr("Sélectionner le répertoire de travail"), globalVar->dirWork.path(),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    if (dir.isEmpty())
+        return;
+    globalVar->dirWork.setPath(dir);
+    globalVar->saveSettings();
+    qDebug() << "dirWork" << dir;
+    statusBar()->showMessage(
+        tr("Répertoire de travail : %1").arg(QDir::toNativeSeparators(dir)), 8000);
 }
 
 void MainWindow::on_actionUserGuide_triggered()
@@ -350,11 +423,24 @@ void MainWindow::on_actionUserGuide_triggered()
            "nom (Ctrl+F), double-cliquez un résultat pour le voir champ par champ, modifiez-le "
            "puis ajoutez-le à la liste d'export. La liste s'enregistre (Ctrl+S), se charge "
            "(Ctrl+O) et s'exécute sur les bases GEN et WPT.</p>"
+           "<p><b>Clavier</b> : Tab passe d'un panneau à l'autre (recherche, résultats, champs, "
+           "liste d'export), Entrée ouvre le résultat choisi.</p>"
+           "<p><b>Coordonnées</b> : un clic sur la valeur d'une latitude ou d'une longitude "
+           "ouvre une fenêtre où la saisir en degrés décimaux, en degrés, minutes et secondes "
+           "ou en secondes d'arc.</p>"
            "<p><b>Carte</b> (Affichage > Carte, Ctrl+M) : les enregistrements autour de celui "
            "que vous modifiez ; un clic sur un symbole le charge, la molette zoome.</p>"
            "<p><b>Import</b> : collez une liste de points, choisissez leur type et l'écriture "
            "de leurs coordonnées, indiquez le pays puis cliquez « Ajouter » : les lignes "
-           "produites vont dans la liste d'export.</p>"
+           "produites vont dans la liste d'export. « Données X-Plane / FlightGear… » convertit "
+           "les fichiers de navigation de ces simulateurs (aéroports, navaids, points, "
+           "routes) d'une zone choisie en un fichier d'échange, à prévisualiser puis "
+           "appliquer.</p>"
+           "<p><b>Exporter mes modifications…</b> (menu Fichier) : compare une sauvegarde (ou "
+           "une autre installation) à vos bases et met dans la liste d'export les lignes de ce "
+           "qui a changé depuis, à enregistrer et partager.</p>"
+           "<p><b>Répertoire de travail…</b> (menu Fichier) : où l'éditeur propose "
+           "d'enregistrer et cherche les fichiers, et où il garde ses sauvegardes.</p>"
            "<p><b>Ligne de commande</b> : TarselEditor --help liste les commandes qui "
            "prévisualisent, appliquent, sauvegardent, restaurent et exportent sans ouvrir la "
            "fenêtre.</p>"

@@ -92,6 +92,8 @@ public slots:
     void on_actionAbout_triggered();
     void on_actionAboutQt_triggered();
     void on_actionUserGuide_triggered();
+    // File > "Répertoire de travail…": another work directory, kept.
+    void chooseWorkDirectory();
     void on_btnUpdate_clicked();
 
     // Table search and record editor (SearchController).
@@ -136,12 +138,11 @@ protected:
 private:
     // Builds the menu bar's actions and the window's shortcuts.
     void setUpMenus();
-    // Restores the window's position and the first tab's size of the last run.
+    // Restores the window's position and size of the last run; the first
+    // time, a size that shows the tabs and the map side by side.
     void restoreWindowPlacement();
-    // Remembers the size of the tab shown and the window's position.
+    // Remembers the window's size (one for every tab) and position.
     void rememberWindowPlacement();
-    int shownTab = 0; // tab whose size the window has now
-    QSize givenSize;  // the size the window was last given (not chosen by the user)
 
     // The readers of the databases around a change (mainwindow_apply.cpp).
     // Ends the read statements of the search and country models, which

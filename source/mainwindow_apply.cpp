@@ -4,11 +4,13 @@
 // record of the field table).
 
 #include "mainwindow.h"
+#include "ui_mainwindow.h"
 
 #include "ceditglobalvar.h"
 #include "indexloader.h"
 #include "searchcontroller.h"
 
+#include <QComboBox>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
 
@@ -33,8 +35,13 @@ void MainWindow::releaseReaders(bool closing)
 
 void MainWindow::refreshData()
 {
+    // Read again, the list would select its first code: the country the
+    // user had (or none) stays.
+    const QString country = ui->cbCtry->currentText();
     countryModel->setQuery(QStringLiteral("SELECT cuid FROM CTY"),
                            QSqlDatabase::database(globalVar->connGEN, false));
+    ui->cbCtry->setCurrentIndex(ui->cbCtry->findText(country));
+    ui->cbCtry->setEditText(country);
     // The map and the search read the databases again; SQL answers meanwhile.
     m_indexLoader->readInBackground();
     if (resultModel)

@@ -112,7 +112,7 @@ void MapController::placeDock()
     }
     viewMenu->addAction(toggle);
 
-    // Where the dock was left, and whether it was shown (hidden the first time).
+    // Where the dock was left, and whether it was shown (shown the first time).
     const EditorSettings::MapDock kept = globalVar->editorSettings().mapDock();
     window->addDockWidget(kept.area, dock);
     if (kept.floating) {
@@ -138,9 +138,8 @@ void MapController::placeDock()
 void MapController::followWindowWidth()
 {
     // Room for the map beside the tabs: while it is docked on a side, the
-    // window is made wider by the map's width (as far as the screen allows)
-    // on top of the size each tab gives it, and narrower again when the map
-    // is closed.
+    // window is made wider when the tabs and the map would not both fit (as
+    // far as the screen allows), and narrower again when the map is closed.
     auto widen = [this] {
         const Qt::DockWidgetArea side = window->dockWidgetArea(dock);
         if (!window->isVisible() || window->isMaximized() || window->isFullScreen() ||
@@ -152,7 +151,9 @@ void MapController::followWindowWidth()
         const int room = where != nullptr
                              ? where->availableGeometry().width() - window->frameGeometry().width()
                              : mapDockWidth;
-        const int extra = qBound(0, room, mapDockWidth);
+        const int need =
+            window->centralWidget()->minimumSizeHint().width() + mapDockWidth - window->width();
+        const int extra = qBound(0, qMin(room, need), mapDockWidth);
         if (extra == 0)
             return;
         dock->setProperty(widenedBy, extra);
@@ -168,11 +169,6 @@ void MapController::followWindowWidth()
             if (extra > 0)
                 window->resize(window->width() - extra, window->height());
         }
-    });
-    // A tab change gives the window the tab's own size again.
-    connect(ui->tabWidget, &QTabWidget::currentChanged, this, [this, widen] {
-        dock->setProperty(widenedBy, 0);
-        widen();
     });
 }
 

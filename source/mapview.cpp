@@ -1,5 +1,7 @@
 #include "mapview.h"
 
+#include "mapbase.h"
+
 #include "indexloader.h"
 
 #include "geo.h"
@@ -24,8 +26,6 @@ const QColor &MapView::deletedColour = MapLayers::deletedColour;
 const QColor &MapView::movedColour = MapLayers::movedColour;
 
 namespace {
-
-const QColor backgroundColour(246, 243, 234);
 
 // Scale at which a record is shown when the view is centred on it: an
 // airport's runways then span a few hundred pixels.
@@ -196,7 +196,8 @@ MapView::Stats MapView::paintMap(QPainter &p, bool decimate)
     Stats stats;
     m_hits.clear();
     m_view.size = size();
-    p.fillRect(rect(), backgroundColour);
+    // Land, coasts and borders under everything else.
+    MapBase::world().paint(p, m_view);
     p.setRenderHint(QPainter::Antialiasing, true);
 
     MapLayers::Frame frame{p, m_view, rect(), font(), m_index.get(), m_current,

@@ -182,20 +182,21 @@ void paintUnderlays(Frame &f, const QVector<const MapRecord *> &ordered)
             p.setBrush(style.colour);
             p.drawPolygon(strip(a, b, half));
             f.shapes.append({a, b, half, *r});
-        } else if (style.course) {
-            double tLat, tLon;
-            if (!f.index->runwayEnd(r->airport, r->end2, &tLat, &tLon))
+        } else if (style.course && r->hasCourse()) {
+            double tLat, tLon, farLat, farLon;
+            if (!f.index->runwayEnd(r->airport, r->end2, &tLat, &tLon, &farLat, &farLon))
                 continue;
-            // The course along the approach, from the threshold the
-            // localizer serves outwards.
-            const QPointF loc = f.view.toScreen(r->lat, r->lon);
+            // The course along the approach: the runway's axis, from the
+            // threshold the localizer serves outwards.
+            const QPointF far = f.view.toScreen(farLat, farLon);
             const QPointF thr = f.view.toScreen(tLat, tLon);
-            const QPointF d = thr - loc;
+            const QPointF d = thr - far;
             const double len = std::hypot(d.x(), d.y());
             if (len > 0) {
                 const double extra = courseLength / (MapGeo::metresPerWorldUnit(tLat) / f.view.scale);
                 p.setPen(QPen(style.colour, 1.5, Qt::DashLine));
                 p.drawLine(thr, thr + d / len * extra);
+                ++f.stats.courses;
             }
         }
     }
@@ -492,18 +493,42 @@ void paintChanges(Frame &f, const QVector<MapChange> &changes)
             g.sum += at;
             ++g.count;
         }
-        const QFontMetricsF metrics(f.font);
-        for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
-            const QPointF at = it->sum / it->count;
-            const bool added = it.key().first == MapChange::Added;
-            const QColor colour = added ? addedColour : deletedColour;
-            const QString count = QLocale().toString(it->count);
-            const double r = std::max(6.0, metrics.horizontalAdvance(count) / 2.0 + 3.0);
-            p.setPen(QPen(colour.darker(130), 1));
-            p.setBrush(colour);
-            p.drawEllipse(at, r, r);
-            p.setPen(Qt::white);
-            p.drawText(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), Qt::AlignCenter, count);
+        // Where records are both deleted and added (a region replaced), the
+        // two marks stand side by side, the deleted one on the left. The
+        // marks are drawn before any count, so that no mark covers a count.
+        struct Mark
+        {
+            QPointF at;
+            double r;
+            QColor colour;
+            QString count;
+        };
+        QVector<Mark> marks;
+        const QFontMetricsF metrics(p.font());
+        for (int kind : {int(MapChange::Deleted), int(MapChange::Added)}) {
+            const int other = kind == MapChange::Added ? MapChange::Deleted : MapChange::Added;
+            for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+                if (it.key().first != kind)
+                    continue;
+                Mark m;
+                m.count = QLocale().toString(it->count);
+                m.r = std::max(6.0, metrics.horizontalAdvance(m.count) / 2.0 + 3.0);
+                m.at = it->sum / it->count;
+                if (groups.contains(qMakePair(other, it.key().second)))
+                    m.at += QPointF(kind == MapChange::Added ? m.r * 0.75 : -m.r * 0.75, 0.0);
+                m.colour = kind == MapChange::Added ? addedColour : deletedColour;
+                marks.append(m);
+            }
+        }
+        for (const Mark &m : qAsConst(marks)) {
+            p.setPen(QPen(m.colour.darker(130), 1));
+            p.setBrush(m.colour);
+            p.drawEllipse(m.at, m.r, m.r);
+        }
+        p.setPen(Qt::white);
+        for (const Mark &m : qAsConst(marks)) {
+            const QRectF box(m.at.x() - m.r - 4, m.at.y() - m.r, 2 * m.r + 8, 2 * m.r);
+            p.drawText(box, Qt::AlignCenter | Qt::TextDontClip, m.count);
         }
         shown = moved;
     }

@@ -42,6 +42,7 @@ struct Stats
     int records = 0; // records drawn as symbols or strips
     int dots = 0;    // pixels drawn as decimated dots (one or more records each)
     int labels = 0;
+    int courses = 0; // localizer courses
 };
 
 // One shape as a repaint drew it, in drawing order: a disc of `radius`
@@ -101,7 +102,7 @@ struct TableStyle
     // Drawn as a strip between its two ends, with an identifier beyond
     // each end (a table with a second position in the catalogue).
     bool strip = false;
-    // Drawn with its localizer course from the runway end it serves.
+    // A localizer is drawn with its course, along the runway it serves.
     bool course = false;
 };
 // The style of a table index; the others' for an index without a row.

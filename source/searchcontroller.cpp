@@ -62,6 +62,9 @@ SearchController::SearchController(Ui::MainWindow *ui, CEditGlobalVar *globalVar
     // default height keeps the view from measuring every row.
     ui->tableList->verticalHeader()->setMinimumSectionSize(rowHeight);
     ui->tableList->verticalHeader()->setDefaultSectionSize(rowHeight);
+    // No arrow until the user sorts by a column: the rows are in the
+    // search's order.
+    ui->tableList->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 
     followJobs();
 }
@@ -124,6 +127,10 @@ void SearchController::runSearch(bool exact)
     ui->tableList->setModel(resultModel);
     delete previousSelection;
     delete previous;
+    // The rows in the order the header's arrow says, once the user chose one.
+    const QHeaderView *header = ui->tableList->horizontalHeader();
+    if (header->sortIndicatorSection() >= 0 && header->sortIndicatorSection() < header->count())
+        resultModel->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
 
     QHeaderView *rows = ui->tableList->verticalHeader();
     rows->setMinimumSectionSize(rowHeight);
@@ -336,7 +343,7 @@ void SearchController::clearFieldTable()
 {
     // clear() drops every cell and the column titles; rows and columns stay.
     ui->tableEdit->clear();
-    ui->lblBaseName->setText(tr("Base non définie"));
+    ui->lblBaseName->setText(tr("Aucun enregistrement"));
     ui->lblBaseName->setToolTip(QString());
     fieldRecordTable = -1;
 }

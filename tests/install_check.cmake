@@ -2,6 +2,25 @@
 # installed files and that the installed program answers --version.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
+
+# The README's install follows its first command, run.sh: what run.sh builds
+# is enough. The built files the install takes that no other program makes
+# (the manual pages) are removed, then the targets run.sh names are built.
+if(RUN_SH)
+  file(STRINGS "${RUN_SH}" build_line REGEX "^cmake --build build .*--target ")
+  if(NOT build_line)
+    message(FATAL_ERROR "run.sh builds no target")
+  endif()
+  string(REGEX REPLACE ".*--target +" "" targets "${build_line}")
+  separate_arguments(targets UNIX_COMMAND "${targets}")
+  file(REMOVE_RECURSE "${BUILD_DIR}/source/man")
+  execute_process(COMMAND ${CMAKE_COMMAND} --build "${BUILD_DIR}" --target ${targets}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "building run.sh's targets (${targets}) failed: ${out}")
+  endif()
+endif()
+
 set(ENV{DESTDIR} "${WORK_DIR}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix /usr
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -15,8 +34,8 @@ set(expected
     share/tarseleditor/translations/tarseleditor_en.qm
     share/applications/tarseleditor.desktop
     share/icons/hicolor/scalable/apps/tarseleditor.svg
-    share/man/man1/TarselEditor.1
-    share/man/fr/man1/TarselEditor.1
+    share/man/man1/TarselEditor.1.gz
+    share/man/fr/man1/TarselEditor.1.gz
     share/bash-completion/completions/TarselEditor
     share/metainfo/org.tarseleditor.TarselEditor.metainfo.xml)
 foreach(size 16 32 48 64 128 256)
@@ -76,7 +95,13 @@ if(NOT result EQUAL 0 OR NOT out MATCHES "--version")
 endif()
 # The manual page is the program's help: every option of --help is in it,
 # and so is it in the bash completion.
-file(READ "${root}/share/man/man1/TarselEditor.1" man)
+execute_process(COMMAND gzip -dc "${root}/share/man/man1/TarselEditor.1.gz"
+                RESULT_VARIABLE result OUTPUT_VARIABLE man)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the manual page is not gzip-compressed")
+endif()
+execute_process(COMMAND gzip -dc "${root}/share/man/fr/man1/TarselEditor.1.gz"
+                OUTPUT_VARIABLE man_fr)
 file(READ "${root}/share/bash-completion/completions/TarselEditor" completion)
 string(REGEX MATCHALL "--[a-z][a-z-]*" options "${out}")
 list(REMOVE_DUPLICATES options)
@@ -91,10 +116,27 @@ foreach(option IN LISTS options)
     message(FATAL_ERROR "the bash completion lacks ${option}")
   endif()
 endforeach()
-foreach(section ".TH TARSELEDITOR 1" ".SH NAME" ".SH FILES")
+foreach(section ".TH TARSELEDITOR 1" ".SH NAME" ".SH SYNOPSIS" ".SH FILES")
   string(FIND "${man}" "${section}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the manual page lacks ${section}")
+  endif()
+endforeach()
+# The French page in French, headings included, accents upper-cased too.
+foreach(section ".SH NOM" ".SH SYNOPSIS" ".SH FICHIERS" ".SH VOIR AUSSI")
+  string(FIND "${man_fr}" "${section}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the French manual page lacks ${section}")
+  endif()
+endforeach()
+# An option of a synopsis line stays in the synopsis, not in what it does.
+if(NOT man_fr MATCHES "\\.B [^\n]*\\[\\\\-\\\\-encoding cp1252\\]")
+  message(FATAL_ERROR "the French manual page's [--encoding cp1252] is not in a synopsis line")
+endif()
+string(REGEX MATCHALL "\n\\.SH [^\n]*" headings "${man_fr}")
+foreach(heading IN LISTS headings)
+  if(heading MATCHES "[a-z]|é|è|ê|à|ç|ô|î|û|NAME|USAGE")
+    message(FATAL_ERROR "French manual page heading: ${heading}")
   endif()
 endforeach()
 find_program(BASH bash)

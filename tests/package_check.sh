@@ -31,8 +31,8 @@ for f in ./usr/bin/TarselEditor \
          ./usr/share/applications/tarseleditor.desktop \
          ./usr/share/icons/hicolor/48x48/apps/tarseleditor.png \
          ./usr/share/icons/hicolor/scalable/apps/tarseleditor.svg \
-         ./usr/share/man/man1/TarselEditor.1 \
-         ./usr/share/man/fr/man1/TarselEditor.1 \
+         ./usr/share/man/man1/TarselEditor.1.gz \
+         ./usr/share/man/fr/man1/TarselEditor.1.gz \
          ./usr/share/bash-completion/completions/TarselEditor \
          ./usr/share/metainfo/org.tarseleditor.TarselEditor.metainfo.xml; do
     grep -qxF "$f" <<<"$listing" || fail "the package lacks $f"

@@ -144,15 +144,18 @@ void TestApplyFlow::runReportsInOrderAndCountsMatch()
 {
     Flow f(false);
     QVERIFY(f.valid());
-    // A missing table makes its line fail in SQLite.
     QVERIFY(f.count("GEN", "SELECT COUNT(*) FROM NAV") > 0);
     {
         QSqlQuery drop(QSqlDatabase::database(f.window->globalVar->connGEN));
         QVERIFY(drop.exec("DROP TABLE ILS"));
     }
     const int waypoints = f.count("WPT", "SELECT COUNT(*) FROM WPT");
-    const QStringList lines = QStringList{"GEN;NAV;-;ukey;;"} + waypointLines(3000) +
-                              QStringList{"GEN;ILS;+;1;K;LFPG;27R;GLE;ILS;1;0;0;0;110.1;3;0;18;"};
+    // Many lines for a table the database does not hold: refused with one
+    // reason, told in one box at the end, never a box per line.
+    QStringList ils;
+    for (int i = 0; i < 400; ++i)
+        ils << QStringLiteral("GEN;ILS;+;1;K%1;LFPG;27R;GLE;ILS;1;0;0;0;110.1;3;0;18;").arg(i);
+    const QStringList lines = QStringList{"GEN;NAV;-;ukey;;"} + waypointLines(3000) + ils;
     const QString file = f.writeFile("run.CSV", lines);
 
     qint64 lastDone = -1, lastTotal = -1;
@@ -164,35 +167,44 @@ void TestApplyFlow::runReportsInOrderAndCountsMatch()
     ModalAnswerer answerer;
     answerer.chooseFiles({file});
     answerer.press(QMessageBox::Ok); // empty NAV
-    answerer.press(QMessageBox::Ok); // the SQL error
     answerer.press(QMessageBox::Ok); // the end
     f.find<QPushButton>("btnUpdate")->click();
     QVERIFY(f.waitForApply());
 
     QCOMPARE(answerer.unexpected(), 0);
-    QCOMPARE(answerer.seen().size(), 4);
+    QCOMPARE(answerer.seen().size(), 3);
     QCOMPARE(answerer.seen()[1].title, QStringLiteral("Attention"));
     QVERIFY(answerer.seen()[1].text.contains(QStringLiteral("table NAV")));
-    QCOMPARE(answerer.seen()[2].title, QStringLiteral("SQL Error"));
-    const QString end = answerer.seen()[3].text;
-    QCOMPARE(answerer.seen()[3].title, QStringLiteral("Importation"));
+    const QString end = answerer.seen()[2].text;
+    QCOMPARE(answerer.seen()[2].title, QStringLiteral("Importation"));
     QVERIFY2(end.startsWith(QStringLiteral("Il y a eu des erreurs")), qPrintable(end));
+    // Counted per table and reason, a few lines shown, every line listed in
+    // the details.
+    const QLocale locale;
+    QVERIFY2(end.contains(QStringLiteral("GEN.ILS, %1 refusée(s) : la table ILS n'existe pas")
+                              .arg(locale.toString(400))),
+             qPrintable(end));
+    QVERIFY2(end.count(QStringLiteral("Ligne ")) <= 3, qPrintable(end));
+    QCOMPARE(answerer.seen()[2].details.count(QStringLiteral("Ligne ")), 400);
+    QVERIFY(answerer.seen()[2].details.contains(
+        QStringLiteral("Ligne %1 : ").arg(lines.size())));
 
     // The summary's counts are the tables' changes.
     QCOMPARE(f.count("GEN", "SELECT COUNT(*) FROM NAV"), 0);
     const int added = f.count("WPT", "SELECT COUNT(*) FROM WPT") - waypoints;
     QCOMPARE(added, 3000);
-    const QLocale locale;
-    QVERIFY2(end.contains(QStringLiteral("WPT.WPT : %1 appliquée(s), 0 rejetée(s), 0 en échec")
+    QVERIFY2(end.contains(QStringLiteral("WPT.WPT : %1 appliquée(s), 0 refusée(s), 0 en échec")
                               .arg(locale.toString(added))),
              qPrintable(end));
-    QVERIFY2(end.contains(QStringLiteral("GEN.ILS : 0 appliquée(s), 0 rejetée(s), 1 en échec")),
+    QVERIFY2(end.contains(QStringLiteral("GEN.ILS : 0 appliquée(s), %1 refusée(s), 0 en échec")
+                              .arg(locale.toString(400))),
              qPrintable(end));
     // Every line of the file in one count.
-    QVERIFY2(end.contains(QStringLiteral("%1 ligne(s) : %2 appliquée(s), 0 rejetée(s), 1 en échec, "
-                                         "0 non appliquée(s)")
+    QVERIFY2(end.contains(QStringLiteral("%1 ligne(s) : %2 appliquée(s), %3 refusée(s), 0 en "
+                                         "échec, 0 non appliquée(s)")
                               .arg(locale.toString(int(lines.size())),
-                                   locale.toString(int(lines.size()) - 1))),
+                                   locale.toString(int(lines.size()) - 400),
+                                   locale.toString(400))),
              qPrintable(end));
     QVERIFY(end.contains(QStringLiteral("Durée : ")));
     QCOMPARE(lastTotal, qint64(lines.size()));
@@ -673,7 +685,7 @@ void TestApplyFlow::fileInWindows1252IsReadAsAnswered()
                                                   "'Étoile 000007'")),
                  1);
     } else {
-        QVERIFY2(end.contains("UTF-8") && end.contains("1 rejetée(s)"), qPrintable(end));
+        QVERIFY2(end.contains("UTF-8") && end.contains("1 refusée(s)"), qPrintable(end));
         QCOMPARE(f.count("WPT", "SELECT COUNT(*) FROM WPT WHERE ukey = 'N000007FR'"), 0);
     }
 }
@@ -695,7 +707,7 @@ void TestApplyFlow::declinedDeleteSaysWhatTheBackupRestores()
     QCOMPARE(answerer.seen().size(), 4);
     const QString end = answerer.seen()[3].text;
     // The declined delete and the line after it are not applied, not rejected.
-    QVERIFY2(end.contains("3 ligne(s) : 1 appliquée(s), 0 rejetée(s), 0 en échec, 2 non "
+    QVERIFY2(end.contains("3 ligne(s) : 1 appliquée(s), 0 refusée(s), 0 en échec, 2 non "
                           "appliquée(s)"),
              qPrintable(end));
     QVERIFY2(end.contains("La sauvegarde du"), qPrintable(end));

@@ -57,6 +57,7 @@ private slots:
         QTest::addColumn<qint64>("elapsedMs");
         QTest::addColumn<QString>("text");
         QTest::newRow("not started") << 0ll << 200000ll << 0ll << "0 / 200000 lignes";
+        QTest::newRow("nothing counted yet") << 0ll << 0ll << 0ll << "Préparation…";
         QTest::newRow("no time yet") << 10ll << 200000ll << 0ll << "10 / 200000 lignes";
         QTest::newRow("running") << 40000ll << 200000ll << 2000ll
                                  << "40000 / 200000 lignes - 20000 lignes/s - reste 0:08";

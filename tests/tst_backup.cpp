@@ -137,6 +137,8 @@ private slots:
     void backupOfALockedFileIsRefused();
     void killedRestoreIsAllOrNothing();
     void writeAheadLogPagesAreInTheCopy();
+    void timeTextHasFourDigitYears_data();
+    void timeTextHasFourDigitYears();
     void fileSha256IsTheStandardHash_data();
     void fileSha256IsTheStandardHash();
 };
@@ -174,6 +176,25 @@ void TestBackup::writeAheadLogPagesAreInTheCopy()
     }
     QSqlDatabase::removeDatabase("walcopy");
     QSqlDatabase::removeDatabase("wal");
+}
+
+void TestBackup::timeTextHasFourDigitYears_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates)
+                           << "12/18/2026 09:05:07";
+    QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France) << "18/12/2026 09:05:07";
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "18.12.2026 09:05:07";
+}
+
+// The date of a backup in the interface's language, never with a two-digit
+// year.
+void TestBackup::timeTextHasFourDigitYears()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QCOMPARE(BackupStore::timeText(QDateTime(QDate(2026, 12, 18), QTime(9, 5, 7)), locale), text);
 }
 
 void TestBackup::fileSha256IsTheStandardHash_data()

@@ -359,12 +359,12 @@ void TestCli::exportWritesTheTable()
     QVERIFY(QFile(file).size() > 0);
 }
 
-// The counts the apply prints: "N ligne(s) : A appliquée(s), R rejetée(s), F en
+// The counts the apply prints: "N ligne(s) : A appliquée(s), R refusée(s), F en
 // échec, X non appliquée(s)", read back as numbers (N, A, R, F, X).
 static QList<int> appliedCounts(const QString &out)
 {
     const QRegularExpression re("(\\d+) ligne\\(s\\) : (\\d+) appliquée\\(s\\), (\\d+) "
-                                "rejetée\\(s\\), (\\d+) en échec, (\\d+) non appliquée\\(s\\)");
+                                "refusée\\(s\\), (\\d+) en échec, (\\d+) non appliquée\\(s\\)");
     const QRegularExpressionMatch m = re.match(out);
     QList<int> counts;
     for (int i = 1; m.hasMatch() && i <= 5; ++i)
@@ -441,7 +441,9 @@ void TestCli::declinedTableDeleteIsNotApplied()
     QCOMPARE(refused.exitCode, 3);
     // Line 1 applied; the declined delete and the line after it not applied.
     QCOMPARE(appliedCounts(refused.out), QList<int>({3, 1, 0, 0, 2}));
-    QVERIFY2(refused.out.contains("WPT.WPT : 1 appliquée(s), 0 rejetée(s), 0 en échec, 1 non "
+    // The table's counts add up to the total: the line after the stop is
+    // the table's too.
+    QVERIFY2(refused.out.contains("WPT.WPT : 1 appliquée(s), 0 refusée(s), 0 en échec, 2 non "
                                   "appliquée(s)"),
              qPrintable(refused.out));
     // The backup that restores the state before the apply is named.

@@ -682,7 +682,7 @@ void TestConverters::wendSlot()
     answers.press(QMessageBox::Ok);
     QVERIFY(QMetaObject::invokeMethod(window(), "on_btnCSVWend_clicked"));
     QCOMPARE(answers.seen().at(0).title, QString("Import de données CSV"));
-    QVERIFY(answers.seen().at(0).text.startsWith("Voulez-vous effacer les données existantes ?\n"));
+    QVERIFY(answers.seen().at(0).text.startsWith("La liste d'export contient déjà "));
     QCOMPARE(exportLines(), QStringList({expected, expected, expected, expected}));
 
     // OK with a file that gives no line: the list is kept.

@@ -314,10 +314,13 @@ void TestCoreDatabaseUpdate::endMessages()
     ExchangeRunSummary summary;
     summary.stopped = end == 1;
     summary.vetoed = end == 2;
+    // The report's text says the problems in the box; every one is in the details.
+    const ExchangeRun::ProblemReport report{problems.join('\n'), problems.join('\n')};
     const DatabaseUpdate::Message m =
-        DatabaseUpdate::importEndMessage("f.CSV", summary, problems, more);
+        DatabaseUpdate::importEndMessage("f.CSV", summary, report, more);
     QCOMPARE(m.isNull(), icon < 0);
     QCOMPARE(m.text, text);
+    QCOMPARE(m.details, problems.isEmpty() ? QString() : report.details);
     if (icon >= 0) {
         QCOMPARE(int(m.icon), icon);
         QCOMPARE(m.title, QStringLiteral("Importation"));

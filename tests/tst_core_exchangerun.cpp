@@ -107,6 +107,9 @@ private slots:
     void tableDeleteRefused();
     void databaseNotOpenIsSaidSo();
     void failedStatementReachesTheObserver();
+    void missingTableRefusesItsLinesBeforeAnySql_data();
+    void missingTableRefusesItsLinesBeforeAnySql();
+    void problemReportGroupsByTableAndReason();
     void cancelKeepsAPrefix();
     void everyLineEndsInOneCount_data();
     void everyLineEndsInOneCount();
@@ -283,8 +286,10 @@ void TestCoreExchangeRun::databaseNotOpenIsSaidSo()
 void TestCoreExchangeRun::failedStatementReachesTheObserver()
 {
     {
+        // SQLite refuses the statement itself.
         QSqlQuery q(QSqlDatabase::database(m_settings->connGEN));
-        QVERIFY(q.exec("DROP TABLE ILS"));
+        QVERIFY(q.exec("CREATE TRIGGER no_ils BEFORE INSERT ON ILS BEGIN "
+                       "SELECT RAISE(ABORT, 'refused by trigger'); END"));
     }
     Recorder rec;
     const ExchangeRunSummary s = run({TestInstall::navLine("XX1FAI1"),
@@ -296,6 +301,89 @@ void TestCoreExchangeRun::failedStatementReachesTheObserver()
     QCOMPARE(s.total.failed, 1);
     QCOMPARE(s.perTable.value("GEN.ILS").failed, 1);
     QCOMPARE(TestInstall::countRows(file("GEN"), "NAV WHERE ukey LIKE 'XX1FAI%'"), 2);
+}
+
+void TestCoreExchangeRun::missingTableRefusesItsLinesBeforeAnySql_data()
+{
+    QTest::addColumn<QString>("alter");  // run on GEN before the file
+    QTest::addColumn<QString>("reason"); // the one reason of the table's lines
+    QTest::newRow("no table") << "DROP TABLE ILS"
+                              << "la table ILS n'existe pas dans la base de données GEN.";
+    QTest::newRow("a column missing")
+        << "ALTER TABLE ILS RENAME TO ILS_OLD; CREATE TABLE ILS (ikey TEXT PRIMARY KEY)"
+        << "la colonne";
+}
+
+// A table the file names that the database does not hold: its lines are
+// refused with one reason, the whole-table delete is not even asked, the
+// rest applies.
+void TestCoreExchangeRun::missingTableRefusesItsLinesBeforeAnySql()
+{
+    QFETCH(QString, alter);
+    QFETCH(QString, reason);
+    for (const QString &sql : alter.split("; ")) {
+        QSqlQuery q(QSqlDatabase::database(m_settings->connGEN));
+        QVERIFY2(q.exec(sql), qPrintable(sql));
+    }
+    Recorder rec;
+    QStringList lines{TestInstall::navLine("XX1MIS1"), "GEN;ILS;-;ikey;"};
+    for (int i = 0; i < 50; ++i)
+        lines << TestInstall::replaceLine("GEN", "ILS", QStringLiteral("XXIL%1").arg(i), "ikey");
+    lines << TestInstall::navLine("XX1MIS2");
+    const ExchangeRunSummary s = run(lines, ExchangeRunPolicy(), rec);
+    QVERIFY(s.reachedEnd());
+    QVERIFY(!rec.events.join(' ').contains("ask"));
+    QVERIFY(!rec.events.join(' ').contains("failed"));
+    QCOMPARE(s.total.rejected, 51);
+    QCOMPARE(s.perTable.value("GEN.ILS").rejected, 51);
+    QCOMPARE(s.perTable.value("GEN.NAV").applied, 2);
+    for (const ExchangeLineProblem &p : rec.rejected) {
+        QCOMPARE(p.kind, ExchangeLineProblem::MissingTable);
+        QVERIFY2(p.reason.startsWith(reason), qPrintable(p.reason));
+    }
+
+    // One report: one group for the table, two example lines, every line in
+    // the details.
+    const ExchangeRun::ProblemReport report = ExchangeRun::problemReport(s.problems, QLocale::c());
+    const QStringList text = report.text.split('\n');
+    QCOMPARE(text.size(), 5);
+    QVERIFY2(text.at(1).startsWith("GEN.ILS, 51 refusée(s) : " + reason), qPrintable(text.at(1)));
+    QVERIFY2(text.at(2).trimmed().startsWith("Ligne 2 : GEN;ILS;-;ikey;"), qPrintable(text.at(2)));
+    QVERIFY2(text.at(4).contains("49"), qPrintable(text.at(4)));
+    QCOMPARE(report.details.count("Ligne "), 51);
+}
+
+void TestCoreExchangeRun::problemReportGroupsByTableAndReason()
+{
+    QList<ExchangeLineProblem> problems;
+    auto add = [&](ExchangeLineProblem::Kind kind, const QString &table, const QString &reason) {
+        ExchangeLineProblem p;
+        p.kind = kind;
+        p.lineNumber = problems.size() + 1;
+        p.table = table;
+        p.reason = reason;
+        p.message = Exchange::lineMessage(p.lineNumber, reason);
+        problems << p;
+    };
+    add(ExchangeLineProblem::Failed, "GEN.APT", "UNIQUE constraint failed: APT.ukey");
+    add(ExchangeLineProblem::Malformed, "GEN.APT", "3 champs au lieu d'au moins 19 : GEN;APT;+");
+    add(ExchangeLineProblem::Failed, "GEN.APT", "UNIQUE constraint failed: APT.ukey");
+    add(ExchangeLineProblem::Malformed, "GEN.APT", "4 champs au lieu d'au moins 19 : GEN;APT;+;1");
+    add(ExchangeLineProblem::Failed, "WPT.WPT", "UNIQUE constraint failed: APT.ukey");
+    for (int i = 0; i < 10; ++i)
+        add(ExchangeLineProblem::NotOpen, QStringLiteral("RTE.T%1").arg(i),
+            "la base de données RTE n'est pas ouverte.\nRTE;...");
+    const ExchangeRun::ProblemReport report = ExchangeRun::problemReport(problems, QLocale::c());
+    const QString &t = report.text;
+    QVERIFY2(t.startsWith("15 ligne(s) non appliquée(s)"), qPrintable(t));
+    QVERIFY2(t.contains("GEN.APT, 2 en échec : UNIQUE constraint failed: APT.ukey"), qPrintable(t));
+    // Lines whose reason quotes the line itself still make one group.
+    QVERIFY2(t.contains("GEN.APT, 2 refusée(s) : ligne incomplète."), qPrintable(t));
+    QVERIFY2(t.contains("WPT.WPT, 1 en échec"), qPrintable(t));
+    // Beyond the groups shown, how many more.
+    QVERIFY2(t.endsWith("… et 7 autre(s) raison(s)."), qPrintable(t));
+    QCOMPARE(report.details.split('\n').size(), 15 + 10);
+    QVERIFY(ExchangeRun::problemReport({}).isEmpty());
 }
 
 void TestCoreExchangeRun::everyLineEndsInOneCount_data()
@@ -360,10 +448,17 @@ void TestCoreExchangeRun::everyLineEndsInOneCount()
     const QList<int> got{s.total.applied, s.total.rejected, s.total.failed, s.total.notApplied};
     QCOMPARE(got, counts);
     QCOMPARE(s.total.sum(), lines.size());
-    int perTable = 0;
-    for (const ExchangeRunSummary::Counts &c : s.perTable)
-        perTable += c.applied + c.rejected + c.failed;
-    QCOMPARE(perTable, s.total.applied + s.total.rejected + s.total.failed);
+    // The tables' counts add up to the total, each count on its own.
+    ExchangeRunSummary::Counts perTable;
+    for (const ExchangeRunSummary::Counts &c : s.perTable) {
+        perTable.applied += c.applied;
+        perTable.rejected += c.rejected;
+        perTable.failed += c.failed;
+        perTable.notApplied += c.notApplied;
+    }
+    const QList<int> tables{perTable.applied, perTable.rejected, perTable.failed,
+                            perTable.notApplied};
+    QCOMPARE(tables, counts);
     // What is counted applied is what the file holds.
     QCOMPARE(TestInstall::countRows(file("GEN"), "NAV WHERE ukey LIKE 'XX1CNT%'"),
              s.perTable.value("GEN.NAV").applied);
@@ -381,7 +476,7 @@ void TestCoreExchangeRun::summaryWritesNumbersAsTheInterfaceLanguage()
     const QString text = ExchangeRun::summaryText(s, french);
     const QString group = french.groupSeparator();
     QVERIFY2(text.startsWith("130" + group + "540 ligne(s) : 130" + group +
-                             "539 appliquée(s), 1 rejetée(s), 0 en échec, 0 non appliquée(s)\n"),
+                             "539 appliquée(s), 1 refusée(s), 0 en échec, 0 non appliquée(s)\n"),
              qPrintable(text));
     QVERIFY2(text.contains("\n  WPT.WPT : 130"), qPrintable(text));
     QVERIFY2(text.endsWith("Durée : 4,6 s"), qPrintable(text));

@@ -674,7 +674,7 @@ void TestDafif::converterSlots()
 
     QCOMPARE(answers.seen().size(), 2);
     QCOMPARE(answers.seen().at(0).title, "Import de données DAFIF : " + kind);
-    QVERIFY(answers.seen().at(0).text.startsWith("Voulez-vous effacer les données existantes ?\n"));
+    QVERIFY(answers.seen().at(0).text.startsWith("La liste d'export contient déjà "));
     QCOMPARE(answers.seen().at(1).className, QString("QFileDialog"));
     QCOMPARE(answers.seen().at(1).title, "Charger un fichier DAFIF : " + kind);
 

@@ -107,7 +107,7 @@ void TestExportList::fieldTableLine_data()
         << "NAV" << QStringList{"1", ""} << "GEN;NAV;+;1;";
     // The table code must match exactly: anything else has no prefix.
     QTest::newRow("lower case code") << "apt" << QStringList{"1", "2"} << ";1;2";
-    QTest::newRow("label text") << "Base non définie" << QStringList{"x"} << ";x";
+    QTest::newRow("label text") << "Aucun enregistrement" << QStringList{"x"} << ";x";
     // A value holding ";" is written as it stands.
     QTest::newRow("separator in value") << "COM" << QStringList{"1", "a;b"} << "GEN;COM;+;1;a;b";
 }

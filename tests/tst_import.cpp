@@ -267,8 +267,9 @@ void TestImport::unknownOperationIsRejected()
     QVERIFY(!import(path));
     QCOMPARE(m_answerer->seen().size(), 1);
     QCOMPARE(m_answerer->seen()[0].title, QString("Importation"));
-    // Both lines are named, each once, with the operation they hold.
-    const QString text = m_answerer->seen()[0].text;
+    // Both lines are named, each once, with the operation they hold (the
+    // box's list of every line).
+    const QString text = m_answerer->seen()[0].details;
     QVERIFY2(text.contains("Ligne 1 : l'opération « * » est inconnue") &&
                  text.contains("Ligne 2 : l'opération «  » est inconnue"),
              qPrintable(text));
@@ -480,28 +481,23 @@ void TestImport::namesFromTheFileDeleteNothing()
 
 void TestImport::failingStatementsAreReportedAndTheRestApplies()
 {
-    // A table missing from the database makes its lines fail in SQLite.
-    QVERIFY(QSqlQuery(QSqlDatabase::database(m_settings->connRTE)).exec("DROP TABLE BDRY"));
+    // A statement SQLite refuses (a trigger here) fails its line only, and
+    // no box comes before the one report at the end.
+    QVERIFY(QSqlQuery(QSqlDatabase::database(m_settings->connRTE))
+                .exec("CREATE TRIGGER no_bdry BEFORE INSERT ON BDRY BEGIN "
+                      "SELECT RAISE(ABORT, 'refused by trigger'); END"));
     const QString bdry = replaceLine("RTE", "BDRY", {{"bkey", "LFFF"}});
-    const QString path = writeFile(
-        "fail.CSV", {wptLine("ONEXXXX"), bdry, "RTE;BDRY;-;bkey;LFFF;", wptLine("TWOXXXX")});
-    int visibleDuringBox = -1;
-    m_answerer->answer([&](QWidget *w) {
-        visibleDuringBox = count(file("WPT"), "WPT WHERE ukey = 'ONEXXXX'");
-        qobject_cast<QMessageBox *>(w)->button(QMessageBox::Ok)->click();
-    });
-    m_answerer->press(QMessageBox::Ok);
+    const QString path =
+        writeFile("fail.CSV", {wptLine("ONEXXXX"), bdry, bdry, wptLine("TWOXXXX")});
     m_answerer->press(QMessageBox::Ok);
     QVERIFY(!import(path));
 
-    QCOMPARE(visibleDuringBox, 1);
-    QCOMPARE(m_answerer->seen().size(), 3);
-    QCOMPARE(m_answerer->seen()[0].title, QString("SQL Error"));
-    QVERIFY(m_answerer->seen()[0].text.contains("no such table"));
-    QCOMPARE(m_answerer->seen()[1].title, QString("SQL Error"));
-    QCOMPARE(m_answerer->seen()[2].title, QString("Importation"));
-    QVERIFY(m_answerer->seen()[2].text.contains("Ligne 2 : "));
-    QVERIFY(m_answerer->seen()[2].text.contains("Ligne 3 : "));
+    QCOMPARE(m_answerer->seen().size(), 1);
+    QCOMPARE(m_answerer->seen()[0].title, QString("Importation"));
+    const QString text = m_answerer->seen()[0].text;
+    QVERIFY2(text.contains("RTE.BDRY, 2 en échec : refused by trigger"), qPrintable(text));
+    QVERIFY(text.contains("Ligne 2 : "));
+    QVERIFY(text.contains("Ligne 3 : "));
     QCOMPARE(count(file("WPT"), "WPT WHERE ukey IN ('ONEXXXX','TWOXXXX')"), 2);
 }
 
@@ -514,7 +510,7 @@ void TestImport::databaseNotFoundAtStart()
     m_answerer->press(QMessageBox::Ok);
     QVERIFY(!import(path));
     QCOMPARE(m_answerer->seen().size(), 1);
-    const QString text = m_answerer->seen()[0].text;
+    const QString text = m_answerer->seen()[0].details;
     QCOMPARE(m_answerer->seen()[0].title, QString("Importation"));
     QVERIFY2(text.contains("Ligne 1 : la base de données RTE n'est pas ouverte.") &&
                  text.contains("Ligne 2 : la base de données RTE n'est pas ouverte.") &&
@@ -545,30 +541,23 @@ void TestImport::lockedDatabase()
     const QString path = writeFile("locked.CSV", {navLine("XX1LCK0"), wptLine("LOCKED1"),
                                                   wptLine("LOCKED2"), navLine("XX1END0")});
 
-    int navVisible = -1;
-    m_answerer->answer([&](QWidget *w) {
-        // The GEN line before the failure is committed; then the lock goes.
-        navVisible = count(file("GEN"), "NAV WHERE ukey = 'XX1LCK0'");
-        {
-            QSqlQuery q(QSqlDatabase::database(lockName, false));
-            q.exec("COMMIT");
-        }
-        qobject_cast<QMessageBox *>(w)->button(QMessageBox::Ok)->click();
-    });
     m_answerer->press(QMessageBox::Ok);
     QVERIFY(!import(path));
+    {
+        QSqlQuery q(QSqlDatabase::database(lockName, false));
+        q.exec("COMMIT");
+    }
     QSqlDatabase::database(lockName, false).close();
     QSqlDatabase::removeDatabase(lockName);
 
-    QCOMPARE(navVisible, 1);
-    QCOMPARE(m_answerer->seen().size(), 2);
-    QCOMPARE(m_answerer->seen()[0].title, QString("SQL Error"));
-    QVERIFY2(m_answerer->seen()[0].text.contains("locked"), qPrintable(m_answerer->seen()[0].text));
-    QCOMPARE(m_answerer->seen()[1].title, QString("Importation"));
-    QVERIFY(m_answerer->seen()[1].text.contains("Ligne 2 : "));
-    QVERIFY(!m_answerer->seen()[1].text.contains("Ligne 3"));
-    QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'LOCKED1'"), 0);
-    QCOMPARE(count(file("WPT"), "WPT WHERE ukey = 'LOCKED2'"), 1);
+    // The locked database's lines fail, told in the one box at the end; the
+    // others apply.
+    QCOMPARE(m_answerer->seen().size(), 1);
+    const QString text = m_answerer->seen()[0].text;
+    QCOMPARE(m_answerer->seen()[0].title, QString("Importation"));
+    QVERIFY2(text.contains("WPT.WPT, 2 en échec") && text.contains("locked"), qPrintable(text));
+    QVERIFY(text.contains("Ligne 2 : ") && text.contains("Ligne 3 : "));
+    QCOMPARE(count(file("WPT"), "WPT WHERE ukey LIKE 'LOCKED%'"), 0);
     QCOMPARE(count(file("GEN"), "NAV WHERE ukey IN ('XX1LCK0','XX1END0')"), 2);
 }
 
@@ -593,8 +582,9 @@ void TestImport::fullDatabaseLosesNothingUntold()
         m_answerer->press(QMessageBox::Ok);
     QVERIFY(!import(path));
 
-    const QString report = m_answerer->seen().last().text;
-    QVERIFY2(report.startsWith("Il y a eu des erreurs"), qPrintable(report));
+    QVERIFY2(m_answerer->seen().last().text.startsWith("Il y a eu des erreurs"),
+             qPrintable(m_answerer->seen().last().text));
+    const QString report = m_answerer->seen().last().details;
     int applied = 0;
     for (int i = 1; i <= 12; ++i) {
         const QString key = QString("FULL%1").arg(i, 2, 10, QLatin1Char('0'));

@@ -249,6 +249,46 @@ private slots:
                                     formatLogRecord(QtWarningMsg, g, QStringLiteral("w"))}));
     }
 
+    // A large transaction's statements are summarised, and a log that grows
+    // past its limit goes on in a new file: the two stay bounded.
+    void logStaysBounded()
+    {
+        QTemporaryDir dir;
+        const QString previousDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QtMessageHandler previous = qInstallMessageHandler(tarselMessageHandler);
+        constexpr qint64 limit = 64 * 1024;
+        setDebugLogLimit(limit);
+        QVERIFY(startDebugLog());
+        DebugLogBatch batch;
+        for (int i = 0; i < 5000; ++i) {
+            batch.add(QtDebugMsg, "void f()", 10, QStringLiteral("statement %1").arg(i));
+            if (i == 3000)
+                batch.add(QtWarningMsg, "void g()", 20, QStringLiteral("kept warning"));
+        }
+        batch.write();
+        const QString log = readLog(dir.path());
+        QCOMPARE(log.count("statement "), DebugLogBatchKept);
+        QVERIFY(log.contains("statement 19\n"));
+        QVERIFY(log.contains("kept warning"));
+        QVERIFY2(log.contains(QStringLiteral("... and %1 more statements")
+                                  .arg(5000 - DebugLogBatchKept)),
+                 qPrintable(log.right(300)));
+
+        for (int i = 0; i < 3000; ++i)
+            qDebug() << QString(100, QLatin1Char('x')) << i;
+        closeDebugLog();
+        setDebugLogLimit(0);
+        qInstallMessageHandler(previous);
+        QDir::setCurrent(previousDir);
+        const QFileInfo current(QDir(dir.path()).filePath("editor_debug.log"));
+        const QFileInfo older(QDir(dir.path()).filePath("editor_debug.log.1"));
+        QVERIFY(older.exists());
+        QVERIFY(current.size() <= limit && older.size() <= limit);
+        QVERIFY(readLog(dir.path()).startsWith("[info    ] ( : 0) - The log reached"));
+        QVERIFY(readLog(dir.path()).endsWith(" 2999\n"));
+    }
+
     // A log that cannot be written loses the message, nothing more.
     void unwritableLog()
     {

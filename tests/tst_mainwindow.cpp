@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -29,6 +30,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTabWidget>
@@ -36,7 +39,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -158,10 +163,11 @@ private slots:
     void startUpBesideSimulator();
     void startUpElsewhere_data();
     void startUpElsewhere();
-    void tabChangeResizes_data();
-    void tabChangeResizes();
+    void oneSizeForEveryTabNothingClipped_data();
+    void oneSizeForEveryTabNothingClipped();
     void workDirectoryAskedAgain();
     void windowKeepsUserSizes();
+    void workDirectoryChangedFromTheMenu();
     void menusAndShortcuts();
     void aboutBox();
     void textsSayWhatIsTrue();
@@ -177,6 +183,11 @@ private slots:
     void searchWhileApplying();
     void newRecord_data();
     void newRecord();
+    void identifierUnderTwoKeys_data();
+    void identifierUnderTwoKeys();
+    void resultListNumbersAndSort_data();
+    void resultListNumbersAndSort();
+    void keyboardAloneOpensAResult();
     void doubleClickLoadsRecord();
     void coordinateDialog_data();
     void coordinateDialog();
@@ -194,7 +205,7 @@ void TestMainWindow::startUpBesideSimulator()
     const QStringList log = f.startLog;
     QVERIFY(!log.isEmpty());
     QVERIFY2(QRegularExpression(QStringLiteral("^-------------------->\\nStarting TarselEditor "
-                                               "\"\\d\\d-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\"$"))
+                                               "\"\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\"$"))
                  .match(log.first())
                  .hasMatch(),
              qPrintable(log.first()));
@@ -212,10 +223,12 @@ void TestMainWindow::startUpBesideSimulator()
     QVERIFY(!QPixmap(QStringLiteral(":/images/paste.png")).isNull());
     QVERIFY(!QPixmap(QStringLiteral(":/images/new.png")).isNull());
     QCOMPARE(w->windowTitle(), QStringLiteral("Tarsel Editor - Version 0.12"));
-    QCOMPARE(w->size(), QSize(409, 641));
+    // The map beside the tabs, on the screen.
+    QVERIFY(w->findChild<QDockWidget *>()->isVisible());
+    QVERIFY(w->width() > w->findChild<QTabWidget *>()->width());
     QCOMPARE(f.find<QTabWidget>("tabWidget")->currentIndex(), 0);
     QCOMPARE(w->tableIndex, 0);
-    QCOMPARE(f.find<QLabel>("lblBaseName")->text(), QStringLiteral("Base non définie"));
+    QCOMPARE(f.find<QLabel>("lblBaseName")->text(), QStringLiteral("Aucun enregistrement"));
     QVERIFY(w->resultModel == nullptr);
     QCOMPARE(f.find<QListView>("CSVText")->model(), w->exportModel);
 
@@ -337,6 +350,47 @@ void TestMainWindow::workDirectoryAskedAgain()
                  box.contains(QStringLiteral("les 10 plus récentes")) &&
                  box.contains(QStringLiteral("prévoyez jusqu'à")),
              qPrintable(box));
+    // The databases' size counts each file once, however many databases
+    // share its folder.
+    qint64 size = 0;
+    QSet<QString> files;
+    for (const char *code : {"GEN", "WPT", "RTE", "M3D", "OBJ", "TXY", "OSM"}) {
+        for (const QFileInfo &file :
+             QFileInfo(f.install().dbFile(code)).dir().entryInfoList({"*.db"}, QDir::Files)) {
+            if (!files.contains(file.absoluteFilePath()))
+                size += file.size();
+            files.insert(file.absoluteFilePath());
+        }
+    }
+    QVERIFY(size > 0);
+    QVERIFY2(box.contains(QStringLiteral("Vos bases occupent %1 ")
+                              .arg(QLocale().formattedDataSize(size))),
+             qPrintable(box + " / " + QLocale().formattedDataSize(size)));
+}
+
+void TestMainWindow::workDirectoryChangedFromTheMenu()
+{
+    LoggedWindow f({});
+    f.start();
+    QTemporaryDir other;
+    ModalAnswerer answerer;
+    answerer.answer([&](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        QVERIFY(dialog);
+        dialog->setDirectory(other.path());
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QAction *command = f.find<QAction>("actionWorkDirectory");
+    QVERIFY(command && f.find<QMenu>("menuFile")->actions().contains(command));
+    command->trigger();
+    QCOMPARE(answerer.pending(), 0);
+    QCOMPARE(QDir(f.window->globalVar->dirWork.path()).absolutePath(),
+             QDir(other.path()).absolutePath());
+    // Kept for the next start.
+    f.window.reset();
+    f.start();
+    QCOMPARE(QDir(f.window->globalVar->dirWork.path()).absolutePath(),
+             QDir(other.path()).absolutePath());
 }
 
 void TestMainWindow::windowKeepsUserSizes()
@@ -344,26 +398,24 @@ void TestMainWindow::windowKeepsUserSizes()
     LoggedWindow f({});
     f.start();
     auto *tabs = f.find<QTabWidget>("tabWidget");
+    const QSize chosen = f.window->minimumSizeHint() + QSize(40, 30);
 
-    // The user makes the "Modifications" tab 1000 x 650 and moves the window;
-    // the "Import" tab keeps its first size.
+    // The user gives the window a size on one tab; the others keep it.
     tabs->setCurrentIndex(1);
-    f.window->resize(1000, 650);
+    f.window->resize(chosen);
     f.window->move(50, 60);
     tabs->setCurrentIndex(2);
-    QCOMPARE(f.window->size(), QSize(800, 600));
-    tabs->setCurrentIndex(1);
-    QCOMPARE(f.window->size(), QSize(1000, 650));
-    f.window->resize(1010, 660);
+    QCOMPARE(f.window->size(), chosen);
+    tabs->setCurrentIndex(0);
+    QCOMPARE(f.window->size(), chosen);
     QVERIFY(f.window->close());
     const QPoint pos = f.window->pos();
     f.window.reset();
 
-    // The next start opens where the window was, and tab sizes come back.
+    // The next start opens where the window was, at that size.
     f.start();
     QCOMPARE(f.window->pos(), pos);
-    f.find<QTabWidget>("tabWidget")->setCurrentIndex(1);
-    QCOMPARE(f.window->size(), QSize(1010, 660));
+    QCOMPARE(f.window->size(), chosen);
 
     // The window cannot be made so small that the panels overlap.
     f.window->resize(600, 400);
@@ -422,34 +474,57 @@ void TestMainWindow::menusAndShortcuts()
     QCOMPARE(start, QDir(f.install().workDir()).absolutePath());
 }
 
-void TestMainWindow::tabChangeResizes_data()
+void TestMainWindow::oneSizeForEveryTabNothingClipped_data()
 {
-    QTest::addColumn<int>("tab");
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("Modifications") << 1 << QSize(1200, 600);
-    QTest::newRow("Import") << 2 << QSize(800, 600);
-    QTest::newRow("Mises à jour") << 0 << QSize(400, 600);
+    QTest::addColumn<bool>("english");
+    QTest::newRow("French") << false;
+    QTest::newRow("English") << true;
 }
 
-void TestMainWindow::tabChangeResizes()
+// The first start shows the tabs and the map side by side; the window keeps
+// its size from tab to tab, and at its smallest no button of any tab is
+// narrower than its text.
+void TestMainWindow::oneSizeForEveryTabNothingClipped()
 {
-    QFETCH(int, tab);
-    QFETCH(QSize, size);
+    QFETCH(bool, english);
+    QTranslator translator;
+    if (english) {
+        QVERIFY(translator.load(QStringLiteral(TARSEL_QM_FILE)));
+        QCoreApplication::installTranslator(&translator);
+    }
+    // The translator goes after the window (declared first).
     LoggedWindow f({});
     f.start();
     MainWindow *w = f.window.get();
     auto *tabs = f.find<QTabWidget>("tabWidget");
-    w->move(30, 40);
-    const QPoint corner = w->geometry().topLeft();
+    auto *map = w->findChild<QDockWidget *>();
+    QVERIFY(map && map->isVisible() && !map->isFloating());
+    QVERIFY(map->geometry().left() >= tabs->geometry().right());
+    QVERIFY(map->width() >= 200);
+    const QScreen *screen = w->screen();
+    QVERIFY(screen);
+    const QSize room = screen->availableGeometry().size();
+    QVERIFY(w->width() >= qMin(room.width() * 9 / 10, 1300) || w->size() == w->minimumSizeHint());
 
-    // Leave tab 0 first so that choosing it again is a change too.
-    tabs->setCurrentIndex(tab == 0 ? 2 : 0);
-    tabs->setCurrentIndex(tab);
-    QCOMPARE(w->size(), size);
-    QCOMPARE(w->geometry().topLeft(), corner);
-
+    w->resize(1, 1); // as small as it goes
+    QApplication::processEvents();
+    const QSize smallest = w->size();
+    for (int tab : {1, 2, 0}) {
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        QCOMPARE(w->size(), smallest);
+        for (QAbstractButton *b : tabs->widget(tab)->findChildren<QAbstractButton *>()) {
+            if (!b->isVisible())
+                continue;
+            QVERIFY2(b->width() >= b->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1 \"%2\": %3 < %4")
+                                    .arg(b->objectName(), b->text())
+                                    .arg(b->width())
+                                    .arg(b->sizeHint().width())));
+        }
+    }
     w->on_tabWidget_currentChanged(7);
-    QCOMPARE(w->size(), size);
+    QCOMPARE(w->size(), smallest);
 }
 
 void TestMainWindow::aboutBox()
@@ -503,8 +578,19 @@ void TestMainWindow::textsSayWhatIsTrue()
     QCOMPARE(answerer.seen().size(), 2);
     const QString guide = answerer.seen().at(0).text;
     QVERIFY2(!guide.contains(irreversible), qPrintable(guide));
-    for (const char *part : {"Aperçu", "Sauvegardes", "Restaurer…", "Carte", "--help"})
+    // Every command of the window has its paragraph, under the name the
+    // window gives it.
+    for (const char *part : {"Aperçu", "Sauvegardes", "Restaurer…", "Carte", "--help",
+                             "Données X-Plane / FlightGear…", "Exporter mes modifications…",
+                             "Coordonnées", "Répertoire de travail…", "Entrée"})
         QVERIFY2(guide.contains(QString::fromUtf8(part)), part);
+    const QList<QAction *> commands{f.find<QAction>("actionExportChanges"),
+                                    f.find<QAction>("actionWorkDirectory")};
+    for (QAction *command : commands) {
+        QVERIFY(command);
+        QVERIFY2(guide.contains(command->text().remove('&')), qPrintable(command->text()));
+    }
+
     const QString warning = answerer.seen().at(1).text;
     QVERIFY2(!warning.contains(irreversible), qPrintable(warning));
     QVERIFY(warning.contains(QStringLiteral("sauvegarde")) &&
@@ -623,6 +709,101 @@ void TestMainWindow::search()
     QCOMPARE(w->resultModel->columnCount(), TarselSchema::descriptorsForIndex(table)->count);
     for (int row = 0; row < w->resultModel->rowCount(); ++row)
         QCOMPARE(f.find<QTableView>("tableList")->rowHeight(row), 20);
+}
+
+void TestMainWindow::identifierUnderTwoKeys_data()
+{
+    QTest::addColumn<bool>("fromIndex");
+    QTest::newRow("SQL") << false;
+    QTest::newRow("index") << true;
+}
+
+// An installation whose airport LFPG is also stored under another key with
+// the same identifier: a search for the identifier lists both records.
+void TestMainWindow::identifierUnderTwoKeys()
+{
+    QFETCH(bool, fromIndex);
+    LoggedWindow f({});
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "tst-twokeys");
+        db.setDatabaseName(f.install().dbFile("GEN"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("CREATE TEMP TABLE t AS SELECT * FROM APT WHERE ukey = 'LFPG'"));
+        QVERIFY(q.exec("UPDATE t SET ukey = 'LF00330'"));
+        QVERIFY(q.exec("INSERT INTO APT SELECT * FROM t"));
+        QVERIFY(q.exec("SELECT COUNT(*) FROM APT WHERE iden = 'LFPG'") && q.next());
+        QCOMPARE(q.value(0).toInt(), 2);
+    }
+    QSqlDatabase::removeDatabase("tst-twokeys");
+    f.start();
+    MainWindow *w = f.window.get();
+    useIndex(w, fromIndex);
+    f.find<QTabWidget>("tabWidget")->setCurrentIndex(1);
+    f.find<QComboBox>("cbTable")->setCurrentIndex(0);
+    QTest::keyClicks(f.find<QLineEdit>("edSearch"), "lfpg");
+    QCOMPARE(w->resultModel->isFromIndex(), fromIndex);
+    QCOMPARE(column(w->resultModel, 1), QStringList({"LFPG", "LF00330"}));
+}
+
+void TestMainWindow::resultListNumbersAndSort_data()
+{
+    QTest::addColumn<bool>("fromIndex");
+    QTest::newRow("SQL") << false;
+    QTest::newRow("index") << true;
+}
+
+// The result list writes numbers as the field table does, in any language,
+// has no sort arrow until the user sorts, and then lists its rows in the
+// arrow's order (numbers as numbers); a row opened is the row shown.
+void TestMainWindow::resultListNumbersAndSort()
+{
+    QFETCH(bool, fromIndex);
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    LoggedWindow f({});
+    f.start();
+    MainWindow *w = f.window.get();
+    useIndex(w, fromIndex);
+    f.find<QTabWidget>("tabWidget")->setCurrentIndex(1);
+    f.find<QComboBox>("cbTable")->setCurrentIndex(0);
+    auto *list = f.find<QTableView>("tableList");
+    QVERIFY(list->horizontalHeader()->sortIndicatorSection() < 0 ||
+            list->horizontalHeader()->sortIndicatorSection() >= w->resultModel->columnCount());
+    QTest::keyClicks(f.find<QLineEdit>("edSearch"), "%"); // every airport
+    QVERIFY(w->resultModel->rowCount() >= 3);
+
+    // A column of decimal numbers (a latitude).
+    int column = -1;
+    for (int c = 0; c < w->resultModel->columnCount() && column < 0; ++c) {
+        const QVariant v = w->resultModel->index(0, c).data(Qt::EditRole);
+        if (v.userType() == QMetaType::Double && v.toDouble() != std::floor(v.toDouble()))
+            column = c;
+    }
+    QVERIFY(column >= 0);
+    const QString shown = w->resultModel->index(0, column).data().toString();
+    QVERIFY2(shown.contains('.') && !shown.contains(','), qPrintable(shown));
+    QCOMPARE(shown, w->resultModel->record(0).value(column).toString());
+
+    for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        list->sortByColumn(column, order);
+        QList<double> values;
+        for (int row = 0; row < w->resultModel->rowCount(); ++row)
+            values << w->resultModel->record(row).value(column).toDouble();
+        QList<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        if (order == Qt::DescendingOrder)
+            std::reverse(sorted.begin(), sorted.end());
+        QCOMPARE(values, sorted);
+    }
+    // A new search keeps the chosen order.
+    QTest::keyClicks(f.find<QLineEdit>("edSearch"), "e");
+    QVERIFY(w->resultModel->rowCount() >= 2);
+    QList<double> values;
+    for (int row = 0; row < w->resultModel->rowCount(); ++row)
+        values << w->resultModel->record(row).value(column).toDouble();
+    QVERIFY(std::is_sorted(values.rbegin(), values.rend()));
+    QLocale::setDefault(saved);
 }
 
 void TestMainWindow::typingInsideTheText_data()
@@ -807,6 +988,41 @@ void TestMainWindow::newRecord()
             QCOMPARE(fields->item(r, c)->flags(), Qt::NoItemFlags);
         QCOMPARE(bool(fields->item(r, 3)->flags() & Qt::ItemIsEditable), r != 0);
     }
+}
+
+// Search, open and reach the export list with the keyboard alone: Tab goes
+// from pane to pane, Return opens the result row.
+void TestMainWindow::keyboardAloneOpensAResult()
+{
+    LoggedWindow f({});
+    f.start();
+    MainWindow *w = f.window.get();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_F, Qt::ControlModifier);
+    auto *edit = f.find<QLineEdit>("edSearch");
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QTest::keyClicks(edit, "egll");
+    QVERIFY(w->resultModel->rowCount() > 0);
+
+    auto *list = f.find<QTableView>("tableList");
+    auto *fields = f.find<QTableWidget>("tableEdit");
+    auto *exports = f.find<QListView>("CSVText");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Down);
+    const int row = list->currentIndex().row();
+    QVERIFY(row >= 0);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(f.find<QLabel>("lblBaseName")->text(), QStringLiteral("APT"));
+    QCOMPARE(fields->item(1, 3)->text(), w->resultModel->record(row).value(1).toString());
+
+    // Out of the results and of the field table in one key each, however
+    // many cells they hold.
+    QTest::keyClick(list, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), fields);
+    QTest::keyClick(fields, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), exports);
 }
 
 void TestMainWindow::doubleClickLoadsRecord()

@@ -8,6 +8,7 @@
 #include "databases.h"
 #include "exchangepreview.h"
 #include "mainwindow.h"
+#include "mapbase.h"
 #include "mapview.h"
 #include "modalanswerer.h"
 #include "previewdialog.h"
@@ -78,6 +79,8 @@ private slots:
 
     void dockAndToggle();
     void runwayStripsLieBetweenTheirEnds();
+    void onlyLocalizersHaveACourse();
+    void baseLayerShowsLandSeaAndCoasts();
     void clickOnWaypointLoadsIt();
     void editedLatitudeMovesSymbol();
     void coordinateDialogMovesSymbolWhileOpen();
@@ -129,7 +132,7 @@ void TestMapView::init()
     fixture = std::make_unique<WindowFixture>();
     QVERIFY(fixture->valid());
     window = fixture->start();
-    window->resize(1500, 900);
+    window->resize(2000, 1000);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     dock = find<QDockWidget>("mapDock");
@@ -150,7 +153,8 @@ void TestMapView::cleanup()
 
 void TestMapView::showMap()
 {
-    QTest::keyClick(window, Qt::Key_M, Qt::ControlModifier);
+    if (dock->isHidden())
+        QTest::keyClick(window, Qt::Key_M, Qt::ControlModifier);
     QVERIFY(dock->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(map->isLoaded(), 20000);
     // The layout takes in the shown dock first: widened before that, the
@@ -193,13 +197,16 @@ void TestMapView::doubleClickResult(int row) const
 
 void TestMapView::dockAndToggle()
 {
-    // Hidden the first time; the View menu's entry shows it with Ctrl+M.
-    QVERIFY(dock->isHidden());
+    // Shown beside the tabs the first time; the View menu's entry hides and
+    // shows it with Ctrl+M.
+    QVERIFY(dock->isVisible());
     auto *menu = window->findChild<QMenu *>("menuView");
     QVERIFY(menu);
     QAction *toggle = dock->toggleViewAction();
     QVERIFY(menu->actions().contains(toggle));
     QCOMPARE(toggle->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_M));
+    QTest::keyClick(window, Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(dock->isHidden());
     showMap();
     if (QTest::currentTestFailed())
         return;
@@ -248,6 +255,93 @@ void TestMapView::runwayStripsLieBetweenTheirEnds()
     const QString tip = map->toolTipFor(map->index()->airports.value("LFPG"));
     QVERIFY2(tip.contains("PARIS CHARLES DE GAULLE") && tip.contains("TOWER 119.250 118.650"),
              qPrintable(tip));
+}
+
+// At world and country zoom the map shows where land is: Natural Earth's
+// land, coasts and borders under the data.
+void TestMapView::baseLayerShowsLandSeaAndCoasts()
+{
+    const MapBase &base = MapBase::world();
+    QVERIFY(!base.isEmpty());
+    QVERIFY(base.pointCount() > 50000);
+    map->clearCurrentRecord();
+    map->setScale(256.0 * 4);
+    map->centreAt(20.0, 0.0);
+    QImage image = grab();
+    auto at = [&](double lat, double lon) { return pixelAt(image, map->screenPosition(lat, lon)); };
+    QVERIFY(near(at(25.0, 15.0), MapBase::landColour, 12));    // the Sahara
+    QVERIFY(near(at(30.0, -40.0), MapBase::waterColour, 12));  // the Atlantic
+    QVERIFY(near(at(-25.0, 135.0), MapBase::landColour, 12) ||
+            !QRectF(image.rect()).contains(map->screenPosition(-25.0, 135.0)));
+
+    // Country zoom: France's Atlantic coast between land and sea, and the
+    // border with Spain along the Pyrenees.
+    map->setScale(256.0 * (1 << 7));
+    map->centreAt(45.5, 0.0);
+    image = grab();
+    QVERIFY(near(at(47.0, 2.0), MapBase::landColour, 12));
+    QVERIFY(near(at(45.5, -4.0), MapBase::waterColour, 12));
+    int coast = 0;
+    for (double lon = -4.0; lon < 0.0; lon += 0.02)
+        coast += near(at(45.0, lon), MapBase::coastColour, 40) ? 1 : 0;
+    QVERIFY2(coast > 0, "a coast between the sea and Bordeaux");
+    int border = 0;
+    for (double lat = 41.5; lat < 43.8; lat += 0.01)
+        border += nearAround(image, map->screenPosition(lat, 1.5), MapBase::borderColour) ? 1 : 0;
+    QVERIFY2(border > 0, "the border through Andorra's longitude");
+}
+
+// A glide slope and a DME beside a runway end are symbols only: the one
+// dashed course is the localizer's, along the runway's axis.
+void TestMapView::onlyLocalizersHaveACourse()
+{
+    loadAirport("LFPG");
+    if (QTest::currentTestFailed())
+        return;
+    QImage image = grab();
+    const int localizers = map->lastStats().courses;
+    QVERIFY(localizers > 0);
+
+    // The other components of the first localizer, off the runway's axis.
+    QString runwayEnd;
+    {
+        QSqlQuery q(QSqlDatabase::database(window->globalVar->connGEN));
+        QVERIFY(q.exec("SELECT irwy FROM ILS WHERE iapt = 'LFPG' AND ntyp = 32 LIMIT 1") &&
+                q.next());
+        runwayEnd = q.value(0).toString();
+        for (const char *sql :
+             {"INSERT INTO ILS SELECT tile, 'GSXX1', iapt, irwy, iils, name, 128, ilat + 20, "
+              "ilon + 30, ialt, freq, gsan, mdev, rang FROM ILS WHERE iapt = 'LFPG' AND ntyp = 32 "
+              "LIMIT 1",
+              "INSERT INTO ILS SELECT tile, 'DMXX1', iapt, irwy, iils, name, 16, ilat - 25, "
+              "ilon + 10, ialt, freq, gsan, mdev, rang FROM ILS WHERE iapt = 'LFPG' AND ntyp = 32 "
+              "LIMIT 1"})
+            QVERIFY2(q.exec(sql), sql);
+    }
+    fixture->window.reset();
+    window = fixture->start();
+    window->resize(2000, 1000);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    dock = find<QDockWidget>("mapDock");
+    map = find<MapView>("mapView");
+    showMap();
+    loadAirport("LFPG");
+    if (QTest::currentTestFailed())
+        return;
+    image = grab();
+    QCOMPARE(map->lastStats().courses, localizers);
+
+    // The course leaves the threshold along the runway, away from its other end.
+    double tLat, tLon, farLat, farLon;
+    QVERIFY(map->index()->runwayEnd("LFPG", runwayEnd, &tLat, &tLon, &farLat, &farLon));
+    const QPointF thr = map->screenPosition(tLat, tLon);
+    const QPointF far = map->screenPosition(farLat, farLon);
+    const QPointF out = (thr - far) / QLineF(far, thr).length();
+    int onCourse = 0;
+    for (int d = 20; d < 120; d += 2)
+        onCourse += nearAround(image, thr + out * d, MapLayers::styleOf(TarselSchema::ILS).colour) ? 1 : 0;
+    QVERIFY2(onCourse >= 15, qPrintable(QString::number(onCourse)));
 }
 
 void TestMapView::clickOnWaypointLoadsIt()
@@ -485,8 +579,9 @@ void TestMapView::graticuleLabelsKeepApart()
 
 void TestMapView::manyDeletionsAreGathered()
 {
-    // 34,074 airports deleted, seen at world zoom: marks with their counts,
-    // not one red blot.
+    // 34,074 airports deleted and as many added in the same places (the
+    // world replaced), seen at world zoom: marks with their counts, not one
+    // red blot, and the added ones beside the deleted ones, not under them.
     map->clearCurrentRecord();
     QVector<MapChange> changes;
     QRandomGenerator random(34074);
@@ -498,6 +593,10 @@ void TestMapView::manyDeletionsAreGathered()
         c.oldLat = random.bounded(120.0) - 55.0;
         c.oldLon = random.bounded(360.0) - 180.0;
         changes.append(c);
+        c.kind = MapChange::Added;
+        c.newLat = c.oldLat;
+        c.newLon = c.oldLon;
+        changes.append(c);
     }
     map->setScale(1024.0);
     map->centreAt(10.0, 0.0);
@@ -508,6 +607,11 @@ void TestMapView::manyDeletionsAreGathered()
         for (int x = 0; x < image.width(); x += 2, ++all)
             red += near(image.pixel(x, y), MapView::deletedColour, 60) ? 1 : 0;
     QVERIFY2(red > 0 && red < all * 0.4, qPrintable(QStringLiteral("%1 of %2").arg(red).arg(all)));
+    int green = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            green += near(image.pixel(x, y), MapView::addedColour, 60) ? 1 : 0;
+    QVERIFY2(green > red / 2, qPrintable(QStringLiteral("green %1, red %2").arg(green).arg(red)));
     map->setChanges({});
 }
 

@@ -156,6 +156,13 @@ private slots:
         QCOMPARE(reader.tabSize(1), QSize(300, 200));
         QVERIFY(!reader.tabSize(0).isValid());
         QVERIFY(!reader.tabSize(EditorSettings::TabCount).isValid());
+        // Under the documented keys, as a user reads the file.
+        const QSettings raw(settings.settingsFile(), QSettings::IniFormat);
+        QCOMPARE(raw.value("window/tab1").toSize(), QSize(300, 200));
+        QFile text(settings.settingsFile());
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        const QByteArray content = text.readAll();
+        QVERIFY2(content.contains("\ntab1=") && !content.contains('%'), content.constData());
     }
 
     // Values written by hand, or by another version, that make no sense
@@ -191,7 +198,7 @@ private slots:
         QCOMPARE(settings.backupKeepCount(), expectedKeep);
         QCOMPARE(int(settings.mapDock().area), expectedArea);
         QVERIFY(settings.previewEnabled());
-        QVERIFY(!settings.mapDock().visible);
+        QVERIFY(settings.mapDock().visible);
         QVERIFY(!settings.windowPosition().has_value());
     }
 

@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString notDefined = QStringLiteral("Base non définie");
+const QString notDefined = QStringLiteral("Aucun enregistrement");
 
 // The shared window fixture, shown at once. The settings singleton and the
 // connections are process-wide: one fixture at a time.
@@ -130,7 +130,7 @@ private slots:
     void loadAnswers();
     void executeCancelled();
     void executeMixedList();
-    void executeCommitsBeforeErrorBox();
+    void executeReportsAMissingTableOnceAtTheEnd();
     void executeWholeTableDelete();
     void extractAirport();
     void extractWithTwoSelectedAirports();
@@ -445,8 +445,10 @@ void TestWorkbench::loadAnswers()
     answerer.chooseFiles({file});
     w.click("btnCSVLoad");
     QCOMPARE(answerer.seen().value(0).title, QStringLiteral("Import de données CSV"));
+    // The question says it is the export list that would be emptied.
     QVERIFY(answerer.seen().value(0).text.startsWith(
-        QStringLiteral("Voulez-vous effacer les données existantes ?\n")));
+        QStringLiteral("La liste d'export contient déjà 1 ligne(s).\nVoulez-vous remplacer la "
+                       "liste")));
     QCOMPARE(w.lines(), QStringList{"old"} + fromFile);
     QVERIFY(w.window->exportListChanged());
 
@@ -545,53 +547,33 @@ void TestWorkbench::executeMixedList()
     QCOMPARE(w.lines(), lines);
 }
 
-void TestWorkbench::executeCommitsBeforeErrorBox()
+void TestWorkbench::executeReportsAMissingTableOnceAtTheEnd()
 {
     Workbench w;
     QVERIFY(w.valid());
     ModalAnswerer answerer;
 
-    // A missing table makes its line fail in SQLite.
+    // A table the database does not hold: its line is refused, the others
+    // apply, and the report at the end is the only box.
     QVERIFY(w.exec("GEN", "DROP TABLE ILS"));
     w.setLines({"GEN;NAV;+;1;FIRST;FST;First;113.5;0;0;FR;;1;0;0;174385;8000;0;0;",
                 "GEN;ILS;+;1;K;LFPG;27R;GLE;ILS;1;0;0;0;110.1;3;0;18;", waypointLine("LAST", "b")});
-
-    // While the SQL error box is up, another connection must already see the
-    // line before the failed one, in the same database, and not the line after.
-    auto countFromOther = [&](const QString &code, const QString &sql) {
-        int n = -1;
-        {
-            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
-            other.setDatabaseName(w.install().dbFile(code));
-            if (other.open()) {
-                QSqlQuery q(other);
-                if (q.exec(sql) && q.next())
-                    n = q.value(0).toInt();
-            }
-        }
-        QSqlDatabase::removeDatabase("other");
-        return n;
-    };
-    int firstSeenByOther = -1;
-    int lastSeenByOther = -1;
     answerer.press(QMessageBox::Ok);
-    answerer.answer([&](QWidget *box) {
-        firstSeenByOther = countFromOther("GEN", "SELECT COUNT(*) FROM NAV WHERE ukey = 'FIRST'");
-        lastSeenByOther = countFromOther("WPT", "SELECT COUNT(*) FROM WPT WHERE ukey = 'LASTFR'");
-        static_cast<QMessageBox *>(box)->button(QMessageBox::Ok)->click();
-    });
     answerer.press(QMessageBox::Ok); // the report
+    auto *country = w.find<QComboBox>("cbCtry");
+    QCOMPARE(country->currentText(), QString()); // none chosen yet
     w.click("btnCSVExecute");
+    // The country list read again after the run keeps the (empty) choice.
+    QVERIFY(country->count() > 0);
+    QCOMPARE(country->currentText(), QString());
 
-    QCOMPARE(answerer.seen().value(1).title, QStringLiteral("SQL Error"));
-    QVERIFY(answerer.seen().value(1).text.contains(QStringLiteral("ILS")));
-    QCOMPARE(firstSeenByOther, 1);
-    QCOMPARE(lastSeenByOther, 0);
-    // The failed line does not undo the others, and the rest goes on.
     QCOMPARE(w.count("GEN", "SELECT COUNT(*) FROM NAV WHERE ukey = 'FIRST'"), 1);
     QCOMPARE(w.count("WPT", "SELECT COUNT(*) FROM WPT WHERE ukey = 'LASTFR'"), 1);
-    QCOMPARE(answerer.seen().size(), 3);
-    QVERIFY(answerer.seen()[2].text.contains(QStringLiteral("Ligne 2 ")));
+    QCOMPARE(answerer.seen().size(), 2);
+    QCOMPARE(answerer.unexpected(), 0);
+    QVERIFY2(answerer.seen()[1].text.contains(QStringLiteral("Ligne 2 ")),
+             qPrintable(answerer.seen()[1].text));
+    QVERIFY(answerer.seen()[1].details.contains(QStringLiteral("la table ILS n'existe pas")));
 }
 
 void TestWorkbench::executeWholeTableDelete()

@@ -282,12 +282,6 @@ Do you want to continue?</translation>
  %1</translation>
     </message>
     <message>
-        <source>Le fichier %1 existe déja.
-Voulez-vous l&apos;écraser ?</source>
-        <translation>The file %1 already exists.
-Do you want to overwrite it?</translation>
-    </message>
-    <message>
         <source>Erreur CSV</source>
         <translation>CSV Error</translation>
     </message>
@@ -344,6 +338,12 @@ Do you want to overwrite it?</translation>
             <numerusform>%n waypoint was exported to %1</numerusform>
             <numerusform>%n waypoints were exported to %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Le fichier %1 existe déjà.
+Voulez-vous l&apos;écraser ?</source>
+        <translation>The file %1 already exists.
+Do you want to overwrite it?</translation>
     </message>
 </context>
 <context>
@@ -423,10 +423,6 @@ Do you want to overwrite it?</translation>
     <message>
         <source>La sauvegarde %1 n&apos;existe pas dans %2.</source>
         <translation>The backup %1 does not exist in %2.</translation>
-    </message>
-    <message>
-        <source>La restauration remplacerait les bases de données par leur état d&apos;avant l&apos;application de la sauvegarde :</source>
-        <translation>Restoring would put the databases back as they were before the apply of this backup:</translation>
     </message>
     <message>
         <source>Ajoutez --yes pour la faire.</source>
@@ -579,6 +575,10 @@ Exit codes: 0 success (--preview: every line would apply);
 2 some lines were (or would be) rejected, failed, or were not applied
 after a stop; 3 a question needed --yes.
 </translation>
+    </message>
+    <message>
+        <source>La restauration remettrait les bases de données dans l&apos;état où elles étaient quand cette sauvegarde a été prise, avant la mise à jour :</source>
+        <translation>The restore would put the databases back as they were when this backup was taken, before the update:</translation>
     </message>
 </context>
 <context>
@@ -973,14 +973,6 @@ after a stop; 3 a question needed --yes.
         <translation>the %1 database is not open</translation>
     </message>
     <message>
-        <source>la colonne %1 manque dans la table %2</source>
-        <translation>the column %1 is missing from the table %2</translation>
-    </message>
-    <message>
-        <source>la table %1 n&apos;existe pas</source>
-        <translation>the table %1 does not exist</translation>
-    </message>
-    <message>
         <source>Identifiants OSM à effacer de la table OSM_OBJ (non prévisualisés) : %1.</source>
         <translation>OSM identifiers to delete from the table OSM_OBJ (not previewed): %1.</translation>
     </message>
@@ -996,13 +988,6 @@ after a stop; 3 a question needed --yes.
         <translation>
             <numerusform>%1 applicable</numerusform>
             <numerusform>%1 applicable</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 rejetée(s)</source>
-        <translation>
-            <numerusform>%1 rejected</numerusform>
-            <numerusform>%1 rejected</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -1051,6 +1036,13 @@ after a stop; 3 a question needed --yes.
     <message>
         <source>La ligne %1 ne serait pas appliquée.</source>
         <translation>Line %1 would not be applied.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 refusée(s)</source>
+        <translation>
+            <numerusform>%1 rejected</numerusform>
+            <numerusform>%1 rejected</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1130,13 +1122,6 @@ after a stop; 3 a question needed --yes.
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 rejetée(s)</source>
-        <translation>
-            <numerusform>%1 rejected</numerusform>
-            <numerusform>%1 rejected</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%1 en échec</source>
         <translation>
             <numerusform>%1 failed</numerusform>
@@ -1176,6 +1161,58 @@ after a stop; 3 a question needed --yes.
         <source>La ligne %1 n&apos;a pas été appliquée.</source>
         <translation>Line %1 was not applied.</translation>
     </message>
+    <message>
+        <source>la table %1 n&apos;existe pas dans la base de données %2.</source>
+        <translation>table %1 does not exist in database %2.</translation>
+    </message>
+    <message>
+        <source>la colonne %1 manque dans la table %2 de la base de données %3.</source>
+        <translation>column %1 is missing from table %2 of database %3.</translation>
+    </message>
+    <message>
+        <source>ligne incomplète.</source>
+        <translation>incomplete line.</translation>
+    </message>
+    <message>
+        <source>opération inconnue (+ remplace, - efface).</source>
+        <translation>unknown operation (+ replaces, - deletes).</translation>
+    </message>
+    <message>
+        <source>texte qui n&apos;est pas en UTF-8.</source>
+        <translation>text that is not UTF-8.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 ligne(s) non appliquée(s), par table et par raison :</source>
+        <translation>
+            <numerusform>%1 line not applied, by table and reason:</numerusform>
+            <numerusform>%1 lines not applied, by table and reason:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 refusée(s)</source>
+        <translation>
+            <numerusform>%1 rejected</numerusform>
+            <numerusform>%1 rejected</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2 : %3</source>
+        <translation>%1, %2: %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>… et %1 autre(s).</source>
+        <translation>
+            <numerusform>… and %1 more.</numerusform>
+            <numerusform>… and %1 more.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>… et %1 autre(s) raison(s).</source>
+        <translation>
+            <numerusform>… and %1 more reason.</numerusform>
+            <numerusform>… and %1 more reasons.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ExportList</name>
@@ -1205,10 +1242,6 @@ after a stop; 3 a question needed --yes.
     <message>
         <source>Fichier Tarsel Export (*.CSV);;Tous (*.*)</source>
         <translation>Tarsel export file (*.CSV);;All files (*.*)</translation>
-    </message>
-    <message>
-        <source>Voulez-vous effacer les données existantes ?</source>
-        <translation>Do you want to clear the existing data?</translation>
     </message>
     <message numerus="yes">
         <source>La liste d&apos;export contient déjà %n ligne(s).</source>
@@ -1340,6 +1373,10 @@ No: only the lines of the records are added.</translation>
     <message>
         <source>Extraire l&apos;aéroport</source>
         <translation>Extract airport</translation>
+    </message>
+    <message>
+        <source>Voulez-vous remplacer la liste, ou ajouter à la suite ?</source>
+        <translation>Do you want to replace the list, or add to it?</translation>
     </message>
 </context>
 <context>
@@ -1963,6 +2000,10 @@ No: only the lines of the records are added.</translation>
         <source> - reste %1</source>
         <translation> - %1 left</translation>
     </message>
+    <message>
+        <source>Préparation…</source>
+        <translation>Preparing…</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -2319,10 +2360,6 @@ Do you want to choose one? Otherwise the editor will ask again at the next start
         <translation>Tarsel Editor - Version %1</translation>
     </message>
     <message>
-        <source>Base non définie</source>
-        <translation>Database not defined</translation>
-    </message>
-    <message>
         <source>Guide d&apos;utilisation</source>
         <translation>User guide</translation>
     </message>
@@ -2392,16 +2429,28 @@ Choose the folder where Wend Tarsel is installed.</translation>
         <translation>Your databases take %1: allow up to %2 of free space.</translation>
     </message>
     <message>
-        <source>&lt;p&gt;&lt;b&gt;Mises à jour&lt;/b&gt; : applique aux bases de données des fichiers d&apos;échange (*.CSV) reçus d&apos;autres utilisateurs.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Aperçu&lt;/b&gt; : avant d&apos;écrire, l&apos;éditeur montre ce que le fichier ou la liste changerait (enregistrements ajoutés, modifiés, supprimés, lignes refusées) ; rien n&apos;est écrit avant que vous l&apos;acceptiez. « Voir sur la carte » montre ces changements sur la carte.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Sauvegardes&lt;/b&gt; : avant chaque mise à jour et chaque « CSV Exécute », les bases de données modifiées sont copiées dans le dossier backups du répertoire de travail. « Restaurer… » (onglet Mises à jour, menu Fichier) remet une de ces copies en place, telle que les bases étaient avant.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Modifications&lt;/b&gt; : choisissez une table, tapez une clé, un identifiant ou un nom (Ctrl+F), double-cliquez un résultat pour le voir champ par champ, modifiez-le puis ajoutez-le à la liste d&apos;export. La liste s&apos;enregistre (Ctrl+S), se charge (Ctrl+O) et s&apos;exécute sur les bases GEN et WPT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Carte&lt;/b&gt; (Affichage &gt; Carte, Ctrl+M) : les enregistrements autour de celui que vous modifiez ; un clic sur un symbole le charge, la molette zoome.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Import&lt;/b&gt; : collez une liste de points, choisissez leur type et l&apos;écriture de leurs coordonnées, indiquez le pays puis cliquez « Ajouter » : les lignes produites vont dans la liste d&apos;export.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Ligne de commande&lt;/b&gt; : TarselEditor --help liste les commandes qui prévisualisent, appliquent, sauvegardent, restaurent et exportent sans ouvrir la fenêtre.&lt;/p&gt;&lt;p&gt;Rien n&apos;est écrit dans les bases avant « CSV Exécute » ou « Mise à jour ».&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;b&gt;Updates&lt;/b&gt;: applies exchange files (*.CSV) received from other users to the databases.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Preview&lt;/b&gt;: before writing, the editor shows what the file or the list would change (records added, changed, deleted, lines rejected); nothing is written before you accept it. “Show on map” shows these changes on the map.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Backups&lt;/b&gt;: before each update and each “CSV Execute”, the databases changed are copied into the backups folder of the work directory. “Restore…” (Updates tab, File menu) puts one of these copies back, as the databases were before.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Changes&lt;/b&gt;: choose a table, type a key, an identifier or a name (Ctrl+F), double-click a result to see it field by field, change it, then add it to the export list. The list can be saved (Ctrl+S), loaded (Ctrl+O) and executed on the GEN and WPT databases.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Map&lt;/b&gt; (View &gt; Map, Ctrl+M): the records around the one you are editing; a click on a symbol loads it, the wheel zooms.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Import&lt;/b&gt;: paste a list of points, choose their type and how their coordinates are written, give the country, then click “Add”: the lines produced go into the export list.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Command line&lt;/b&gt;: TarselEditor --help lists the commands that preview, apply, back up, restore and export without opening the window.&lt;/p&gt;&lt;p&gt;Nothing is written to the databases before “CSV Execute” or “Update”.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>À propos de Tarsel Editor</source>
         <translation>About Tarsel Editor</translation>
     </message>
     <message>
         <source>Choisir le répertoire de Wend Tarsel…</source>
         <translation>Choose the Wend Tarsel directory…</translation>
+    </message>
+    <message>
+        <source>Aucun enregistrement</source>
+        <translation>No record</translation>
+    </message>
+    <message>
+        <source>&amp;Répertoire de travail…</source>
+        <translation>&amp;Work directory…</translation>
+    </message>
+    <message>
+        <source>Répertoire de travail : %1</source>
+        <translation>Work directory: %1</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Mises à jour&lt;/b&gt; : applique aux bases de données des fichiers d&apos;échange (*.CSV) reçus d&apos;autres utilisateurs.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Aperçu&lt;/b&gt; : avant d&apos;écrire, l&apos;éditeur montre ce que le fichier ou la liste changerait (enregistrements ajoutés, modifiés, supprimés, lignes refusées) ; rien n&apos;est écrit avant que vous l&apos;acceptiez. « Voir sur la carte » montre ces changements sur la carte.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Sauvegardes&lt;/b&gt; : avant chaque mise à jour et chaque « CSV Exécute », les bases de données modifiées sont copiées dans le dossier backups du répertoire de travail. « Restaurer… » (onglet Mises à jour, menu Fichier) remet une de ces copies en place, telle que les bases étaient avant.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Modifications&lt;/b&gt; : choisissez une table, tapez une clé, un identifiant ou un nom (Ctrl+F), double-cliquez un résultat pour le voir champ par champ, modifiez-le puis ajoutez-le à la liste d&apos;export. La liste s&apos;enregistre (Ctrl+S), se charge (Ctrl+O) et s&apos;exécute sur les bases GEN et WPT.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Clavier&lt;/b&gt; : Tab passe d&apos;un panneau à l&apos;autre (recherche, résultats, champs, liste d&apos;export), Entrée ouvre le résultat choisi.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Coordonnées&lt;/b&gt; : un clic sur la valeur d&apos;une latitude ou d&apos;une longitude ouvre une fenêtre où la saisir en degrés décimaux, en degrés, minutes et secondes ou en secondes d&apos;arc.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Carte&lt;/b&gt; (Affichage &gt; Carte, Ctrl+M) : les enregistrements autour de celui que vous modifiez ; un clic sur un symbole le charge, la molette zoome.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Import&lt;/b&gt; : collez une liste de points, choisissez leur type et l&apos;écriture de leurs coordonnées, indiquez le pays puis cliquez « Ajouter » : les lignes produites vont dans la liste d&apos;export. « Données X-Plane / FlightGear… » convertit les fichiers de navigation de ces simulateurs (aéroports, navaids, points, routes) d&apos;une zone choisie en un fichier d&apos;échange, à prévisualiser puis appliquer.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Exporter mes modifications…&lt;/b&gt; (menu Fichier) : compare une sauvegarde (ou une autre installation) à vos bases et met dans la liste d&apos;export les lignes de ce qui a changé depuis, à enregistrer et partager.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Répertoire de travail…&lt;/b&gt; (menu Fichier) : où l&apos;éditeur propose d&apos;enregistrer et cherche les fichiers, et où il garde ses sauvegardes.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Ligne de commande&lt;/b&gt; : TarselEditor --help liste les commandes qui prévisualisent, appliquent, sauvegardent, restaurent et exportent sans ouvrir la fenêtre.&lt;/p&gt;&lt;p&gt;Rien n&apos;est écrit dans les bases avant « CSV Exécute » ou « Mise à jour ».&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Updates&lt;/b&gt;: applies exchange files (*.CSV) received from other users to the databases.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Preview&lt;/b&gt;: before writing, the editor shows what the file or the list would change (records added, changed, deleted, lines rejected); nothing is written before you accept it. “Show on map” shows these changes on the map.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Backups&lt;/b&gt;: before each update and each “CSV Execute”, the databases changed are copied into the backups folder of the work directory. “Restore…” (Updates tab, File menu) puts one of these copies back, as the databases were before.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Changes&lt;/b&gt;: choose a table, type a key, an identifier or a name (Ctrl+F), double-click a result to see it field by field, change it, then add it to the export list. The list can be saved (Ctrl+S), loaded (Ctrl+O) and executed on the GEN and WPT databases.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Keyboard&lt;/b&gt;: Tab goes from pane to pane (search, results, fields, export list), Enter opens the chosen result.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Coordinates&lt;/b&gt;: a click on the value of a latitude or a longitude opens a window to enter it in decimal degrees, in degrees, minutes and seconds or in arcseconds.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Map&lt;/b&gt; (View &gt; Map, Ctrl+M): the records around the one you are editing; a click on a symbol loads it, the wheel zooms.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Import&lt;/b&gt;: paste a list of points, choose their type and how their coordinates are written, give the country, then click “Add”: the lines produced go into the export list. “X-Plane / FlightGear data…” converts the navigation files of these simulators (airports, navaids, points, routes) of a chosen area into an exchange file, to preview and then apply.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Export my changes…&lt;/b&gt; (File menu): compares a backup (or another installation) with your databases and puts into the export list the lines of what changed since, to save and share.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Work directory…&lt;/b&gt; (File menu): where the editor offers to save and looks for files first, and where it keeps its backups.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Command line&lt;/b&gt;: TarselEditor --help lists the commands that preview, apply, back up, restore and export without opening the window.&lt;/p&gt;&lt;p&gt;Nothing is written to the databases before “CSV Execute” or “Update”.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -2968,8 +3017,8 @@ Choose the Wend Tarsel directory (the one holding WendTarsel.exe) with “Choose
         <translation>The record %1 %2 no longer exists in the database. Load a record (or “New”) to add it to the export list.</translation>
     </message>
     <message>
-        <source>Base non définie</source>
-        <translation>Database not defined</translation>
+        <source>Aucun enregistrement</source>
+        <translation>No record</translation>
     </message>
 </context>
 <context>

@@ -45,12 +45,6 @@ bool PromptsObserver::confirmTableDelete(const QString &, const QString &table)
                              DatabaseUpdate::tableDeleteQuestion(table));
 }
 
-void PromptsObserver::statementFailed(const ExchangeLineProblem &, const DatabaseError &error)
-{
-    if (!error.isNull())
-        SqlMgr::showSqlError(m_prompts, error);
-}
-
 void PromptsObserver::databaseNotOpened(const QString &name)
 {
     SqlMgr::reportOpenFailure(m_prompts, name);
@@ -107,9 +101,8 @@ public:
     }
     void statementFailed(const ExchangeLineProblem &p, QSqlQuery *query) override
     {
-        if (m_request.isExportList())
-            log(p);
         const DatabaseError error = query ? DatabaseError::of(*query) : DatabaseError();
+        log(p, error);
         timed([&] {
             m_observer.statementFailed(p, error);
             return true;
@@ -167,10 +160,14 @@ private:
     }
 
     // The records of the lines that did not apply.
-    void log(const ExchangeLineProblem &p) const
+    void log(const ExchangeLineProblem &p, const DatabaseError &error = DatabaseError()) const
     {
         if (m_request.isExportList()) {
             qWarning() << "ExportListExecutor" << p.message;
+            return;
+        }
+        if (!error.isNull()) {
+            qWarning() << "CIODataBase::importDB" << p.message << error.statement;
             return;
         }
         switch (p.kind) {
@@ -223,12 +220,16 @@ DatabaseUpdate::Outcome DatabaseUpdate::run(const Request &request,
     RunBackup::recordOutcome(outcome.backup, summary);
     steps.applyLock.reset(); // the next update may run
 
+    QList<ExchangeLineProblem> told;
     for (const ExchangeLineProblem &p : qAsConst(summary.problems)) {
         const bool boxOfItsOwn =
             summary.stopped && hasBoxOfItsOwn(p) && p.lineNumber == summary.stopProblem.lineNumber;
-        if (!boxOfItsOwn)
+        if (!boxOfItsOwn) {
             outcome.problems << p.message;
+            told << p;
+        }
     }
+    outcome.report = ExchangeRun::problemReport(told);
 
     const QString &osm = summary.osmConnection;
     if (!osm.isEmpty()) {
@@ -280,11 +281,11 @@ DatabaseUpdate::Message DatabaseUpdate::stopMessage(const ExchangeRunSummary &su
     case ExchangeLineProblem::UnknownDatabase:
     case ExchangeLineProblem::UnknownTable:
         return {UserPrompts::Warning, QCoreApplication::translate("CIODataBase", "Importation"),
-                p.reason + QStringLiteral("\n\n") + where};
+                p.reason + QStringLiteral("\n\n") + where, QString()};
     case ExchangeLineProblem::TableDeleteRefused:
         return {UserPrompts::Information, QCoreApplication::translate("CIODataBase", "Import"),
                 QCoreApplication::translate("CIODataBase", "L'import a été annulé.") +
-                    QStringLiteral("\n\n") + where};
+                    QStringLiteral("\n\n") + where, QString()};
     default:
         return {}; // among the problems
     }
@@ -292,29 +293,33 @@ DatabaseUpdate::Message DatabaseUpdate::stopMessage(const ExchangeRunSummary &su
 
 DatabaseUpdate::Message DatabaseUpdate::importEndMessage(const QString &fileName,
                                                          const ExchangeRunSummary &summary,
-                                                         const QStringList &problems,
+                                                         const ExchangeRun::ProblemReport &problems,
                                                          const QString &more)
 {
     const QString after = more.isEmpty() ? QString() : QStringLiteral("\n\n") + more;
     if (!problems.isEmpty()) {
         // What did not apply replaces the end-of-import box.
-        return {
+        Message m{
             UserPrompts::Warning, QCoreApplication::translate("CIODataBase", "Importation"),
             QCoreApplication::translate("CIODataBase", "Il y a eu des erreurs à l'importation\n%1")
-                    .arg(problems.join(QLatin1Char('\n'))) +
-                after};
+                    .arg(problems.text) +
+                after,
+            QString()};
+        m.details = problems.details;
+        return m;
     }
     if (!summary.reachedEnd())
         return {UserPrompts::Information, QCoreApplication::translate("CIODataBase", "Importation"),
-                more};
+                more, QString()};
     return {UserPrompts::Information, QCoreApplication::translate("CIODataBase", "Importation"),
             QCoreApplication::translate("CIODataBase", "Importation terminée\n %1").arg(fileName) +
-                after};
+                after,
+            QString()};
 }
 
 bool DatabaseUpdate::tellImportEnd(UserPrompts &prompts, const QString &fileName,
-                                   const ExchangeRunSummary &summary, const QStringList &problems,
-                                   const QString &more)
+                                   const ExchangeRunSummary &summary,
+                                   const ExchangeRun::ProblemReport &problems, const QString &more)
 {
     const Message stop = stopMessage(summary);
     if (!stop.isNull())
@@ -323,8 +328,8 @@ bool DatabaseUpdate::tellImportEnd(UserPrompts &prompts, const QString &fileName
     if (!problems.isEmpty())
         qWarning() << QCoreApplication::translate("CIODataBase",
                                                   "Il y a eu des erreurs à l'importation\n%1")
-                          .arg(problems.join(QLatin1Char('\n')));
+                          .arg(problems.details);
     if (!end.isNull())
-        prompts.message(end.icon, end.title, end.text);
+        prompts.report(end.icon, end.title, end.text, end.details);
     return problems.isEmpty() && summary.reachedEnd();
 }

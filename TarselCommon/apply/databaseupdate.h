@@ -59,15 +59,15 @@ public:
 };
 
 // Speaks through prompts as the importer does: the whole-table delete
-// question, the "SQL Error" box of each failed statement, the box of a
-// database that does not open.
+// question, the box of a database that does not open. A failed statement is
+// not a box of its own: the lines that did not apply are told once, at the
+// end (DatabaseUpdate::tellImportEnd), however many they are.
 class PromptsObserver : public DatabaseUpdateObserver
 {
 public:
     explicit PromptsObserver(UserPrompts &prompts) : m_prompts(prompts) {}
 
     bool confirmTableDelete(const QString &dbCode, const QString &table) override;
-    void statementFailed(const ExchangeLineProblem &problem, const DatabaseError &error) override;
     void databaseNotOpened(const QString &name) override;
 
 protected:
@@ -115,6 +115,8 @@ public:
         // line an exchange file stopped at has a box of its own
         // (stopMessage) and is not here.
         QStringList problems;
+        // The same lines counted per table and reason, with the full list.
+        ExchangeRun::ProblemReport report;
         // The OSM connection the run opened was closed again with its thread.
         bool osmToReopen = false;
         // The exchange file could not be read (nothing ran).
@@ -139,22 +141,26 @@ public:
         UserPrompts::Icon icon = UserPrompts::Information;
         QString title;
         QString text;
+        QString details; // a list too long for the box itself (scrolled apart)
         bool isNull() const { return text.isEmpty(); }
     };
     // The box of the line an exchange file stopped at (an unknown database or
     // table, a whole-table delete not confirmed) followed by where it
     // stopped; null otherwise.
     static Message stopMessage(const ExchangeRunSummary &summary);
-    // The box at the end of an exchange file: the lines that did not apply,
-    // or "Importation terminée" when the end was reached; `more` (when given)
+    // The box at the end of an exchange file: the lines that did not apply
+    // (counted per table and reason, every one in the details), or
+    // "Importation terminée" when the end was reached; `more` (when given)
     // follows the text, and alone makes the box of a run that stopped without
     // problems.
     static Message importEndMessage(const QString &fileName, const ExchangeRunSummary &summary,
-                                    const QStringList &problems, const QString &more = QString());
+                                    const ExchangeRun::ProblemReport &problems,
+                                    const QString &more = QString());
     // Shows the stop box and the end box (the problems also logged). True
     // when the end was reached with every line applied.
     static bool tellImportEnd(UserPrompts &prompts, const QString &fileName,
-                              const ExchangeRunSummary &summary, const QStringList &problems,
+                              const ExchangeRunSummary &summary,
+                              const ExchangeRun::ProblemReport &problems,
                               const QString &more = QString());
     // "Vous allez effacer la totalité des données de la table %1..."
     static QString tableDeleteQuestion(const QString &table);

@@ -541,7 +541,7 @@ QString ExchangePreview::countsText(const PreviewResult &result, const QLocale &
     return tr("%1 ligne(s) : ", nullptr, result.lineCount).arg(locale.toString(result.lineCount)) +
            QStringList{tr("%1 applicable(s)", nullptr, result.applicable)
                            .arg(locale.toString(result.applicable)),
-                       tr("%1 rejetée(s)", nullptr, rejected).arg(locale.toString(rejected)),
+                       tr("%1 refusée(s)", nullptr, rejected).arg(locale.toString(rejected)),
                        tr("%1 non appliquée(s)", nullptr, result.notApplied)
                            .arg(locale.toString(result.notApplied))}
                .join(QStringLiteral(", "));
@@ -674,16 +674,11 @@ ExchangePreview::Table *ExchangePreview::tableFor(const Exchange::Line &line, in
                     }
                 }
             }
-            for (const QString &column : t->table->columns) {
-                if (!declared.contains(column)) {
-                    t->error = tr("la colonne %1 manque dans la table %2")
-                                   .arg(column, t->table->table);
-                    break;
-                }
+            // The run refuses the table's lines in the same words.
+            t->error = ExchangeRun::tableProblem(line.dbCode, t->table->table, t->table->columns,
+                                                 t->realColumns);
+            for (const QString &column : t->table->columns)
                 t->affinity << declared.value(column);
-            }
-            if (t->realColumns.isEmpty())
-                t->error = tr("la table %1 n'existe pas").arg(t->table->table);
             // A single INTEGER PRIMARY KEY is the rowid and has no index.
             if (t->error.isEmpty() && pkColumns == 1 &&
                 declared.value(pkColumn) == Affinity::Integer) {

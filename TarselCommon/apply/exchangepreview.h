@@ -132,7 +132,7 @@ public:
     // The result; ends the read transactions. Call once, after the lines.
     PreviewResult takeResult();
 
-    // "130 lignes : 128 applicables, 1 rejetée, 1 non appliquée", numbers in
+    // "130 lignes : 128 applicables, 1 refusée, 1 non appliquée", numbers in
     // `locale`, and where and why the run would stop: what every front end
     // says of a preview.
     static QString countsText(const PreviewResult &result, const QLocale &locale = QLocale());

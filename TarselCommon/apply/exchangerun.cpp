@@ -86,7 +86,8 @@ public:
     Runner(const QHash<QString, QString> &connections, const ExchangeRunPolicy &policy,
            ExchangeRunObserver &observer, const QStringList &lines, int firstLine)
         : connections(connections), policy(policy), observer(observer), lines(lines),
-          firstLine(firstLine), applier(policy.batchSize), tableOfLine(lines.size())
+          firstLine(firstLine), applier(policy.batchSize), tableOfLine(lines.size()),
+          counted(lines.size(), false)
     {
     }
 
@@ -98,6 +99,9 @@ public:
 
     void runPass(const QList<int> &indexes, bool firstPass);
     void commitGroup();
+    // The lines the run did not get to, counted as not applied in their
+    // table's counts as in the total.
+    void countNotReached();
 
     const QHash<QString, QString> &connections;
     const ExchangeRunPolicy &policy;
@@ -120,12 +124,18 @@ private:
     void failed(const ExchangeLineProblem &p, QSqlQuery *query);
     bool reportOnce(const ExchangeLineProblem &p);
     void stop(const ExchangeLineProblem &p);
+    void count(int lineNumber);
+    // Why the line's table cannot take it in its database file, or empty.
+    QString missingTable(const Exchange::Line &line);
 
     // tableKey(line), kept for the table of the line before: lines come in
     // runs of one table.
     QString keyOf(const Exchange::Line &line);
 
     QVector<QString> tableOfLine; // table key of each applied line
+    QVector<bool> counted;        // the line is in one of the counts
+    int osmListFrom = -1;         // index of the first line of an OSM list
+    QHash<QString, QString> m_tableProblems; // "DB.TABLE" -> tableProblem()
     const TarselSchema::ExchangeTable *m_keyTable = nullptr;
     QString m_key;
     QSet<int> reported;
@@ -185,6 +195,12 @@ Runner::Outcome Runner::runLine(int index, bool firstPass)
             return End;
         }
         reject(problem);
+        return Next;
+    }
+    const QString missing = missingTable(line);
+    if (!missing.isEmpty()) {
+        reject(makeProblem(ExchangeLineProblem::MissingTable, number,
+                           missing + QLatin1Char('\n') + elided(text), tableKey(line)));
         return Next;
     }
     if (line.kind == Line::TableDelete) {
@@ -251,6 +267,7 @@ Runner::Outcome Runner::runOsmList(int nameIndex)
         return End;
     }
     commitGroup(); // opening the database may show a box
+    osmListFrom = nameIndex - 1;
     summary.osmConnection = name;
     // The "OSM" line and the database's name are the list's own lines.
     applied(nameIndex - 1, QStringLiteral("OSM.OSM_OBJ"));
@@ -279,8 +296,43 @@ Runner::Outcome Runner::runOsmList(int nameIndex)
     return End;
 }
 
+QString Runner::missingTable(const Exchange::Line &line)
+{
+    const QString &key = keyOf(line);
+    auto it = m_tableProblems.constFind(key);
+    if (it != m_tableProblems.constEnd())
+        return it.value();
+    const QString &table = line.table->table;
+    const QString problem = ExchangeRun::tableProblem(
+        line.dbCode, table, line.table->columns,
+        applier.tableColumns(connections.value(line.dbCode), table));
+    m_tableProblems.insert(key, problem);
+    return problem;
+}
+
+void Runner::count(int lineNumber)
+{
+    const int index = lineNumber - firstLine;
+    if (index >= 0 && index < counted.size())
+        counted[index] = true;
+}
+
+void Runner::countNotReached()
+{
+    for (int i = 0; i < counted.size(); ++i) {
+        if (counted.at(i))
+            continue;
+        const QString table = osmListFrom >= 0 && i >= osmListFrom
+                                  ? QStringLiteral("OSM.OSM_OBJ")
+                                  : keyOf(Exchange::parseLine(lines.at(i)));
+        ++summary.perTable[table].notApplied;
+        ++summary.total.notApplied;
+    }
+}
+
 void Runner::applied(int index, const QString &table)
 {
+    counted[index] = true;
     tableOfLine[index] = table;
     ++summary.total.applied;
     ++summary.perTable[table].applied;
@@ -347,6 +399,7 @@ bool Runner::reportOnce(const ExchangeLineProblem &p)
     if (reported.contains(p.lineNumber))
         return false;
     reported.insert(p.lineNumber);
+    count(p.lineNumber);
     summary.problems.append(p);
     return true;
 }
@@ -570,11 +623,120 @@ QString ExchangeRun::stopSentence(const ExchangeRunSummary &summary)
     return text;
 }
 
+QString ExchangeRun::tableProblem(const QString &dbCode, const QString &table,
+                                  const QStringList &catalogueColumns,
+                                  const QStringList &realColumns)
+{
+    if (realColumns.isEmpty())
+        return tr("la table %1 n'existe pas dans la base de données %2.").arg(table, dbCode);
+    for (const QString &column : catalogueColumns) {
+        if (!realColumns.contains(column, Qt::CaseInsensitive))
+            return tr("la colonne %1 manque dans la table %2 de la base de données %3.")
+                .arg(column, table, dbCode);
+    }
+    return QString();
+}
+
+namespace {
+
+// What the lines of one group have in common: the first line of the reason,
+// except where that line quotes the line itself.
+QString groupReason(const ExchangeLineProblem &p)
+{
+    switch (p.kind) {
+    case ExchangeLineProblem::Malformed:
+        return ExchangeRun::tr("ligne incomplète.");
+    case ExchangeLineProblem::UnknownOperation:
+        return ExchangeRun::tr("opération inconnue (+ remplace, - efface).");
+    case ExchangeLineProblem::NotUtf8:
+        return ExchangeRun::tr("texte qui n'est pas en UTF-8.");
+    default:
+        return Exchange::quoted(p.reason.section(QLatin1Char('\n'), 0, 0));
+    }
+}
+
+// "Ligne N : " and the line as the problem quotes it (or its reason).
+QString exampleLine(const ExchangeLineProblem &p)
+{
+    const int br = p.reason.indexOf(QLatin1Char('\n'));
+    const QString what = br >= 0 && p.kind != ExchangeLineProblem::Malformed
+                             ? p.reason.mid(br + 1)
+                             : p.reason;
+    constexpr int shown = 100;
+    QString line = what.simplified();
+    if (line.size() > shown)
+        line = line.left(shown) + QStringLiteral("…");
+    return Exchange::lineMessage(p.lineNumber, line);
+}
+
+} // namespace
+
+ExchangeRun::ProblemReport ExchangeRun::problemReport(const QList<ExchangeLineProblem> &problems,
+                                                      const QLocale &locale)
+{
+    ProblemReport report;
+    if (problems.isEmpty())
+        return report;
+    struct Group
+    {
+        QString table;
+        QString reason;
+        ExchangeLineProblem::Kind kind;
+        QList<const ExchangeLineProblem *> lines;
+    };
+    QList<Group> groups; // in the order first met
+    QHash<QString, int> groupOf;
+    QStringList all;
+    all.reserve(problems.size());
+    for (const ExchangeLineProblem &p : problems) {
+        all << p.message;
+        const QString reason = groupReason(p);
+        const QString key = p.table + QLatin1Char('\n') + QString::number(int(p.kind)) +
+                            QLatin1Char('\n') + reason;
+        auto it = groupOf.constFind(key);
+        if (it == groupOf.constEnd()) {
+            it = groupOf.insert(key, groups.size());
+            groups.append({p.table, reason, p.kind, {}});
+        }
+        groups[it.value()].lines.append(&p);
+    }
+    constexpr int groupsShown = 6;
+    constexpr int linesShown = 2;
+    QStringList text;
+    text << tr("%1 ligne(s) non appliquée(s), par table et par raison :", nullptr,
+               problems.size())
+                .arg(locale.toString(problems.size()));
+    for (int g = 0; g < groups.size() && g < groupsShown; ++g) {
+        const Group &group = groups.at(g);
+        const int n = group.lines.size();
+        QString count;
+        if (group.kind == ExchangeLineProblem::Failed)
+            count = tr("%1 en échec", nullptr, n).arg(locale.toString(n));
+        else if (group.kind == ExchangeLineProblem::TableDeleteRefused)
+            count = tr("%1 non appliquée(s)", nullptr, n).arg(locale.toString(n));
+        else
+            count = tr("%1 refusée(s)", nullptr, n).arg(locale.toString(n));
+        text << tr("%1, %2 : %3").arg(group.table, count, group.reason);
+        for (int i = 0; i < n && i < linesShown; ++i)
+            text << QStringLiteral("    ") + exampleLine(*group.lines.at(i));
+        if (n > linesShown)
+            text << QStringLiteral("    ") +
+                        tr("… et %1 autre(s).", nullptr, n - linesShown)
+                            .arg(locale.toString(n - linesShown));
+    }
+    if (groups.size() > groupsShown)
+        text << tr("… et %1 autre(s) raison(s).", nullptr, groups.size() - groupsShown)
+                    .arg(locale.toString(groups.size() - groupsShown));
+    report.text = text.join(QLatin1Char('\n'));
+    report.details = all.join(QLatin1Char('\n'));
+    return report;
+}
+
 QString ExchangeRun::countsText(const ExchangeRunSummary::Counts &counts, const QLocale &locale)
 {
     QStringList parts{
         tr("%1 appliquée(s)", nullptr, counts.applied).arg(locale.toString(counts.applied)),
-        tr("%1 rejetée(s)", nullptr, counts.rejected).arg(locale.toString(counts.rejected)),
+        tr("%1 refusée(s)", nullptr, counts.rejected).arg(locale.toString(counts.rejected)),
         tr("%1 en échec", nullptr, counts.failed).arg(locale.toString(counts.failed)),
         tr("%1 non appliquée(s)", nullptr, counts.notApplied)
             .arg(locale.toString(counts.notApplied))};
@@ -651,9 +813,8 @@ ExchangeRunSummary ExchangeRun::run(const QStringList &lines, int firstLine)
     }
     // The lines the run did not get to (after a stop or a cancel, or all of
     // them when nothing ran).
-    ExchangeRunSummary &s = runner.summary;
-    s.total.notApplied += qMax(0, s.lineCount - s.total.sum());
-    s.elapsedMs = timer.elapsed();
+    runner.countNotReached();
+    runner.summary.elapsedMs = timer.elapsed();
     m_observer.finished(runner.summary);
     return runner.summary;
 }

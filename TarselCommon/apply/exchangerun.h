@@ -74,6 +74,7 @@ struct ExchangeLineProblem
         TableDeleteRefused, // the user did not confirm a whole-table delete (not applied)
         OsmNameRefused,     // the OSM database is not a file of its directory
         Refused,            // refused before any SQL ran (unknown key column)
+        MissingTable,       // the table, or a column of it, is not in the database file
         Failed              // the statement (or the commit holding it) failed
     };
     Kind kind = UnknownDatabase;
@@ -187,7 +188,25 @@ public:
     // cancelled; empty otherwise.
     static QString stopSentence(const ExchangeRunSummary &summary);
 
-    // "12 appliquées, 1 rejetée, 0 en échec, 3 non appliquées", numbers in
+    // Why the lines of `table` cannot be applied to a database file whose
+    // table has these columns (none: no such table), or an empty text.
+    static QString tableProblem(const QString &dbCode, const QString &table,
+                                const QStringList &catalogueColumns,
+                                const QStringList &realColumns);
+
+    // The lines that did not apply, told at the end of a run however many
+    // they are: `text` counts them per table and reason with the first lines
+    // of each, `details` lists every one.
+    struct ProblemReport
+    {
+        QString text;
+        QString details;
+        bool isEmpty() const { return details.isEmpty(); }
+    };
+    static ProblemReport problemReport(const QList<ExchangeLineProblem> &problems,
+                                       const QLocale &locale = QLocale());
+
+    // "12 appliquées, 1 refusée, 0 en échec, 3 non appliquées", numbers in
     // `locale`: the counts as every front end shows them.
     static QString countsText(const ExchangeRunSummary::Counts &counts,
                               const QLocale &locale = QLocale());

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <QtMath>
@@ -482,7 +483,11 @@ bool BackupStore::recordOutcome(const Backup &backup, Outcome outcome, int line)
 
 QString BackupStore::timeText(const QDateTime &created, const QLocale &locale)
 {
-    return locale.toString(created.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+    // The locale's short date, with the year in four digits.
+    QString date = locale.dateFormat(QLocale::ShortFormat);
+    if (!date.contains(QLatin1String("yyyy")))
+        date.replace(QRegularExpression(QStringLiteral("y+")), QStringLiteral("yyyy"));
+    return locale.toString(created.date(), date) + QLatin1Char(' ') +
            locale.toString(created.time(), QStringLiteral("HH:mm:ss"));
 }
 

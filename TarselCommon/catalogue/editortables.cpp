@@ -73,12 +73,29 @@ QVector<EditorTable> makeRows()
     ils.airportLink = "iapt";
     ils.mapKey = "ikey";
     ils.labels = QStringList{"iils", "name"};
-    ils.mapDetails = QStringList{"irwy"};
+    ils.mapDetails = QStringList{"irwy", "ntyp"};
 
     return {apt, com, rwy, ils, nav, wpt};
 }
 
 } // namespace
+
+QVector<QVector<SearchColumn>> searchTiers(const KeyedTable &table)
+{
+    QVector<QVector<SearchColumn>> tiers;
+    QVector<SearchColumn> starts;
+    for (const SearchColumn &column : table.search) {
+        if (column.match == Match::StartsWith)
+            starts << column;
+    }
+    if (!starts.isEmpty())
+        tiers << starts;
+    for (const SearchColumn &column : table.search) {
+        if (column.match != Match::StartsWith)
+            tiers << QVector<SearchColumn>{column};
+    }
+    return tiers;
+}
 
 int EditorTable::columnOf(const QString &column) const
 {

@@ -37,6 +37,12 @@ struct KeyedTable
     QString deleteKey;
 };
 
+// The columns a search tries together, tier after tier: first every column
+// matched at the start of its values (a key, an identifier: a record whose
+// key or identifier starts with the text is listed, whichever it is), then
+// each column matched inside its values, one at a time.
+QVector<QVector<SearchColumn>> searchTiers(const KeyedTable &table);
+
 // A latitude and longitude column pair (arcseconds).
 struct PositionColumns
 {

@@ -1,7 +1,9 @@
 // Keyed searches and deletes on the simulator tables.
 //
-// Every search tries the columns of its table one after the other with the
-// same text and stops at the first column that matches anything; every delete
+// Every search tries the columns of its table with the same text, in tiers
+// (TarselSchema::searchTiers: the identifying columns together, then each
+// column matched inside its values), and stops at the first tier that
+// matches anything; every delete
 // removes the rows whose key column equals a text. Both work over a table's
 // row: the editor's six tables have theirs in the catalogue (editortables.h),
 // the others below. The named members only choose the row. The user's text
@@ -21,13 +23,14 @@ using TarselSchema::Match;
 
 namespace {
 
-// Prepares and runs one statement with one bound value. A failure (at
+// Prepares and runs one statement with its bound values. A failure (at
 // prepare or at exec) is added once to `errors` (when given).
-bool runBound(QSqlQuery &query, const QString &statement, const QString &value,
+bool runBound(QSqlQuery &query, const QString &statement, const QStringList &values,
               QList<DatabaseError> *errors)
 {
     if (query.prepare(statement)) {
-        query.addBindValue(value);
+        for (const QString &value : values)
+            query.addBindValue(value);
         if (query.exec())
             return true;
     }
@@ -63,20 +66,23 @@ const KeyedTable boundary{"BDRY", {{"bkey", S}}, "bkey"};
 bool SqlMgr::search(const KeyedTable &table, const QString &text, bool exact, QSqlQuery &query,
                     QList<DatabaseError> *errors)
 {
-    const QString from =
-        QStringLiteral("SELECT * FROM %1 WHERE %2 ").arg(quoteIdentifier(table.table));
-    for (const TarselSchema::SearchColumn &column : table.search) {
-        QString statement = from.arg(quoteIdentifier(column.column));
-        QString value;
-        if (exact) {
-            statement += QLatin1String("= ?");
-            value = text;
-        } else {
-            statement += QLatin1String("LIKE ?");
-            value = column.match == Match::Contains ? QLatin1Char('%') + text + QLatin1Char('%')
-                                                    : text + QLatin1Char('%');
+    const QString from = QStringLiteral("SELECT * FROM %1 WHERE ").arg(quoteIdentifier(table.table));
+    for (const QVector<TarselSchema::SearchColumn> &tier : TarselSchema::searchTiers(table)) {
+        QStringList conditions;
+        QStringList values;
+        for (const TarselSchema::SearchColumn &column : tier) {
+            if (exact) {
+                conditions << quoteIdentifier(column.column) + QLatin1String(" = ?");
+                values << text;
+            } else {
+                conditions << quoteIdentifier(column.column) + QLatin1String(" LIKE ?");
+                values << (column.match == Match::Contains
+                               ? QLatin1Char('%') + text + QLatin1Char('%')
+                               : text + QLatin1Char('%'));
+            }
         }
-        if (runBound(query, statement, value, errors) && query.first())
+        if (runBound(query, from + conditions.join(QLatin1String(" OR ")), values, errors) &&
+            query.first())
             return true;
     }
     return false;
@@ -87,7 +93,7 @@ bool SqlMgr::deleteRows(const KeyedTable &table, const QString &key, QSqlQuery &
 {
     const QString statement = QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                   .arg(quoteIdentifier(table.table), quoteIdentifier(table.deleteKey));
-    return runBound(query, statement, key, errors);
+    return runBound(query, statement, {key}, errors);
 }
 
 bool SqlMgr::searchAndReport(const KeyedTable &table, const QString &text, bool exact,

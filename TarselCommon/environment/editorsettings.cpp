@@ -128,7 +128,7 @@ QSize EditorSettings::tabSize(int tab) const
     if (tab < 0 || tab >= TabCount)
         return QSize();
     const QSettings settings(m_file, QSettings::IniFormat);
-    const QSize size = settings.value(QLatin1String(TabSizeKey).arg(tab)).toSize();
+    const QSize size = settings.value(QString::fromLatin1(TabSizeKey).arg(tab)).toSize();
     return size.isValid() && !size.isEmpty() ? size : QSize();
 }
 
@@ -137,7 +137,7 @@ void EditorSettings::setTabSize(int tab, const QSize &size)
     if (tab < 0 || tab >= TabCount || !size.isValid() || size.isEmpty())
         return;
     QSettings settings(m_file, QSettings::IniFormat);
-    settings.setValue(QLatin1String(TabSizeKey).arg(tab), size);
+    settings.setValue(QString::fromLatin1(TabSizeKey).arg(tab), size);
 }
 
 bool EditorSettings::previewEnabled() const

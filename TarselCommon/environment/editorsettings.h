@@ -76,7 +76,7 @@ public:
     // floats and its geometry then.
     struct MapDock
     {
-        bool visible = false;
+        bool visible = true; // beside the tabs from the first start
         Qt::DockWidgetArea area = Qt::RightDockWidgetArea;
         bool floating = false;
         QByteArray geometry;

@@ -25,6 +25,12 @@ public:
 
 UserPrompts::~UserPrompts() = default;
 
+void UserPrompts::report(Icon icon, const QString &title, const QString &text,
+                         const QString &details)
+{
+    message(icon, title, details.isEmpty() ? text : text + QStringLiteral("\n\n") + details);
+}
+
 UserPrompts &UserPrompts::silent()
 {
     static SilentPrompts prompts;

@@ -30,6 +30,10 @@ public:
 
     // A box with one OK button.
     virtual void message(Icon icon, const QString &title, const QString &text) = 0;
+    // The same with a list too long for a box (every line not applied):
+    // shown apart, scrolled. By default it follows the text.
+    virtual void report(Icon icon, const QString &title, const QString &text,
+                        const QString &details);
     // A warning with OK and Cancel: true for OK.
     virtual bool confirm(const QString &title, const QString &text) = 0;
     // A question with Yes and No: true for Yes.

@@ -79,7 +79,7 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *globalVar)
     m_summary = outcome.summary;
     m_errors = outcome.problems;
     DatabaseUpdate::adoptOsmConnection(outcome, globalVar->connOSM, globalVar->OSMDB, m_prompts);
-    return DatabaseUpdate::tellImportEnd(m_prompts, file.fileName(), m_summary, m_errors);
+    return DatabaseUpdate::tellImportEnd(m_prompts, file.fileName(), m_summary, outcome.report);
 }
 
 QStringList CIODataBase::readLines(QFile &file, Exchange::Encoding encoding)

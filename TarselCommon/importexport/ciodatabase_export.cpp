@@ -161,7 +161,7 @@ bool mayWrite(UserPrompts &prompts, const QString &fileName)
         return true;
     return prompts.ask(
         CIODataBase::tr("Attention"),
-        CIODataBase::tr("Le fichier %1 existe déja.\nVoulez-vous l'écraser ?").arg(fileName));
+        CIODataBase::tr("Le fichier %1 existe déjà.\nVoulez-vous l'écraser ?").arg(fileName));
 }
 
 void reportFileError(UserPrompts &prompts, const char *logTag, const QString &text)

@@ -231,6 +231,13 @@ bool MapTiles::tilesCovering(const Geo::TileGrid &grid, double south, double nor
     return true;
 }
 
+bool MapRecord::hasCourse() const
+{
+    // The localizer of the simulator's ILS types (DAFIF component "L").
+    constexpr int localizer = 32;
+    return table == TarselSchema::ILS && component == localizer;
+}
+
 // ---- Records ---------------------------------------------------------------
 
 QStringList MapFields::columns(int table)
@@ -265,8 +272,9 @@ MapRecord MapFields::recordFromValues(int table, const QVector<QVariant> &v)
         r.name = textValue(v.at(at.labels + 1));
     }
     switch (table) {
-    case TarselSchema::ILS: // the runway end it serves
+    case TarselSchema::ILS: // the runway end it serves, the component
         r.end2 = textValue(v.at(at.details));
+        r.component = int(numericValue(v.at(at.details + 1)));
         break;
     case TarselSchema::RWY:
         r.widthFt = numericValue(v.at(at.details));
@@ -482,23 +490,23 @@ void MapIndex::add(const MapRecord &record, int tileKey)
     ++recordCount;
 }
 
-bool MapIndex::runwayEnd(const QString &airport, const QString &endId, double *lat,
-                         double *lon) const
+bool MapIndex::runwayEnd(const QString &airport, const QString &endId, double *lat, double *lon,
+                         double *farLat, double *farLon) const
 {
     const auto it = runways.constFind(airport);
     if (it == runways.constEnd())
         return false;
     for (const MapRecord &r : *it) {
-        if (r.label == endId) {
-            *lat = r.lat;
-            *lon = r.lon;
-            return true;
+        const bool high = r.label == endId;
+        if (!high && r.end2 != endId)
+            continue;
+        *lat = high ? r.lat : r.lat2;
+        *lon = high ? r.lon : r.lon2;
+        if (farLat && farLon) {
+            *farLat = high ? r.lat2 : r.lat;
+            *farLon = high ? r.lon2 : r.lon;
         }
-        if (r.end2 == endId) {
-            *lat = r.lat2;
-            *lon = r.lon2;
-            return true;
-        }
+        return true;
     }
     return false;
 }

@@ -49,6 +49,11 @@ struct MapRecord
     double lat2 = 0.0; // RWY: low end
     double lon2 = 0.0;
     double widthFt = 0.0; // RWY width in feet
+    int component = 0;    // ILS: the component's type (ntyp)
+
+    // An ILS component with a course (a localizer), drawn along the runway
+    // it serves; glide slopes, markers and DMEs have none.
+    bool hasCourse() const;
 
     // The same record of a table, whatever its position: table and key, and
     // for a runway its high end identifier.
@@ -172,7 +177,9 @@ struct MapIndex
     // Adds a record (a frequency goes to its airport's list).
     void add(const MapRecord &record, int tileKey);
     // The runway end `endId` of an airport: true and its position when found.
-    bool runwayEnd(const QString &airport, const QString &endId, double *lat, double *lon) const;
+    // farLat and farLon (when given) receive the runway's other end.
+    bool runwayEnd(const QString &airport, const QString &endId, double *lat, double *lon,
+                   double *farLat = nullptr, double *farLon = nullptr) const;
 };
 
 // What changed in an editor table since a MapIndex was read: the primary-key

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <string.h> // memmem
 
 // ---- Rules -------------------------------------------------------------------
@@ -360,7 +361,27 @@ QVector<int> SearchTable::search(const QString &text) const
     // The text reaches SQLite as a C string too: it ends at a NUL.
     const QByteArray folded = foldBytes(text.toUtf8());
     const bool wildcards = folded.contains('%') || folded.contains('_');
+    // The tiers of the SQL search (TarselSchema::searchTiers): the columns
+    // matched at the start of their values together, in the table's order,
+    // then each column matched inside its values.
+    QVector<int> starts;
+    int startColumns = 0;
     for (const Column &column : m_columns) {
+        if (column.match == SearchRules::Match::StartsWith) {
+            starts += searchColumn(column, folded, wildcards);
+            ++startColumns;
+        }
+    }
+    if (!starts.isEmpty()) {
+        if (startColumns > 1) {
+            starts = rowsInOrder(starts, m_rows.size());
+            starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        }
+        return starts;
+    }
+    for (const Column &column : m_columns) {
+        if (column.match == SearchRules::Match::StartsWith)
+            continue;
         QVector<int> rows = searchColumn(column, folded, wildcards);
         if (!rows.isEmpty())
             return rows;
@@ -520,6 +541,7 @@ void SearchResultModel::setRows(std::shared_ptr<const SearchIndex> index, int ta
     m_rows = m_table ? std::move(rows) : QVector<int>();
     m_shown = qMin(m_rows.size(), int(batchSize));
     m_cachedRow = -1;
+    m_order.clear();
     endResetModel();
 }
 
@@ -539,18 +561,75 @@ int SearchResultModel::columnCount(const QModelIndex &parent) const
 
 QVariant SearchResultModel::data(const QModelIndex &item, int role) const
 {
+    if (!item.isValid())
+        return QVariant();
+    const QVariant value = unsortedData(sourceRow(item.row()), item.column(), role);
+    // Numbers are shown as the field table and the exchange lines write
+    // them (decimal point, no grouping), in every language.
+    if (role == Qt::DisplayRole) {
+        switch (value.userType()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return value.toString();
+        default:
+            break;
+        }
+    }
+    return value;
+}
+
+QVariant SearchResultModel::unsortedData(int row, int column, int role) const
+{
     if (m_table == nullptr)
-        return QSqlQueryModel::data(item, role);
+        return QSqlQueryModel::data(QSqlQueryModel::index(row, column), role);
     // Any row of the result, as a query model reads rows it has not handed
     // to views yet.
-    if (!item.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) ||
-        item.row() >= m_rows.size())
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || row >= m_rows.size())
         return QVariant();
-    if (m_cachedRow != item.row()) {
-        m_cached = m_table->values(m_rows.at(item.row()));
-        m_cachedRow = item.row();
+    if (m_cachedRow != row) {
+        m_cached = m_table->values(m_rows.at(row));
+        m_cachedRow = row;
     }
-    return m_cached.value(item.column());
+    return m_cached.value(column);
+}
+
+void SearchResultModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    while (canFetchMore())
+        fetchMore();
+    const int n = rowCount();
+    QVector<QVariant> keys(n);
+    bool numbers = true;
+    for (int row = 0; row < n; ++row) {
+        keys[row] = unsortedData(row, column, Qt::EditRole);
+        bool ok = keys.at(row).isNull();
+        if (!ok)
+            keys.at(row).toString().toDouble(&ok);
+        numbers = numbers && ok;
+    }
+    QVector<int> rows(n);
+    std::iota(rows.begin(), rows.end(), 0);
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        const QVariant &x = keys.at(order == Qt::AscendingOrder ? a : b);
+        const QVariant &y = keys.at(order == Qt::AscendingOrder ? b : a);
+        if (numbers)
+            return x.toDouble() < y.toDouble();
+        return x.toString() < y.toString();
+    });
+    emit layoutAboutToBeChanged();
+    m_order = rows;
+    emit layoutChanged();
+}
+
+void SearchResultModel::queryChange()
+{
+    m_order.clear();
 }
 
 QVariant SearchResultModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -590,6 +669,7 @@ void SearchResultModel::clear()
     m_shown = 0;
     m_cachedRow = -1;
     m_cached.clear();
+    m_order.clear();
     endResetModel();
     QSqlQueryModel::clear();
 }

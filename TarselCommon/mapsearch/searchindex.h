@@ -160,10 +160,21 @@ public:
     bool canFetchMore(const QModelIndex &parent = QModelIndex()) const override;
     void fetchMore(const QModelIndex &parent = QModelIndex()) override;
     void clear() override;
+    // Puts every row of the result in the order of a column (numbers as
+    // numbers); a column < 0 leaves the order the search gave.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     static const int batchSize = 256;
 
+protected:
+    void queryChange() override;
+
 private:
+    // The row of the search's order shown at `row` (sort()).
+    int sourceRow(int row) const { return m_order.isEmpty() ? row : m_order.value(row, row); }
+    QVariant unsortedData(int row, int column, int role) const;
+
+    QVector<int> m_order; // shown row -> row of the search's order; empty: the same
     std::shared_ptr<const SearchIndex> m_index;
     const SearchTable *m_table = nullptr;
     QVector<int> m_rows;

@@ -403,7 +403,7 @@ int runApply(const Options &o, TerminalPrompts &prompts)
     const ExchangeRunSummary &s = update.summary;
     const BackupStore::Backup &backup = update.backup;
     DatabaseUpdate::adoptOsmConnection(update, settings.connOSM, settings.OSMDB, prompts);
-    DatabaseUpdate::tellImportEnd(prompts, o.file, s, update.problems);
+    DatabaseUpdate::tellImportEnd(prompts, o.file, s, update.report);
     if (s.vetoed)
         return CommandLine::SetupError;
 
@@ -474,8 +474,9 @@ int runRestore(const Options &o, UserPrompts &prompts)
                                   .arg(o.backupId, QDir::toNativeSeparators(store.root())));
     }
     if (!o.yes) {
-        stdErr() << CommandLine::tr("La restauration remplacerait les bases de données par leur "
-                                    "état d'avant l'application de la sauvegarde :")
+        stdErr() << CommandLine::tr("La restauration remettrait les bases de données dans "
+                                    "l'état où elles étaient quand cette sauvegarde a été "
+                                    "prise, avant la mise à jour :")
                  << Qt::endl
                  << describe(backup) << Qt::endl
                  << CommandLine::tr("Ajoutez --yes pour la faire.") << Qt::endl;
@@ -571,7 +572,7 @@ int runDiff(const Options &o, UserPrompts &prompts)
         if (QFile::exists(file) &&
             !prompts.ask(
                 CIODataBase::tr("Attention"),
-                CIODataBase::tr("Le fichier %1 existe déja.\nVoulez-vous l'écraser ?").arg(file)))
+                CIODataBase::tr("Le fichier %1 existe déjà.\nVoulez-vous l'écraser ?").arg(file)))
             return CommandLine::Refused;
         r = StateDiff::writeFile(from, to, file);
     }
@@ -660,7 +661,7 @@ int CommandLine::run(const QStringList &arguments, const EditorSettings &setting
         qInstallMessageHandler(tarselMessageHandler);
         startDebugLog(); // deletes the log of the previous run, as the window does
         qDebug() << "\n\n-------------------->\nStarting TarselEditor command line"
-                 << QDateTime::currentDateTime().toString(QStringLiteral("yy-MM-dd hh:mm:ss"))
+                 << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
                  << arguments.mid(1);
     } else {
         qInstallMessageHandler(quietMessageHandler);

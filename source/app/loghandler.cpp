@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
@@ -32,6 +33,8 @@ namespace {
 // every write and every change of the descriptor. Neither has a destructor
 // worth running, so records logged while the process ends still find them.
 int logFd = -1;
+qint64 logBytes = 0; // written to the open log
+qint64 logLimit = DebugLogLimit;
 std::mutex &logMutex()
 {
     static std::mutex *m = new std::mutex;
@@ -69,13 +72,41 @@ void writeAll(int fd, const QByteArray &bytes)
     }
 }
 
+// The open log has reached its limit: it becomes "<log>.1" (replacing an
+// older one) and a new log begins, saying so. The caller holds the lock.
+void rotateLocked()
+{
+    TARSEL_CLOSE(logFd);
+    const QByteArray name = QFile::encodeName(debugLogFileName());
+    const QByteArray older = name + ".1";
+    std::remove(older.constData());
+    std::rename(name.constData(), older.constData());
+    logFd = openLogFile();
+    const QMessageLogContext none;
+    const QByteArray first =
+        formatLogRecord(QtInfoMsg, none,
+                        QStringLiteral("The log reached %1 MB: its earlier records are in %2")
+                            .arg(logLimit / (1024 * 1024))
+                            .arg(QFileInfo(QFile::decodeName(older)).fileName()))
+            .toLocal8Bit() +
+        '\n';
+    logBytes = 0;
+    if (logFd >= 0) {
+        writeAll(logFd, first);
+        logBytes = first.size();
+    }
+}
+
 // Appends the bytes (whole records) to the log in one write: to the log of
 // startDebugLog() when one is open, else to the file in the current directory,
 // opened and closed for them. The caller holds the lock.
 void appendLocked(const QByteArray &bytes)
 {
+    if (logFd >= 0 && logBytes > 0 && logBytes + bytes.size() > logLimit)
+        rotateLocked();
     if (logFd >= 0) {
         writeAll(logFd, bytes);
+        logBytes += bytes.size();
     } else {
         const int fd = openLogFile();
         if (fd >= 0) {
@@ -105,7 +136,16 @@ void writeBatch(const QVector<DebugLogBatch::Record> &records)
     QByteArray bytes;
     const DebugLogBatch::Record *last = nullptr;
     QByteArray prefix, message;
+    // A large batch (thousands of statements of one transaction) keeps its
+    // first statement records and its warnings; the others are counted in
+    // one record.
+    int debugRecords = 0;
+    int leftOut = 0;
     for (const DebugLogBatch::Record &r : records) {
+        if (r.type == QtDebugMsg && ++debugRecords > DebugLogBatchKept) {
+            ++leftOut;
+            continue;
+        }
         if (!last || r.type != last->type || r.function != last->function || r.line != last->line) {
             const QMessageLogContext context(nullptr, r.line, r.function, "default");
             prefix = formatLogRecord(r.type, context, QString()).toLocal8Bit();
@@ -117,11 +157,26 @@ void writeBatch(const QVector<DebugLogBatch::Record> &records)
         bytes += message;
         bytes += '\n';
     }
+    if (leftOut > 0 && last) {
+        const QMessageLogContext context(nullptr, last->line, last->function, "default");
+        bytes += formatLogRecord(QtDebugMsg, context,
+                                 QStringLiteral("... and %1 more statements of this transaction, "
+                                                "committed, not listed")
+                                     .arg(leftOut))
+                     .toLocal8Bit();
+        bytes += '\n';
+    }
     std::lock_guard<std::mutex> lock(logMutex());
     appendLocked(bytes);
 }
 
 } // namespace
+
+void setDebugLogLimit(qint64 bytes)
+{
+    std::lock_guard<std::mutex> lock(logMutex());
+    logLimit = bytes > 0 ? bytes : DebugLogLimit;
+}
 
 QString debugLogFileName()
 {
@@ -164,12 +219,14 @@ bool startDebugLog()
     // Outside the lock: nothing here may log into a lock already held. A
     // record logged meanwhile by another thread opens the new file itself.
     QFile::remove(debugLogFileName());
+    QFile::remove(debugLogFileName() + QStringLiteral(".1"));
     QDir().mkpath(QFileInfo(debugLogFileName()).absolutePath()); // a per-user folder
     const int fd = openLogFile();
     std::lock_guard<std::mutex> lock(logMutex());
     if (logFd >= 0)
         TARSEL_CLOSE(logFd); // another start in between: this one wins
     logFd = fd;
+    logBytes = 0;
     DebugLogBatch::setWriter(writeBatch);
     return fd >= 0;
 }

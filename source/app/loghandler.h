@@ -16,6 +16,16 @@ void setDebugLogFileName(const QString &path);
 // signature is empty and the line 0 when the context carries none.
 QString formatLogRecord(QtMsgType type, const QMessageLogContext &context, const QString &message);
 
+// The log of startDebugLog() stays bounded: past the limit it becomes
+// "editor_debug.log.1" (replacing an older one) and a new log begins, so
+// the two together stay under twice the limit. The statement records of a
+// large transaction are summarised: the first DebugLogBatchKept are written,
+// the others counted in one record.
+constexpr qint64 DebugLogLimit = 32 * 1024 * 1024;
+constexpr int DebugLogBatchKept = 20;
+// Another limit (tests); 0 for the default.
+void setDebugLogLimit(qint64 bytes);
+
 // Deletes the log of an earlier run and opens a new one in the current
 // directory, kept open until closeDebugLog() or the end of the process.
 // Returns false when the file cannot be opened: records are then lost.

@@ -86,6 +86,7 @@ void ModalAnswerer::poll()
     s.title = w->windowTitle();
     if (auto *box = qobject_cast<QMessageBox *>(w)) {
         s.text = box->text();
+        s.details = box->detailedText();
         s.icon = box->icon();
     }
     m_seen.append(s);

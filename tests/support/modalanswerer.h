@@ -22,6 +22,7 @@ struct SeenModal
     QString className; // "QMessageBox", "QFileDialog", "CDialogLatLon", ...
     QString title;     // window title
     QString text;      // message box text (empty for other dialogs)
+    QString details;   // message box detailed text
     QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
