@@ -154,11 +154,12 @@ void MapController::followWindowWidth()
         const int need =
             window->centralWidget()->minimumSizeHint().width() + mapDockWidth - window->width();
         const int extra = qBound(0, qMin(room, need), mapDockWidth);
-        if (extra == 0)
-            return;
-        dock->setProperty(widenedBy, extra);
-        window->resize(window->width() + extra, window->height());
-        window->resizeDocks({dock}, {extra}, Qt::Horizontal);
+        if (extra > 0) {
+            dock->setProperty(widenedBy, extra);
+            window->resize(window->width() + extra, window->height());
+        }
+        // The map gets its width, the tabs keeping theirs at least.
+        window->resizeDocks({dock}, {mapDockWidth}, Qt::Horizontal);
     };
     connect(dock, &QDockWidget::visibilityChanged, this, [this, widen](bool visible) {
         if (visible) {

@@ -269,18 +269,18 @@ void TestMapView::baseLayerShowsLandSeaAndCoasts()
     map->centreAt(20.0, 0.0);
     QImage image = grab();
     auto at = [&](double lat, double lon) { return pixelAt(image, map->screenPosition(lat, lon)); };
-    QVERIFY(near(at(25.0, 15.0), MapBase::landColour, 12));    // the Sahara
-    QVERIFY(near(at(30.0, -40.0), MapBase::waterColour, 12));  // the Atlantic
-    QVERIFY(near(at(-25.0, 135.0), MapBase::landColour, 12) ||
-            !QRectF(image.rect()).contains(map->screenPosition(-25.0, 135.0)));
+    QVERIFY(near(at(23.3, 13.7), MapBase::landColour, 12));    // the Sahara
+    QVERIFY(near(at(33.3, -44.7), MapBase::waterColour, 12)); // the Atlantic
+    QVERIFY(near(at(-24.3, 134.3), MapBase::landColour, 12) ||
+            !QRectF(image.rect()).contains(map->screenPosition(-24.3, 134.3)));
 
     // Country zoom: France's Atlantic coast between land and sea, and the
-    // border with Spain along the Pyrenees.
+    // border with Spain along the Pyrenees (points off the graticule).
     map->setScale(256.0 * (1 << 7));
     map->centreAt(45.5, 0.0);
     image = grab();
-    QVERIFY(near(at(47.0, 2.0), MapBase::landColour, 12));
-    QVERIFY(near(at(45.5, -4.0), MapBase::waterColour, 12));
+    QVERIFY(near(at(46.7, 2.3), MapBase::landColour, 12));
+    QVERIFY(near(at(45.3, -4.3), MapBase::waterColour, 12));
     int coast = 0;
     for (double lon = -4.0; lon < 0.0; lon += 0.02)
         coast += near(at(45.0, lon), MapBase::coastColour, 40) ? 1 : 0;
