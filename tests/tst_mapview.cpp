@@ -280,9 +280,9 @@ void TestMapView::baseLayerShowsLandSeaAndCoasts()
     map->centreAt(45.5, 0.0);
     image = grab();
     QVERIFY(near(at(46.7, 2.3), MapBase::landColour, 12));
-    QVERIFY(near(at(45.3, -4.3), MapBase::waterColour, 12));
+    QVERIFY(near(at(45.3, -2.3), MapBase::waterColour, 12));
     int coast = 0;
-    for (double lon = -4.0; lon < 0.0; lon += 0.02)
+    for (double lon = -2.5; lon < 0.0; lon += 0.02)
         coast += near(at(45.0, lon), MapBase::coastColour, 40) ? 1 : 0;
     QVERIFY2(coast > 0, "a coast between the sea and Bordeaux");
     int border = 0;

@@ -184,22 +184,25 @@ void TestQueries::searchApt_data()
     QTest::addColumn<QString>("lastColumn"); // column of the last statement run
 
     const QStringList none;
-    // Only the rows of the first column that matches are returned: 9999 has an
-    // identifier starting with LFP but is not added to the key matches.
-    QTest::newRow("prefix on key") << "LFP" << false << QStringList{"LFPG", "LFPO"} << "ukey";
-    QTest::newRow("prefix falls to identifier") << "LFPX" << false << QStringList{"9999"} << "iden";
+    // The key and the identifier are searched together (the first column of
+    // a statement is named): 9999, whose identifier starts with LFP, is
+    // listed with the keys that do; the name only when neither matches.
+    QTest::newRow("prefix on key or identifier")
+        << "LFP" << false << QStringList{"9999", "LFPG", "LFPO"} << "ukey";
+    QTest::newRow("prefix on identifier") << "LFPX" << false << QStringList{"9999"} << "ukey";
     QTest::newRow("name contains")
         << "PAR" << false << QStringList{"0001", "LFPG", "LFPO"} << "name";
     QTest::newRow("name does not start") << "GAULLE" << false << QStringList{"LFPG"} << "name";
     QTest::newRow("exact key") << "LFPG" << true << QStringList{"LFPG"} << "ukey";
-    QTest::newRow("exact identifier") << "ABCD" << true << QStringList{"0001"} << "iden";
+    QTest::newRow("exact identifier") << "ABCD" << true << QStringList{"0001"} << "ukey";
     QTest::newRow("exact name") << "PARIS ORLY" << true << QStringList{"LFPO"} << "name";
     QTest::newRow("exact is not contains") << "PARIS" << true << none << "name";
     QTest::newRow("exact keeps case") << "lfpg" << true << none << "name";
     QTest::newRow("prefix ignores case") << "lfpg" << false << QStringList{"LFPG"} << "ukey";
     QTest::newRow("quotes in prefix") << "'AIGLE \"N" << false << QStringList{"LFOL"} << "name";
     QTest::newRow("quotes exact") << "L'AIGLE \"NORD\"" << true << QStringList{"LFOL"} << "name";
-    QTest::newRow("underscore wildcard") << "L_P" << false << QStringList{"LFPG", "LFPO"} << "ukey";
+    QTest::newRow("underscore wildcard")
+        << "L_P" << false << QStringList{"9999", "LFPG", "LFPO"} << "ukey";
     QTest::newRow("percent wildcard") << "%PO" << false << QStringList{"LFPO"} << "ukey";
     QTest::newRow("empty prefix is whole table")
         << "" << false << QStringList{"0001", "9999", "LFOL", "LFPG", "LFPO"} << "ukey";
@@ -243,7 +246,7 @@ void TestQueries::searchTables_data()
                                  << "LFPG" << false << "ckey" << QStringList{"LFPGC1"} << "capt";
     QTest::newRow("COM name starts")
         << "COM"
-        << "ORLY" << false << "ckey" << QStringList{"LFPOC7"} << "cnam";
+        << "ORLY" << false << "ckey" << QStringList{"LFPOC7"} << "capt";
     QTest::newRow("COM key contains") << "COM"
                                       << "C7" << false << "ckey" << QStringList{"LFPOC7"} << "ckey";
     QTest::newRow("COM name not contains") << "COM"
@@ -251,7 +254,7 @@ void TestQueries::searchTables_data()
     QTest::newRow("ILS airport") << "ILS"
                                  << "LFPO" << false << "ikey" << QStringList{"LFPOI2"} << "iapt";
     QTest::newRow("ILS ident") << "ILS"
-                               << "IGL" << false << "ikey" << QStringList{"LFPGI1"} << "iils";
+                               << "IGL" << false << "ikey" << QStringList{"LFPGI1"} << "iapt";
     QTest::newRow("ILS name contains")
         << "ILS"
         << "26L" << false << "ikey" << QStringList{"LFPGI1"} << "name";
@@ -266,7 +269,7 @@ void TestQueries::searchTables_data()
     QTest::newRow("RWY exact only") << "RWY"
                                     << "LFP" << true << "rhid" << none << "rapt";
     QTest::newRow("NAV identifier") << "NAV"
-                                    << "CGN" << false << "ukey" << QStringList{"FR1CGN0"} << "iden";
+                                    << "CGN" << false << "ukey" << QStringList{"FR1CGN0"} << "ukey";
     QTest::newRow("NAV name") << "NAV"
                               << "GAULLE" << false << "ukey" << QStringList{"FR1CGN0"} << "name";
     QTest::newRow("WPT key") << "WPT"
@@ -301,7 +304,7 @@ void TestQueries::searchTables_data()
         << "LFPG" << false << "strm" << QStringList{"OPALE1A"} << "sapt";
     QTest::newRow("SIDSTAR procedure")
         << "SIDSTAR"
-        << "OPA" << false << "strm" << QStringList{"OPALE1A"} << "strm";
+        << "OPA" << false << "strm" << QStringList{"OPALE1A"} << "sapt";
     QTest::newRow("BDRY") << "BDRY"
                           << "LFFF" << true << "bkey" << QStringList{"LFFF"} << "bkey";
 }
@@ -329,13 +332,14 @@ void TestQueries::searchTables()
 void TestQueries::missingTable_data()
 {
     QTest::addColumn<QString>("search");
-    QTest::addColumn<int>("boxes"); // one per column tried
+    QTest::addColumn<int>("boxes"); // one per statement: the columns matched at
+                                    // the start together, then each other one
 
-    QTest::newRow("APT") << "APT" << 3;
-    QTest::newRow("ILS") << "ILS" << 4;
-    QTest::newRow("COM") << "COM" << 3;
+    QTest::newRow("APT") << "APT" << 2;
+    QTest::newRow("ILS") << "ILS" << 3;
+    QTest::newRow("COM") << "COM" << 2;
     QTest::newRow("RWY") << "RWY" << 1;
-    QTest::newRow("SIDSTAR") << "SIDSTAR" << 2;
+    QTest::newRow("SIDSTAR") << "SIDSTAR" << 1;
 }
 
 void TestQueries::missingTable()

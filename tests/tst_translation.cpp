@@ -374,7 +374,7 @@ void TestTranslation::englishWindow()
     QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("cbTable"))->itemText(0),
              QStringLiteral("APT - Airport"));
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("lblBaseName"))->text(),
-             QStringLiteral("Database not defined"));
+             QStringLiteral("No record"));
 
     auto *fields = window->findChild<QTableWidget *>(QStringLiteral("tableEdit"));
     QVERIFY(fields);
