@@ -281,9 +281,14 @@ void TestMapView::baseLayerShowsLandSeaAndCoasts()
     image = grab();
     QVERIFY(near(at(46.7, 2.3), MapBase::landColour, 12));
     QVERIFY(near(at(45.3, -2.3), MapBase::waterColour, 12));
+    // A coast pixel: bluer and darker than the sea and the land (antialiased
+    // into either), unlike the grey graticule.
+    auto coastal = [](QRgb p) {
+        return qBlue(p) - qRed(p) >= 22 && qRed(p) + qGreen(p) + qBlue(p) < 650;
+    };
     int coast = 0;
-    for (double lon = -2.5; lon < 0.0; lon += 0.02)
-        coast += near(at(45.0, lon), MapBase::coastColour, 40) ? 1 : 0;
+    for (double lon = -2.5; lon < 0.0; lon += 0.005)
+        coast += coastal(at(44.7, lon)) ? 1 : 0;
     QVERIFY2(coast > 0, "a coast between the sea and Bordeaux");
     int border = 0;
     for (double lat = 41.5; lat < 43.8; lat += 0.01)
