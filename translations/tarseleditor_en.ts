@@ -294,20 +294,8 @@ Do you want to continue?</translation>
         <translation>Export</translation>
     </message>
     <message>
-        <source>exportNAV: Impossible d&apos;ouvrir le fichier %1</source>
-        <translation>exportNAV: Cannot open the file %1</translation>
-    </message>
-    <message>
-        <source>exportWPT: Impossible d&apos;ouvrir le fichier %1</source>
-        <translation>exportWPT: Cannot open the file %1</translation>
-    </message>
-    <message>
         <source>Impossible de trouver l&apos;objet %1 dans la base de donnée %2</source>
         <translation>Cannot find the object %1 in the database %2</translation>
-    </message>
-    <message>
-        <source>exportM3D: Impossible d&apos;ouvrir le fichier %1</source>
-        <translation>exportM3D: Cannot open the file %1</translation>
     </message>
     <message>
         <source>L&apos;objet 3D %1 a été enregistré dans %2</source>
@@ -316,10 +304,6 @@ Do you want to continue?</translation>
     <message>
         <source>Impossible de trouver le projet %1 dans la base de donnée %2</source>
         <translation>Cannot find the project %1 in the database %2</translation>
-    </message>
-    <message>
-        <source>exportOBJ: Impossible d&apos;ouvrir le fichier %1</source>
-        <translation>exportOBJ: Cannot open the file %1</translation>
     </message>
     <message>
         <source>Le projet 3D %1 a été enregistré dans %2</source>
@@ -344,6 +328,10 @@ Do you want to continue?</translation>
 Voulez-vous l&apos;écraser ?</source>
         <translation>The file %1 already exists.
 Do you want to overwrite it?</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir le fichier %1</source>
+        <translation>Cannot open the file %1</translation>
     </message>
 </context>
 <context>

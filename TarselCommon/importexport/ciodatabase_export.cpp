@@ -329,7 +329,7 @@ bool CIODataBase::exportAllNAV(QString connection, QString fileName)
     return writeWholeTable(
         m_prompts, connection, fileName, *TarselSchema::editorTable(TarselSchema::NAV),
         {QT_TR_N_NOOP("%n NAVAID ont été exportés dans %1"),
-         tr("exportNAV: Impossible d'ouvrir le fichier %1"), "CIODataBase::exportNAV"});
+         tr("Impossible d'ouvrir le fichier %1"), "CIODataBase::exportNAV"});
 }
 
 bool CIODataBase::exportAllWPT(QString connection, QString fileName)
@@ -337,7 +337,7 @@ bool CIODataBase::exportAllWPT(QString connection, QString fileName)
     return writeWholeTable(
         m_prompts, connection, fileName, *TarselSchema::editorTable(TarselSchema::WPT),
         {QT_TR_N_NOOP("%n WAYPOINT ont été exportés dans %1"),
-         tr("exportWPT: Impossible d'ouvrir le fichier %1"), "CIODataBase::exportWPT"});
+         tr("Impossible d'ouvrir le fichier %1"), "CIODataBase::exportWPT"});
 }
 
 // The face that writes the whole-table export of an editor table (NAV, WPT);
@@ -394,7 +394,7 @@ bool CIODataBase::exportM3D(QString connection, QString model, QString fileName)
 
     QFile file(fileName);
     if (!openForWriting(m_prompts, file, logTag,
-                        tr("exportM3D: Impossible d'ouvrir le fichier %1")))
+                        tr("Impossible d'ouvrir le fichier %1")))
         return false;
     QTextStream out(&file);
     out.setCodec("UTF-8");
@@ -441,7 +441,7 @@ bool CIODataBase::exportOBJ(QString connection, QDir dir, QString scene, QString
 
     QFile file(fileName);
     if (!openForWriting(m_prompts, file, logTag,
-                        tr("exportOBJ: Impossible d'ouvrir le fichier %1")))
+                        tr("Impossible d'ouvrir le fichier %1")))
         return false;
     QTextStream out(&file);
     out.setCodec("UTF-8");
