@@ -394,8 +394,9 @@ void TestExport::openFailure()
     QVERIFY(!runExport(Export(kind), fileName));
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().first().title, QStringLiteral("Erreur CSV"));
+    // The user reads the file; the function's name goes to the log only.
     QCOMPARE(answerer.seen().first().text,
-             QStringLiteral("%1: Impossible d'ouvrir le fichier %2").arg(tag, fileName));
+             QStringLiteral("Impossible d'ouvrir le fichier %1").arg(fileName));
     QCOMPARE(answerer.seen().first().icon, QMessageBox::Warning);
     QCOMPARE(log.matching("CIODataBase::" + tag).size(), 1);
 }
