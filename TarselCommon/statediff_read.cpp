@@ -193,7 +193,15 @@ QSqlDatabase StateConnections::database(const QString &code, QString *error)
     if (!db.isOpen() || !q.exec(QStringLiteral("BEGIN")) ||
         !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next()) {
         const QSqlError e = db.isOpen() ? q.lastError() : db.lastError();
-        *error = unreadable(path, e.databaseText().isEmpty() ? e.text() : e.databaseText());
+        QString reason = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        // A journal left by a writer that was stopped: SQLite must roll it
+        // back first, and a comparison never writes a state.
+        if (QFileInfo::exists(path + QLatin1String("-journal")))
+            reason = StateDiff::tr("%1 (le journal %2 d'une écriture interrompue l'accompagne : "
+                                   "ouvrez la base avec le simulateur ou l'éditeur pour la "
+                                   "remettre en état, puis comparez à nouveau)")
+                         .arg(reason, QFileInfo(path).fileName() + QLatin1String("-journal"));
+        *error = unreadable(path, reason);
         q.finish();
         db.close();
         return QSqlDatabase();
