@@ -1,7 +1,7 @@
 #include "statediff.h"
 
-#include "ciodatabase.h"
 #include "editortables.h"
+#include "exchangewriter.h"
 #include "statediff_read.h"
 #include "tableschema.h"
 #include "tarselschema.h"
@@ -20,24 +20,6 @@ namespace {
 
 using TarselSchema::ExchangeTable;
 
-// The column a delete line of each table names (the key a keyed delete
-// compares), as the exports and the export list write them: the editor's
-// tables from their catalogue rows, the others here. A table with no column
-// has no delete line. When the column is not the table's whole key, the
-// delete removes a group of rows.
-QString deleteColumnOf(const ExchangeTable &t)
-{
-    if (const TarselSchema::EditorTable *editor = TarselSchema::editorTable(t.dbCode, t.table))
-        return editor->keyed.deleteKey;
-    static const QHash<QString, QString> columns = {
-        {"RTE.ATSROUTE", "akey"}, {"RTE.SIDSTAR", "skey"}, {"RTE.BDRY", "bkey"},
-        {"M3D.MOD", "name"},      {"M3D.SCN", "key"},   {"M3D.TEXTURE", "xname"},
-        {"OBJ.FNM", "key"},       {"OBJ.OBJ", "scn"},   {"TXY.Arcs", "aKey"},
-        {"TXY.Light", "aKey"},    {"TXY.Node", "aKey"}, {"TXY.Pave", "aKey"},
-    };
-    return columns.value(t.dbCode + QLatin1Char('.') + t.table);
-}
-
 int columnIndex(const QStringList &columns, const QString &name)
 {
     for (int i = 0; i < columns.size(); ++i) {
@@ -45,24 +27,6 @@ int columnIndex(const QStringList &columns, const QString &name)
             return i;
     }
     return -1;
-}
-
-// A text a field of an exchange line can carry as it stands.
-bool fieldSafe(const QString &text)
-{
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (u == ';' || u == '\n' || u == '\r' || u == 0)
-            return false;
-    }
-    return true;
-}
-
-// A key value a delete line can name (the reader trims it; empty would
-// delete the whole table).
-bool deleteValueSafe(const QString &text)
-{
-    return fieldSafe(text) && !text.isEmpty() && text.trimmed() == text;
 }
 
 QString keyText(const QStringList &key)
@@ -74,6 +38,8 @@ QString keyText(const QStringList &key)
 struct Plan
 {
     const ExchangeTable *table = nullptr;
+    Exchange::Writer replaces; // each value followed by ";", as the exports write
+    Exchange::Writer deletes;  // as the export list writes them: no ";" after the key
     QString name;          // "GEN.APT"
     QVector<int> key;      // the key records are matched by (may be empty)
     int deleteColumn = -1; // -1: the table has no delete line
@@ -82,13 +48,15 @@ struct Plan
     QVector<int> group;    // the leading columns of `order` that make a group
     QVector<int> match;    // the columns that tell two rows of a group apart
 
-    Plan(const ExchangeTable &t, const QStringList &keyColumns) : table(&t)
+    Plan(const ExchangeTable &t, const QStringList &keyColumns)
+        : table(&t), replaces(t, Exchange::Ending::Separator), deletes(t, Exchange::Ending::Bare)
     {
         name = t.dbCode + QLatin1Char('.') + t.table;
         for (const QString &k : keyColumns)
             key << columnIndex(t.columns, k);
-        const QString del = deleteColumnOf(t);
-        deleteColumn = del.isEmpty() ? -1 : columnIndex(t.columns, del);
+        // The column a delete line names; when it is not the table's whole
+        // key, the delete removes a group of rows.
+        deleteColumn = t.deleteKey.isEmpty() ? -1 : columnIndex(t.columns, t.deleteKey);
         QVector<int> all;
         for (int i = 0; i < t.columns.size(); ++i)
             all << i;
@@ -218,7 +186,8 @@ bool Comparison::readFailed(const QString &code, bool oldSide, const QString &re
 bool Comparison::writeReplace(const Plan &plan, const Row &row, TableProblems &p)
 {
     const ExchangeTable &t = *plan.table;
-    QString line = t.dbCode + QLatin1Char(';') + t.table + QStringLiteral(";+;");
+    QStringList values;
+    values.reserve(row.size());
     bool hasNull = false;
     bool blobAsText = false;
     for (int i = 0; i < row.size(); ++i) {
@@ -233,14 +202,16 @@ bool Comparison::writeReplace(const Plan &plan, const Row &row, TableProblems &p
             if (p.blobAsText == 0)
                 p.blobAsTextExample = t.columns.at(i);
         }
-        const QString text = CIODataBase::formatValue(value);
-        if (!t.isBlob.at(i) && !fieldSafe(text)) {
-            if (p.badValue++ == 0)
-                p.badValueExample = t.columns.at(i);
-            return false;
-        }
-        line += text;
-        line += QLatin1Char(';');
+        values << plan.replaces.valueText(i, value);
+    }
+    int column = -1;
+    QString problem;
+    const QString line = plan.replaces.replaceLine(values, &problem, &column);
+    if (line.isEmpty()) {
+        if (p.badValue++ == 0)
+            p.badValueExample =
+                column >= 0 ? QStringLiteral("%1 : %2").arg(t.columns.at(column), problem) : problem;
+        return false;
     }
     p.nullValue += hasNull ? 1 : 0;
     p.blobAsText += blobAsText ? 1 : 0;
@@ -249,15 +220,16 @@ bool Comparison::writeReplace(const Plan &plan, const Row &row, TableProblems &p
 
 bool Comparison::writeDelete(const Plan &plan, const Row &row, TableProblems &p)
 {
-    const ExchangeTable &t = *plan.table;
-    const QString value = CIODataBase::formatValue(variantOf(row, plan.deleteColumn));
-    if (!deleteValueSafe(value)) {
+    const QString value =
+        plan.deletes.valueText(plan.deleteColumn, variantOf(row, plan.deleteColumn));
+    QString problem;
+    const QString line = plan.deletes.deleteLine(value, &problem);
+    if (line.isEmpty()) {
         if (p.badDelete++ == 0)
-            p.badDeleteExample = value;
+            p.badDeleteExample = problem;
         return false;
     }
-    return put(QStringLiteral("%1;%2;-;%3;%4")
-                   .arg(t.dbCode, t.table, t.columns.at(plan.deleteColumn), value));
+    return put(line);
 }
 
 // One group of rows (one key, or the rows one delete line removes), from
@@ -340,9 +312,7 @@ void Comparison::warnBadDelete(const Plan &plan, const TableProblems &p)
 {
     const QString column = plan.table->columns.at(plan.deleteColumn);
     const QString why =
-        StateDiff::tr("la valeur de %1 (par exemple « %2 ») est vide, entourée d'espaces ou "
-                      "contient « ; » ou un saut de ligne, et une ligne de suppression ne peut "
-                      "pas la nommer")
+        StateDiff::tr("une ligne de suppression ne peut pas nommer leur %1 (par exemple : %2)")
             .arg(column, p.badDeleteExample);
     QString text;
     if (plan.grouped && plan.name == QLatin1String("GEN.COM"))
@@ -376,8 +346,8 @@ void Comparison::warnProblems(const Plan &plan, const TableProblems &p)
         warnBadDelete(plan, p);
     if (p.badValue)
         addWarning(
-            StateDiff::tr("%1 : %n enregistrement(s) non écrit(s) : une valeur (par exemple de "
-                          "%2) contient « ; » ou un saut de ligne.",
+            StateDiff::tr("%1 : %n enregistrement(s) non écrit(s) : une valeur ne peut pas être "
+                          "écrite dans une ligne d'échange (par exemple %2).",
                           nullptr, p.badValue)
                 .arg(plan.name, p.badValueExample));
     if (p.nullValue)

@@ -32,11 +32,13 @@
 // that is no longer what was saved) is an error: no line is kept.
 // Unchanged records write nothing. What exchange lines cannot express (a
 // table they do not carry, a deletion in a table without delete line, a
-// value holding ";" or a line break, a key that a delete line cannot name)
+// value a field cannot hold, a key that a delete line cannot name, a blob in
+// a column that is not a blob column, which comes back as text)
 // is reported as a warning and never dropped silently.
 //
-// Values are written as the table exports write them: blobs as lower-case
-// hex text, reals in their shortest exact form, each value followed by ";".
+// Lines are composed by the format's writer (exchangewriter.h): replace
+// lines as the table exports write them (each value followed by ";"),
+// delete lines as the export list writes them.
 
 #include <QCoreApplication>
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "statediff_read.h"
 
-#include "ciodatabase.h"
+#include "exchangewriter.h"
 #include "sqlnames.h"
 
 #include <QAtomicInt>
@@ -84,7 +84,7 @@ bool sameValue(const Row &ra, int i, const Row &rb, int j)
             return compareBytes(ra, a, rb, b) == 0;
         }
     }
-    return CIODataBase::formatValue(variantOf(ra, i)) == CIODataBase::formatValue(variantOf(rb, j));
+    return Exchange::valueText(variantOf(ra, i)) == Exchange::valueText(variantOf(rb, j));
 }
 
 QAtomicInt connectionSerial;
