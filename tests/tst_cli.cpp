@@ -551,14 +551,14 @@ void TestCli::messagesQuoteLinesShortly()
 }
 
 // The one rule for a command's output file, checked before anything is
-// read: --export and --diff alike.
+// read: --export, --diff and --convert alike.
 void TestCli::exportTargetIsCheckedFirst_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("target"); // in the run directory; @CODE: that database
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("said");
-    for (const char *command : {"--export", "--diff"}) {
+    for (const char *command : {"--export", "--diff", "--convert"}) {
         auto row = [command](const char *name) -> QTestData & {
             return QTest::addRow("%s, %s", command, name) << QString::fromLatin1(command);
         };
@@ -569,8 +569,10 @@ void TestCli::exportTargetIsCheckedFirst_data()
 #ifdef Q_OS_UNIX
         row("a FIFO") << "fifo" << 1 << "fichier ordinaire";
 #endif
-        row("a database it reads") << (qstrcmp(command, "--diff") == 0 ? "@WPT" : "@GEN") << 1
-                                   << "la commande lit";
+        const char *input = qstrcmp(command, "--diff") == 0      ? "@WPT"
+                            : qstrcmp(command, "--convert") == 0 ? "nav.dat"
+                                                                 : "@GEN";
+        row("a file it reads") << input << 1 << "la commande lit";
     }
 }
 
@@ -586,12 +588,15 @@ void TestCli::exportTargetIsCheckedFirst()
 #ifdef Q_OS_UNIX
     QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600) == 0);
 #endif
+    writeFile(dir, "nav.dat", {"I", "810 Version", "3 45.0 2.0 0 11000 40 0.0 ABC NAME VOR", "99"});
     const QString path = target.startsWith('@') ? m_install->dbFile(target.mid(1)) : dir.filePath(target);
     const QString hash = QFileInfo(path).isFile() ? BackupStore::fileSha256(path) : QString();
-    const QStringList args = command == "--export"
-                                 ? QStringList(sim() << "--export" << "NAV" << path)
-                                 : QStringList{"--diff", m_install->simDir(), m_install->simDir(),
-                                               "--out", path, "--yes"};
+    QStringList args = QStringList{"--diff", m_install->simDir(), m_install->simDir(), "--out",
+                                   path, "--yes"};
+    if (command == "--export")
+        args = sim() << "--export" << "NAV" << path;
+    else if (command == "--convert")
+        args = QStringList{"--convert", "navdata", dir.filePath("nav.dat"), "--out", path, "--yes"};
     // An existing file is refused only without --yes.
     QStringList used = args;
     if (exitCode == 3)

@@ -429,6 +429,8 @@ private slots:
     void warnings_data();
     void warnings();
     void backupReadInPlace();
+    void tableKeys_data();
+    void tableKeys();
     void keyDiffersBetweenStates();
     void damagedStates_data();
     void damagedStates();
@@ -721,6 +723,50 @@ void TestCoreDiff::backupReadInPlace()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(f.readAll()), lines.join('\n') + '\n');
     QCOMPARE(folderFacts(backup.folder), before);
+}
+
+// The keys a table declares, as apply, preview and diff read them: the
+// primary key first in key order (an INTEGER PRIMARY KEY too), then the
+// unique constraints and indexes; a partial or expression index is no key.
+void TestCoreDiff::tableKeys_data()
+{
+    QTest::addColumn<QStringList>("sql");
+    QTest::addColumn<QString>("keys"); // keys joined by "|", columns by ","
+    QTest::newRow("primary key in key order")
+        << QStringList{"CREATE TABLE t (a TEXT, b INT, c TEXT, PRIMARY KEY (c, a))"} << "c,a";
+    QTest::newRow("integer primary key")
+        << QStringList{"CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)"} << "id";
+    QTest::newRow("without rowid, then a unique constraint")
+        << QStringList{"CREATE TABLE t (a TEXT, b TEXT, PRIMARY KEY (b), UNIQUE (a)) WITHOUT ROWID"}
+        << "b|a";
+    QTest::newRow("unique constraint and index, no primary key")
+        << QStringList{"CREATE TABLE t (a TEXT UNIQUE, b TEXT, c TEXT)",
+                       "CREATE UNIQUE INDEX tb ON t (b, c)"}
+        << "a|b,c";
+    QTest::newRow("partial and expression indexes are no keys")
+        << QStringList{"CREATE TABLE t (a TEXT, b TEXT)",
+                       "CREATE UNIQUE INDEX ta ON t (a) WHERE b IS NOT NULL",
+                       "CREATE UNIQUE INDEX tb ON t (lower(b))", "CREATE INDEX tc ON t (a, b)"}
+        << "";
+}
+
+void TestCoreDiff::tableKeys()
+{
+    QFETCH(QStringList, sql);
+    QFETCH(QString, keys);
+    const QString path = m_tmp.filePath("keys.db");
+    QFile::remove(path);
+    const Db db(path);
+    for (const QString &statement : sql)
+        QVERIFY(db.exec(statement).lastError().type() == QSqlError::NoError);
+    const TableSchema schema = TableSchema::read(db.db(), "T"); // names as SQLite compares them
+    QVERIFY(schema.error.isEmpty());
+    QVERIFY(schema.exists());
+    QStringList read;
+    for (const QStringList &key : schema.keys)
+        read << key.join(',');
+    QCOMPARE(read.join('|'), keys);
+    QVERIFY(!TableSchema::read(db.db(), "missing").exists());
 }
 
 // Old and new declare different keys: compared by the new one, and said.

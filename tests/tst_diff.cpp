@@ -101,6 +101,9 @@ void TestDiff::commandLine()
     auto run = [&](const QStringList &args, QByteArray *out) {
         QProcess p;
         p.setProcessChannelMode(QProcess::SeparateChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8")); // the French counts
+        p.setProcessEnvironment(env);
         p.start(QStringLiteral(TARSEL_EDITOR_EXE),
                 QStringList{"--work", tmp.path(), "--diff", oldSql, newSql} + args);
         p.waitForFinished(120000);

@@ -114,13 +114,13 @@ TableSchema TableSchema::read(const QSqlDatabase &db, const QString &table, cons
     }
     if (!q.exec(pragma(schema, "index_list", table)))
         return failed();
-    QStringList unique; // index names, in SQLite's order
+    QStringList unique; // index names, as declared (SQLite lists the newest first)
     while (q.next()) {
         const bool isUnique = q.value(2).toInt() == 1;
         const bool fromPrimaryKey = q.value(3).toString() == QLatin1String("pk");
         const bool partial = q.value(4).toInt() != 0;
         if (isUnique && !fromPrimaryKey && !partial)
-            unique << q.value(1).toString();
+            unique.prepend(q.value(1).toString());
     }
     if (q.lastError().isValid())
         return failed();

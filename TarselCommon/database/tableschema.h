@@ -40,7 +40,7 @@ struct TableSchema
     // The sets of columns no two rows share, each one a REPLACE enforces:
     // the primary key first (in key order; an INTEGER PRIMARY KEY too,
     // though it has no index), then every UNIQUE constraint or unique index
-    // in the order SQLite lists them. A partial unique index holds only for
+    // in the order they were declared. A partial unique index holds only for
     // the rows its WHERE clause selects, so it identifies no record and is
     // left out.
     QList<QStringList> keys;

@@ -1,6 +1,5 @@
 #include "statediff.h"
 
-#include "editortables.h"
 #include "exchangewriter.h"
 #include "statediff_read.h"
 #include "tableschema.h"

@@ -166,9 +166,11 @@ QSqlDatabase StateConnections::database(const QString &code, QString *error)
 {
     const QString name = m_names.value(code);
     if (QSqlDatabase::contains(name)) {
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (db.isOpen())
-            return db;
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (db.isOpen())
+                return db;
+        }
         QSqlDatabase::removeDatabase(name); // its opening failed before
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

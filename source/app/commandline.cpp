@@ -701,7 +701,11 @@ int CommandLine::run(const QStringList &arguments, const EditorSettings &setting
         code = runExport(o, prompts);
         break;
     case Options::Convert:
-        code = NavDataCommand::run(o.convert, stdOut(), stdErr());
+        code = NavDataCommand::run(o.convert, stdOut(), stdErr(),
+                                   [&o](const QString &out, const QStringList &inputs) {
+                                       return checkOutputFile(QFileInfo(out).absoluteFilePath(),
+                                                              inputs, o.yes);
+                                   });
         break;
     case Options::Diff:
         code = runDiff(o, prompts);
