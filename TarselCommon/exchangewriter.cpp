@@ -91,7 +91,7 @@ QString keyValueProblem(const QString &value)
 QString joinFields(const QStringList &fields, Ending ending)
 {
     QString text = fields.join(QLatin1Char(';'));
-    if (ending == Ending::Separator || (!fields.isEmpty() && endsWithBlank(fields.last())))
+    if (!fields.isEmpty() && (ending == Ending::Separator || endsWithBlank(fields.last())))
         text += QLatin1Char(';');
     return text;
 }

@@ -56,8 +56,9 @@ enum class Ending
     Separator // every field followed by ";" (what the exports write)
 };
 
-// The fields joined with ";", the one join of the format. Checks nothing: the
-// fields are taken to be writable (fieldProblem) already.
+// The fields joined with ";", the one join of the format (no fields: empty
+// text). Checks nothing: the fields are taken to be writable (fieldProblem)
+// already.
 QString joinFields(const QStringList &fields, Ending ending = Ending::Bare);
 
 // Composes the lines of one table of the format (tarselschema.h).

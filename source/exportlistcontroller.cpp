@@ -146,10 +146,14 @@ void ExportListController::addFieldRecord()
     // An empty form (at start, after "Nettoyer") holds no record to add.
     if (!hasValueCell)
         return;
-    appendExportLines({ExportList::fieldTableLine(ui->lblBaseName->text(), values)});
+    QString problem;
+    const QString line = ExportList::fieldTableLine(ui->lblBaseName->text(), values, &problem);
+    if (line.isEmpty())
+        return reportUnwritable({problem});
+    appendExportLines({line});
 }
 
-QStringList ExportListController::selectedResultLines() const
+QStringList ExportListController::selectedResultLines(QStringList *problems) const
 {
     SearchResultModel *resultModel = search->result();
     const int tableIndex = search->table();
@@ -159,12 +163,19 @@ QStringList ExportListController::selectedResultLines() const
     QStringList lines;
     const QModelIndexList rows = selection->selectedRows();
     lines.reserve(rows.size());
-    for (const QModelIndex &index : rows)
-        lines.append(ExportList::resultRowLine(tableIndex, resultModel, index.row()));
+    for (const QModelIndex &index : rows) {
+        QString problem;
+        const QString line =
+            ExportList::resultRowLine(tableIndex, resultModel, index.row(), &problem);
+        if (line.isEmpty())
+            problems->append(problem);
+        else
+            lines.append(line);
+    }
     return lines;
 }
 
-QString ExportListController::selectedDeleteLine() const
+QString ExportListController::selectedDeleteLine(QStringList *problems) const
 {
     SearchResultModel *resultModel = search->result();
     const int tableIndex = search->table();
@@ -176,19 +187,42 @@ QString ExportListController::selectedDeleteLine() const
         return QString();
     const QString key =
         resultModel->index(rows.first().row(), ExportList::keyColumn(tableIndex)).data().toString();
-    return ExportList::deleteLine(tableIndex, key);
+    QString problem;
+    const QString line = ExportList::deleteLine(tableIndex, key, &problem);
+    if (line.isEmpty())
+        problems->append(problem);
+    return line;
+}
+
+void ExportListController::reportUnwritable(const QStringList &problems) const
+{
+    if (problems.isEmpty())
+        return;
+    // The first reasons only: a whole airport's rows could fill the screen.
+    constexpr int shown = 10;
+    QString text = problems.mid(0, shown).join(QLatin1Char('\n'));
+    if (problems.size() > shown)
+        text += QStringLiteral("\n...");
+    QMessageBox::warning(
+        window, tr("Tarsel Editor"),
+        tr("%1 lignes ne peuvent pas être écrites :\n%2").arg(problems.size()).arg(text),
+        QMessageBox::Ok);
 }
 
 void ExportListController::addSelectedRows()
 {
-    appendExportLines(selectedResultLines());
+    QStringList problems;
+    appendExportLines(selectedResultLines(&problems));
+    reportUnwritable(problems);
 }
 
 void ExportListController::addDeleteLine()
 {
-    const QString line = selectedDeleteLine();
+    QStringList problems;
+    const QString line = selectedDeleteLine(&problems);
     if (!line.isEmpty())
         appendExportLines({line});
+    reportUnwritable(problems);
 }
 
 void ExportListController::loadLineIntoForm(const QModelIndex &index)
@@ -361,6 +395,7 @@ void ExportListController::extractAirport()
             tables.append(t.index);
     }
     QStringList lines;
+    QStringList problems;
     for (int table : qAsConst(tables)) {
         ui->cbTable->setCurrentIndex(table); // searches again when the table changes
         // Every row of the result, not only those the view has fetched so far.
@@ -370,11 +405,12 @@ void ExportListController::extractAirport()
         }
         ui->tableList->selectAll();
         if (withDeletes) {
-            const QString line = selectedDeleteLine();
+            const QString line = selectedDeleteLine(&problems);
             if (!line.isEmpty())
                 lines.append(line);
         }
-        lines += selectedResultLines();
+        lines += selectedResultLines(&problems);
     }
+    reportUnwritable(problems);
     addExportLines(tr("Extraire l'aéroport"), lines);
 }

@@ -300,20 +300,16 @@ Do you want to overwrite it?</translation>
         <translation>Export</translation>
     </message>
     <message>
-        <source>exportNAV: Impossible d&apos;ouvrir le fichier %1</source>
-        <translation>exportNAV: Cannot open the file %1</translation>
+        <source>Impossible d&apos;ouvrir le fichier %1</source>
+        <translation>Cannot open the file %1</translation>
     </message>
     <message>
-        <source>exportWPT: Impossible d&apos;ouvrir le fichier %1</source>
-        <translation>exportWPT: Cannot open the file %1</translation>
+        <source>%1 lignes n&apos;ont pas été écrites : %2</source>
+        <translation>%1 lines were not written: %2</translation>
     </message>
     <message>
         <source>Impossible de trouver l&apos;objet %1 dans la base de donnée %2</source>
         <translation>Cannot find the object %1 in the database %2</translation>
-    </message>
-    <message>
-        <source>exportM3D: Impossible d&apos;ouvrir le fichier %1</source>
-        <translation>exportM3D: Cannot open the file %1</translation>
     </message>
     <message>
         <source>L&apos;objet 3D %1 a été enregistré dans %2</source>
@@ -322,10 +318,6 @@ Do you want to overwrite it?</translation>
     <message>
         <source>Impossible de trouver le projet %1 dans la base de donnée %2</source>
         <translation>Cannot find the project %1 in the database %2</translation>
-    </message>
-    <message>
-        <source>exportOBJ: Impossible d&apos;ouvrir le fichier %1</source>
-        <translation>exportOBJ: Cannot open the file %1</translation>
     </message>
     <message>
         <source>Le projet 3D %1 a été enregistré dans %2</source>
@@ -1180,6 +1172,10 @@ after a stop; 3 a question needed --yes.
 <context>
     <name>ExportList</name>
     <message>
+        <source>la table « %1 » est inconnue</source>
+        <translation>the table “%1” is unknown</translation>
+    </message>
+    <message>
         <source>La table %1 ne peut pas être modifiée dans le formulaire (seules APT, COM, RWY, ILS, NAV et WPT le peuvent).</source>
         <translation>Table %1 cannot be edited in the form (only APT, COM, RWY, ILS, NAV and WPT can).</translation>
     </message>
@@ -1202,6 +1198,12 @@ after a stop; 3 a question needed --yes.
 </context>
 <context>
     <name>ExportListController</name>
+    <message>
+        <source>%1 lignes ne peuvent pas être écrites :
+%2</source>
+        <translation>%1 lines cannot be written:
+%2</translation>
+    </message>
     <message>
         <source>Fichier Tarsel Export (*.CSV);;Tous (*.*)</source>
         <translation>Tarsel export file (*.CSV);;All files (*.*)</translation>
