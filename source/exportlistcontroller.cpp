@@ -3,8 +3,9 @@
 
 #include "applyflow.h"
 #include "ceditglobalvar.h"
-#include "exportlist.h"
+#include "ciodatabase.h"
 #include "editortables.h"
+#include "exportlist.h"
 #include "searchcontroller.h"
 #include "searchindex.h"
 
@@ -21,12 +22,6 @@ namespace {
 
 // Column of the field table that holds the values.
 constexpr int valueColumn = 3;
-
-// Filter of the export file dialogs.
-QString exportFileFilter()
-{
-    return ExportListController::tr("Fichier Tarsel Export (*.CSV);;Tous (*.*)");
-}
 
 } // namespace
 
@@ -289,7 +284,8 @@ void ExportListController::saveList()
     // A name typed without an extension gets the ".CSV" of the filter, so
     // that "CSV Charge" finds the file again (the dialog asks before it
     // replaces the file of that whole name).
-    QFileDialog dialog(window, tr("Enregistrer les données CSV sous"), proposed, exportFileFilter());
+    QFileDialog dialog(window, tr("Enregistrer les données CSV sous"), proposed,
+                       CIODataBase::exchangeFileFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("CSV"));
     const QString fileName =
@@ -309,7 +305,7 @@ void ExportListController::loadList()
         return;
     const QString fileName =
         QFileDialog::getOpenFileName(window, tr("Charger un fichier de données CSV"),
-                                     globalVar->dirWork.path(), exportFileFilter());
+                                     globalVar->dirWork.path(), CIODataBase::exchangeFileFilter());
     QStringList lines;
     if (!ExportList::loadLines(fileName, &lines))
         return;
@@ -338,9 +334,7 @@ void ExportListController::executeLines(const QStringList &lines)
     ApplyFlow::ExportListHooks hooks;
     hooks.confirmTableDelete = [this](const QString &table) {
         return QMessageBox::warning(window, tr("Attention"),
-                                    tr("Vous allez effacer la totalité des données de la table "
-                                       "%1.\nVoulez vous continuer ?")
-                                        .arg(table),
+                                    CIODataBase::tableDeleteQuestion(table),
                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     };
     // Lines skipped without touching anything are reported once, at the

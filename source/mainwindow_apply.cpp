@@ -8,6 +8,7 @@
 #include "ceditglobalvar.h"
 #include "indexloader.h"
 #include "searchcontroller.h"
+#include "tarselschema.h"
 
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
@@ -33,7 +34,7 @@ void MainWindow::releaseReaders(bool closing)
 
 void MainWindow::refreshData()
 {
-    countryModel->setQuery(QStringLiteral("SELECT cuid FROM CTY"),
+    countryModel->setQuery(TarselSchema::countryCodesQuery(),
                            QSqlDatabase::database(globalVar->connGEN, false));
     // The map and the search read the databases again; SQL answers meanwhile.
     m_indexLoader->readInBackground();

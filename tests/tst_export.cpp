@@ -392,7 +392,7 @@ void TestExport::existingFileKept()
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().first().title, QStringLiteral("Attention"));
     QCOMPARE(answerer.seen().first().text,
-             QStringLiteral("Le fichier %1 existe déja.\nVoulez-vous l'écraser ?").arg(fileName));
+             QStringLiteral("Le fichier %1 existe déja.\nVoulez vous l'écraser ?").arg(fileName));
     QCOMPARE(fileLines(fileName), QStringList{"keep"});
 }
 

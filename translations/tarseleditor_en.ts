@@ -257,7 +257,7 @@ Retry, or go on without this database?</translation>
     </message>
     <message>
         <source>Vous allez effacer la totalité des données de la table %1.
-Voulez-vous continuer ?</source>
+Voulez vous continuer ?</source>
         <translation>You are about to delete all the data of table %1.
 Do you want to continue?</translation>
     </message>
@@ -283,7 +283,7 @@ Do you want to continue?</translation>
     </message>
     <message>
         <source>Le fichier %1 existe déja.
-Voulez-vous l&apos;écraser ?</source>
+Voulez vous l&apos;écraser ?</source>
         <translation>The file %1 already exists.
 Do you want to overwrite it?</translation>
     </message>
@@ -377,8 +377,8 @@ Do you want to overwrite it?</translation>
         <translation>The file %1 cannot be read: %2</translation>
     </message>
     <message>
-        <source>Le répertoire de Wend Tarsel n&apos;a pas été trouvé : %1 ne contient pas WendTarsel.exe. Indiquez-le avec --sim DIR.</source>
-        <translation>The Wend Tarsel directory was not found: %1 does not contain WendTarsel.exe. Name it with --sim DIR.</translation>
+        <source>Le répertoire de Wend Tarsel n&apos;a pas été trouvé : %1 ne contient pas %2. Indiquez-le avec --sim DIR.</source>
+        <translation>The Wend Tarsel directory was not found: %1 does not contain %2. Name it with --sim DIR.</translation>
     </message>
     <message>
         <source>Le répertoire de travail n&apos;est pas défini ou n&apos;existe pas (%1) : indiquez-le avec --work DIR, ou choisissez-le dans l&apos;éditeur.</source>
@@ -692,10 +692,6 @@ after a stop; 3 a question needed --yes.
         <translation>Load a CSV data file</translation>
     </message>
     <message>
-        <source>Fichier Tarsel Export (*.CSV);;Tous (*.*)</source>
-        <translation>Tarsel export file (*.CSV);;All files (*.*)</translation>
-    </message>
-    <message>
         <source>Import de données DAFIF : NAV</source>
         <translation>DAFIF data import: NAV</translation>
     </message>
@@ -877,14 +873,6 @@ after a stop; 3 a question needed --yes.
         <source>longitude « %1 » illisible ou au-delà de 180°</source>
         <translation>longitude “%1” unreadable or beyond 180°</translation>
     </message>
-    <message>
-        <source>la valeur « %1 » contient un « ; »</source>
-        <translation>the value “%1” holds a “;”</translation>
-    </message>
-    <message>
-        <source>la valeur « %1 » contient un caractère de contrôle</source>
-        <translation>the value “%1” holds a control character</translation>
-    </message>
 </context>
 <context>
     <name>DatabaseNotice</name>
@@ -904,12 +892,12 @@ after a stop; 3 a question needed --yes.
         </translation>
     </message>
     <message>
-        <source>Aucune base de données n&apos;est ouverte : le répertoire de Wend Tarsel n&apos;a pas été choisi. Choisissez le dossier qui contient WendTarsel.exe.</source>
-        <translation>No database is open: the Wend Tarsel directory has not been chosen. Choose the folder that holds WendTarsel.exe.</translation>
+        <source>Aucune base de données n&apos;est ouverte : le répertoire de Wend Tarsel n&apos;a pas été choisi. Choisissez le dossier qui contient %1.</source>
+        <translation>No database is open: the Wend Tarsel directory has not been chosen. Choose the folder that holds %1.</translation>
     </message>
     <message>
-        <source>Aucune base de données n&apos;est ouverte : aucune n&apos;a été trouvée pour le répertoire de Wend Tarsel %1. Choisissez le dossier qui contient WendTarsel.exe.</source>
-        <translation>No database is open: none was found for the Wend Tarsel directory %1. Choose the folder that holds WendTarsel.exe.</translation>
+        <source>Aucune base de données n&apos;est ouverte : aucune n&apos;a été trouvée pour le répertoire de Wend Tarsel %1. Choisissez le dossier qui contient %2.</source>
+        <translation>No database is open: none was found for the Wend Tarsel directory %1. Choose the folder that holds %2.</translation>
     </message>
 </context>
 <context>
@@ -1205,10 +1193,6 @@ after a stop; 3 a question needed --yes.
 %2</translation>
     </message>
     <message>
-        <source>Fichier Tarsel Export (*.CSV);;Tous (*.*)</source>
-        <translation>Tarsel export file (*.CSV);;All files (*.*)</translation>
-    </message>
-    <message>
         <source>Voulez-vous effacer les données existantes ?</source>
         <translation>Do you want to clear the existing data?</translation>
     </message>
@@ -1292,12 +1276,6 @@ Do you want to continue?</translation>
     <message>
         <source>Attention</source>
         <translation>Warning</translation>
-    </message>
-    <message>
-        <source>Vous allez effacer la totalité des données de la table %1.
-Voulez vous continuer ?</source>
-        <translation>You are about to delete all the data of table %1.
-Do you want to continue?</translation>
     </message>
     <message>
         <source>Exécution de la liste terminée</source>
@@ -2349,17 +2327,17 @@ Log: %2
 Backups: %3</translation>
     </message>
     <message>
-        <source>Sélectionner le répertoire de Wend Tarsel (le dossier qui contient WendTarsel.exe)</source>
-        <translation>Select the Wend Tarsel directory (the folder that holds WendTarsel.exe)</translation>
+        <source>Sélectionner le répertoire de Wend Tarsel (le dossier qui contient %1)</source>
+        <translation>Select the Wend Tarsel directory (the folder that holds %1)</translation>
     </message>
     <message>
         <source>Répertoire de Wend Tarsel</source>
         <translation>Wend Tarsel directory</translation>
     </message>
     <message>
-        <source>Le dossier %1 ne contient pas WendTarsel.exe.
+        <source>Le dossier %1 ne contient pas %2.
 Choisissez le dossier où Wend Tarsel est installé.</source>
-        <translation>The folder %1 does not hold WendTarsel.exe.
+        <translation>The folder %1 does not hold %2.
 Choose the folder where Wend Tarsel is installed.</translation>
     </message>
     <message>
@@ -2957,9 +2935,9 @@ Every change made to these databases since then will be lost.</translation>
     </message>
     <message>
         <source>La base de données %1 n&apos;est pas ouverte : la recherche est impossible.
-Choisissez le répertoire de Wend Tarsel (celui qui contient WendTarsel.exe) par « Choisir le répertoire de Wend Tarsel… » dans le menu Fichier.</source>
+Choisissez le répertoire de Wend Tarsel (celui qui contient %2) par « Choisir le répertoire de Wend Tarsel… » dans le menu Fichier.</source>
         <translation>The %1 database is not open: searching is not possible.
-Choose the Wend Tarsel directory (the one holding WendTarsel.exe) with “Choose the Wend Tarsel directory…” in the File menu.</translation>
+Choose the Wend Tarsel directory (the one holding %2) with “Choose the Wend Tarsel directory…” in the File menu.</translation>
     </message>
     <message>
         <source>%1 %2 : n&apos;existe plus</source>
@@ -3156,10 +3134,6 @@ The program will stop.</translation>
     <message>
         <source>Enregistrer les modifications sous</source>
         <translation>Save the changes as</translation>
-    </message>
-    <message>
-        <source>Fichier Tarsel Export (*.CSV);;Tous (*.*)</source>
-        <translation>Tarsel export file (*.CSV);;All files (*.*)</translation>
     </message>
     <message>
         <source>Le fichier %1 ne peut pas être écrit : %2</source>

@@ -76,6 +76,21 @@ QString fieldProblem(const QString &value)
     return QString();
 }
 
+QString fieldsProblem(const QStringList &values, int *at)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QString why = fieldProblem(values.at(i));
+        if (!why.isEmpty()) {
+            if (at)
+                *at = i;
+            return why;
+        }
+    }
+    if (at)
+        *at = -1;
+    return QString();
+}
+
 QString keyValueProblem(const QString &value)
 {
     const QString problem = fieldProblem(value);
@@ -131,14 +146,9 @@ QString Writer::replaceLine(const QStringList &values, QString *problem, int *co
         return fail(
             problem,
             Texts::tr("%1 valeurs au lieu de %2").arg(values.size()).arg(m_table->valueCount()));
-    for (int i = 0; i < values.size(); ++i) {
-        const QString why = fieldProblem(values.at(i));
-        if (!why.isEmpty()) {
-            if (column)
-                *column = i;
-            return fail(problem, why);
-        }
-    }
+    const QString why = fieldsProblem(values, column);
+    if (!why.isEmpty())
+        return fail(problem, why);
     return start("+") + joinFields(values, m_ending);
 }
 

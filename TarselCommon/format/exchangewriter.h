@@ -43,6 +43,9 @@ QString valueText(const QVariant &value);
 // Why a value cannot be written into a field of an exchange line (one line,
 // French, translated), or an empty string when it can.
 QString fieldProblem(const QString &value);
+// The first fieldProblem of a list of values, its position in *at (-1 when
+// every value can be written); empty when every value can.
+QString fieldsProblem(const QStringList &values, int *at = nullptr);
 // Why a value cannot be the key value of a keyed delete line: fieldProblem,
 // or empty (that line would delete the whole table), or blanks at either end
 // (the reader trims them away); empty when it can.

@@ -192,31 +192,40 @@ bool execBound(QSqlQuery &query, const QString &statement, const QVariant &value
     return true;
 }
 
-// Asks before replacing an existing file; true when the export may go on.
-bool mayWrite(UserPrompts &prompts, const QString &fileName)
-{
-    if (!QFile::exists(fileName))
-        return true;
-    return prompts.ask(
-        CIODataBase::tr("Attention"),
-        CIODataBase::tr("Le fichier %1 existe déja.\nVoulez-vous l'écraser ?").arg(fileName));
-}
-
 void reportFileError(UserPrompts &prompts, const char *logTag, const QString &text)
 {
     prompts.message(UserPrompts::Warning, CIODataBase::tr("Erreur CSV"), text);
     qWarning() << logTag << text;
 }
 
-// Opens the file for writing (emptying it), or reports the failure with the
-// given text (%1 = file name) and returns false.
-bool openForWriting(UserPrompts &prompts, QFile &file, const char *logTag,
-                    const QString &failureText)
+// How an export replaces a file it was allowed to: by emptying it (the table
+// exports), or by deleting it first (the model and scene exports).
+enum class Replace
 {
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return true;
-    reportFileError(prompts, logTag, failureText.arg(file.fileName()));
-    return false;
+    Empty,
+    Delete
+};
+
+// Asks before replacing an existing file, then opens it empty for writing,
+// with `out` writing UTF-8 into it. False when the user keeps the file or
+// when it does not open (that failure is reported).
+bool beginFile(UserPrompts &prompts, QFile &file, QTextStream &out, const char *logTag,
+               Replace replace)
+{
+    const QString fileName = file.fileName();
+    if (QFile::exists(fileName) &&
+        !prompts.ask(CIODataBase::tr("Attention"), CIODataBase::overwriteQuestion(fileName)))
+        return false;
+    if (replace == Replace::Delete)
+        QFile::remove(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        reportFileError(prompts, logTag,
+                        CIODataBase::tr("Impossible d'ouvrir le fichier %1").arg(fileName));
+        return false;
+    }
+    out.setDevice(&file);
+    out.setCodec("UTF-8");
+    return true;
 }
 
 // Flushes and closes the file; a write that failed on the way (full disk,
@@ -236,7 +245,6 @@ bool finishWriting(UserPrompts &prompts, QTextStream &out, QFile &file, const ch
 struct TableExport
 {
     const char *successText; // untranslated, %1 file name, %n row count
-    QString openFailureText; // %1 file name
     const char *logTag;
 };
 
@@ -249,14 +257,10 @@ bool writeWholeTable(UserPrompts &prompts, const QString &connection, const QStr
     QSqlQuery rows = streamingQuery(connection);
     if (!rows.exec(QStringLiteral("SELECT * FROM %1;").arg(table.code)) || !rows.first())
         return false;
-    if (!mayWrite(prompts, fileName))
-        return false;
-
     QFile file(fileName);
-    if (!openForWriting(prompts, file, spec.logTag, spec.openFailureText))
+    QTextStream out;
+    if (!beginFile(prompts, file, out, spec.logTag, Replace::Empty))
         return false;
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
     out << writer.tableDeleteLine() << '\n';
     Skipped skipped(spec.logTag);
     const int columns = writer.table()->valueCount();
@@ -270,8 +274,8 @@ bool writeWholeTable(UserPrompts &prompts, const QString &connection, const QStr
 
     QSqlQuery count(QSqlDatabase::database(connection));
     int exported = 0;
-    if (count.exec(QStringLiteral("SELECT COUNT(%1) FROM %2")
-                       .arg(table.primaryKey.first(), table.code)) &&
+    if (count.exec(
+            QStringLiteral("SELECT COUNT(%1) FROM %2").arg(table.primaryKey.first(), table.code)) &&
         count.first())
         exported = count.value(0).toInt();
     prompts.message(UserPrompts::Information, CIODataBase::tr("Exportation"),
@@ -318,6 +322,11 @@ void writeModel(QTextStream &out, QSqlQuery &modelRows, const QString &connectio
 }
 
 } // namespace
+
+QString CIODataBase::overwriteQuestion(const QString &fileName)
+{
+    return tr("Le fichier %1 existe déja.\nVoulez vous l'écraser ?").arg(fileName);
+}
 
 // ---- Formatters --------------------------------------------------------------
 
@@ -374,18 +383,16 @@ QString CIODataBase::formatArcs(QSqlQuery &query)
 
 bool CIODataBase::exportAllNAV(QString connection, QString fileName)
 {
-    return writeWholeTable(m_prompts, connection, fileName,
-                           *TarselSchema::editorTable(TarselSchema::NAV),
-                           {QT_TR_N_NOOP("%n NAVAID ont été exportés dans %1"),
-                            tr("Impossible d'ouvrir le fichier %1"), "CIODataBase::exportAllNAV"});
+    return writeWholeTable(
+        m_prompts, connection, fileName, *TarselSchema::editorTable(TarselSchema::NAV),
+        {QT_TR_N_NOOP("%n NAVAID ont été exportés dans %1"), "CIODataBase::exportAllNAV"});
 }
 
 bool CIODataBase::exportAllWPT(QString connection, QString fileName)
 {
-    return writeWholeTable(m_prompts, connection, fileName,
-                           *TarselSchema::editorTable(TarselSchema::WPT),
-                           {QT_TR_N_NOOP("%n WAYPOINT ont été exportés dans %1"),
-                            tr("Impossible d'ouvrir le fichier %1"), "CIODataBase::exportAllWPT"});
+    return writeWholeTable(
+        m_prompts, connection, fileName, *TarselSchema::editorTable(TarselSchema::WPT),
+        {QT_TR_N_NOOP("%n WAYPOINT ont été exportés dans %1"), "CIODataBase::exportAllWPT"});
 }
 
 // The face that writes the whole-table export of an editor table (NAV, WPT);
@@ -435,15 +442,10 @@ bool CIODataBase::exportM3D(QString connection, QString model, QString fileName)
                                     .arg(model, connection);
         return false;
     }
-    if (!mayWrite(m_prompts, fileName))
-        return false;
-    QFile::remove(fileName);
-
     QFile file(fileName);
-    if (!openForWriting(m_prompts, file, logTag, tr("Impossible d'ouvrir le fichier %1")))
+    QTextStream out;
+    if (!beginFile(m_prompts, file, out, logTag, Replace::Delete))
         return false;
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
     Skipped skipped(logTag);
     writeModel(out, rows, connection, model, skipped);
     rows.finish();
@@ -483,15 +485,10 @@ bool CIODataBase::exportOBJ(QString connection, QDir dir, QString scene, QString
     if (plainName && !QDir(QStringLiteral("%1/%2/").arg(dir.path(), scene)).exists())
         dir.mkdir(scene);
 
-    if (!mayWrite(m_prompts, fileName))
-        return false;
-    QFile::remove(fileName);
-
     QFile file(fileName);
-    if (!openForWriting(m_prompts, file, logTag, tr("Impossible d'ouvrir le fichier %1")))
+    QTextStream out;
+    if (!beginFile(m_prompts, file, out, logTag, Replace::Delete))
         return false;
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
 
     using Exchange::Ending;
     const Exchange::Writer files("OBJ", "FNM", Ending::Separator);

@@ -243,10 +243,11 @@ bool findDirectories(const Options &o, CGlobalVar &settings, QString *error)
     if (simDir.isEmpty())
         simDir = o.editor.knownSimulatorDirectory();
     settings.dirTarsel.setPath(simDir.isEmpty() ? QStringLiteral("../../") : simDir);
-    if (!settings.dirTarsel.exists(QStringLiteral("WendTarsel.exe"))) {
+    if (!settings.dirTarsel.exists(QLatin1String(Installation::Marker))) {
         *error = CommandLine::tr("Le répertoire de Wend Tarsel n'a pas été trouvé : %1 ne contient "
-                                 "pas WendTarsel.exe. Indiquez-le avec --sim DIR.")
-                     .arg(QDir::toNativeSeparators(settings.dirTarsel.absolutePath()));
+                                 "pas %2. Indiquez-le avec --sim DIR.")
+                     .arg(QDir::toNativeSeparators(settings.dirTarsel.absolutePath()),
+                          QLatin1String(Installation::Marker));
         return false;
     }
     settings.dirWork.setPath(o.workDir.isEmpty() ? o.editor.workDirectory() : o.workDir);
@@ -569,9 +570,7 @@ int runDiff(const Options &o, UserPrompts &prompts)
     } else {
         const QString file = QFileInfo(o.outFile).absoluteFilePath();
         if (QFile::exists(file) &&
-            !prompts.ask(
-                CIODataBase::tr("Attention"),
-                CIODataBase::tr("Le fichier %1 existe déja.\nVoulez-vous l'écraser ?").arg(file)))
+            !prompts.ask(CIODataBase::tr("Attention"), CIODataBase::overwriteQuestion(file)))
             return CommandLine::Refused;
         r = StateDiff::writeFile(from, to, file);
     }
