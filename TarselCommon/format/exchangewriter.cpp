@@ -106,7 +106,7 @@ QString keyValueProblem(const QString &value)
 QString joinFields(const QStringList &fields, Ending ending)
 {
     QString text = fields.join(QLatin1Char(';'));
-    if (!fields.isEmpty() && (ending == Ending::Separator || endsWithBlank(fields.last())))
+    if (!fields.isEmpty() && ending == Ending::Separator)
         text += QLatin1Char(';');
     return text;
 }
@@ -149,7 +149,9 @@ QString Writer::replaceLine(const QStringList &values, QString *problem, int *co
     const QString why = fieldsProblem(values, column);
     if (!why.isEmpty())
         return fail(problem, why);
-    return start("+") + joinFields(values, m_ending);
+    // A blank at the end of the last value stays when a ";" follows it.
+    const bool keepBlank = !values.isEmpty() && endsWithBlank(values.last());
+    return start("+") + joinFields(values, keepBlank ? Ending::Separator : m_ending);
 }
 
 QString Writer::replaceLine(const QVariantList &values, QString *problem, int *column) const

@@ -54,14 +54,15 @@ QString keyValueProblem(const QString &value);
 // Whether a line or a list of values ends with ";" after its last field.
 enum class Ending
 {
-    Bare,     // no ";" after the last field, unless its last value ends with a
-              // blank the line's trimming would take
+    Bare,     // no ";" after the last field; a replace line still ends with
+              // one when its last value ends with a blank the reader's
+              // trimming of the line would take
     Separator // every field followed by ";" (what the exports write)
 };
 
 // The fields joined with ";", the one join of the format (no fields: empty
-// text). Checks nothing: the fields are taken to be writable (fieldProblem)
-// already.
+// text), a ";" after the last one with Separator. Checks nothing: the fields
+// are taken to be writable (fieldProblem) already.
 QString joinFields(const QStringList &fields, Ending ending = Ending::Bare);
 
 // Composes the lines of one table of the format (tarselschema.h).
