@@ -4,6 +4,7 @@
 #include "applyflow.h"
 #include "backgroundjob.h"
 #include "ceditglobalvar.h"
+#include "ciodatabase.h"
 #include "converters.h"
 #include "dafif.h"
 #include "exportlistcontroller.h"
@@ -219,7 +220,7 @@ void ConvertersController::convertWend2()
     params.name = QStringLiteral("Wend2");
     params.questionTitle = tr("Import de données CSV");
     params.dialogTitle = tr("Charger un fichier de données CSV");
-    params.filter = tr("Fichier Tarsel Export (*.CSV);;Tous (*.*)");
+    params.filter = CIODataBase::exchangeFileFilter();
     params.headerLines = wend2HeaderLines;
     params.separator = QLatin1Char(';');
     const CGlobalVar &gv = *globalVar;

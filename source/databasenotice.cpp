@@ -55,10 +55,12 @@ QString DatabaseNotice::textFor(const CGlobalVar &globalVar)
     const QString dir = globalVar.dirTarsel.path();
     if (dir.isEmpty())
         return tr("Aucune base de données n'est ouverte : le répertoire de Wend Tarsel n'a pas "
-                  "été choisi. Choisissez le dossier qui contient WendTarsel.exe.");
+                  "été choisi. Choisissez le dossier qui contient %1.")
+            .arg(QLatin1String(Installation::Marker));
     return tr("Aucune base de données n'est ouverte : aucune n'a été trouvée pour le répertoire "
-              "de Wend Tarsel %1. Choisissez le dossier qui contient WendTarsel.exe.")
-        .arg(QDir::toNativeSeparators(QDir(dir).absolutePath()));
+              "de Wend Tarsel %1. Choisissez le dossier qui contient %2.")
+        .arg(QDir::toNativeSeparators(QDir(dir).absolutePath()),
+             QLatin1String(Installation::Marker));
 }
 
 void DatabaseNotice::update(const CGlobalVar &globalVar)

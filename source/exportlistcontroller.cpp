@@ -4,8 +4,9 @@
 #include "applyflow.h"
 #include "boxprompts.h"
 #include "ceditglobalvar.h"
-#include "exportlist.h"
+#include "ciodatabase.h"
 #include "editortables.h"
+#include "exportlist.h"
 #include "searchcontroller.h"
 #include "searchindex.h"
 
@@ -22,12 +23,6 @@ namespace {
 
 // Column of the field table that holds the values.
 constexpr int valueColumn = 3;
-
-// Filter of the export file dialogs.
-QString exportFileFilter()
-{
-    return ExportListController::tr("Fichier Tarsel Export (*.CSV);;Tous (*.*)");
-}
 
 } // namespace
 
@@ -147,10 +142,14 @@ void ExportListController::addFieldRecord()
     // An empty form (at start, after "Nettoyer") holds no record to add.
     if (!hasValueCell)
         return;
-    appendExportLines({ExportList::fieldTableLine(ui->lblBaseName->text(), values)});
+    QString problem;
+    const QString line = ExportList::fieldTableLine(ui->lblBaseName->text(), values, &problem);
+    if (line.isEmpty())
+        return reportUnwritable({problem});
+    appendExportLines({line});
 }
 
-QStringList ExportListController::selectedResultLines() const
+QStringList ExportListController::selectedResultLines(QStringList *problems) const
 {
     SearchResultModel *resultModel = search->result();
     const int tableIndex = search->table();
@@ -160,12 +159,19 @@ QStringList ExportListController::selectedResultLines() const
     QStringList lines;
     const QModelIndexList rows = selection->selectedRows();
     lines.reserve(rows.size());
-    for (const QModelIndex &index : rows)
-        lines.append(ExportList::resultRowLine(tableIndex, resultModel, index.row()));
+    for (const QModelIndex &index : rows) {
+        QString problem;
+        const QString line =
+            ExportList::resultRowLine(tableIndex, resultModel, index.row(), &problem);
+        if (line.isEmpty())
+            problems->append(problem);
+        else
+            lines.append(line);
+    }
     return lines;
 }
 
-QString ExportListController::selectedDeleteLine() const
+QString ExportListController::selectedDeleteLine(QStringList *problems) const
 {
     SearchResultModel *resultModel = search->result();
     const int tableIndex = search->table();
@@ -177,19 +183,42 @@ QString ExportListController::selectedDeleteLine() const
         return QString();
     const QString key =
         resultModel->index(rows.first().row(), ExportList::keyColumn(tableIndex)).data().toString();
-    return ExportList::deleteLine(tableIndex, key);
+    QString problem;
+    const QString line = ExportList::deleteLine(tableIndex, key, &problem);
+    if (line.isEmpty())
+        problems->append(problem);
+    return line;
+}
+
+void ExportListController::reportUnwritable(const QStringList &problems) const
+{
+    if (problems.isEmpty())
+        return;
+    // The first reasons only: a whole airport's rows could fill the screen.
+    constexpr int shown = 10;
+    QString text = problems.mid(0, shown).join(QLatin1Char('\n'));
+    if (problems.size() > shown)
+        text += QStringLiteral("\n...");
+    QMessageBox::warning(
+        window, tr("Tarsel Editor"),
+        tr("%1 lignes ne peuvent pas être écrites :\n%2").arg(problems.size()).arg(text),
+        QMessageBox::Ok);
 }
 
 void ExportListController::addSelectedRows()
 {
-    appendExportLines(selectedResultLines());
+    QStringList problems;
+    appendExportLines(selectedResultLines(&problems));
+    reportUnwritable(problems);
 }
 
 void ExportListController::addDeleteLine()
 {
-    const QString line = selectedDeleteLine();
+    QStringList problems;
+    const QString line = selectedDeleteLine(&problems);
     if (!line.isEmpty())
         appendExportLines({line});
+    reportUnwritable(problems);
 }
 
 void ExportListController::loadLineIntoForm(const QModelIndex &index)
@@ -256,7 +285,8 @@ void ExportListController::saveList()
     // A name typed without an extension gets the ".CSV" of the filter, so
     // that "CSV Charge" finds the file again (the dialog asks before it
     // replaces the file of that whole name).
-    QFileDialog dialog(window, tr("Enregistrer les données CSV sous"), proposed, exportFileFilter());
+    QFileDialog dialog(window, tr("Enregistrer les données CSV sous"), proposed,
+                       CIODataBase::exchangeFileFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("CSV"));
     const QString fileName =
@@ -276,7 +306,7 @@ void ExportListController::loadList()
         return;
     const QString fileName =
         QFileDialog::getOpenFileName(window, tr("Charger un fichier de données CSV"),
-                                     globalVar->dirWork.path(), exportFileFilter());
+                                     globalVar->dirWork.path(), CIODataBase::exchangeFileFilter());
     QStringList lines;
     if (!ExportList::loadLines(fileName, &lines))
         return;
@@ -305,9 +335,7 @@ void ExportListController::executeLines(const QStringList &lines)
     ApplyFlow::ExportListHooks hooks;
     hooks.confirmTableDelete = [this](const QString &table) {
         return QMessageBox::warning(window, tr("Attention"),
-                                    tr("Vous allez effacer la totalité des données de la table "
-                                       "%1.\nVoulez vous continuer ?")
-                                        .arg(table),
+                                    CIODataBase::tableDeleteQuestion(table),
                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     };
     // Lines skipped without touching anything are reported once, at the
@@ -364,6 +392,7 @@ void ExportListController::extractAirport()
             tables.append(t.index);
     }
     QStringList lines;
+    QStringList problems;
     for (int table : qAsConst(tables)) {
         ui->cbTable->setCurrentIndex(table); // searches again when the table changes
         // Every row of the result, not only those the view has fetched so far.
@@ -373,11 +402,12 @@ void ExportListController::extractAirport()
         }
         ui->tableList->selectAll();
         if (withDeletes) {
-            const QString line = selectedDeleteLine();
+            const QString line = selectedDeleteLine(&problems);
             if (!line.isEmpty())
                 lines.append(line);
         }
-        lines += selectedResultLines();
+        lines += selectedResultLines(&problems);
     }
+    reportUnwritable(problems);
     addExportLines(tr("Extraire l'aéroport"), lines);
 }

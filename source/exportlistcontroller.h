@@ -70,9 +70,12 @@ public:
 
 private:
     // The replace lines of the selected result rows, and the delete line of
-    // the first selected row (empty without one).
-    QStringList selectedResultLines() const;
-    QString selectedDeleteLine() const;
+    // the first selected row (empty without one); the reasons of the lines
+    // that cannot be written go to `problems`.
+    QStringList selectedResultLines(QStringList *problems) const;
+    QString selectedDeleteLine(QStringList *problems) const;
+    // Tells the user in one box which lines cannot be written, and why.
+    void reportUnwritable(const QStringList &problems) const;
     // True when the list is empty or the user agrees to empty it.
     bool askToDiscardExportList(const QString &title);
     // Executes lines against the GEN and WPT databases (each line once, the

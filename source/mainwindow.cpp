@@ -15,6 +15,7 @@
 #include "loghandler.h"
 #include "mapcontroller.h"
 #include "searchcontroller.h"
+#include "tarselschema.h"
 #include "updatescontroller.h"
 #include "version.h"
 
@@ -122,9 +123,8 @@ qint64 databaseFilesSize(const QDir &dirTarsel)
     for (const Databases::Info &info : Databases::all()) {
         if (!info.hasTables)
             continue;
-        const QFileInfoList files =
-            probe.directory(info).entryInfoList({QStringLiteral("*.db")}, QDir::Files);
-        for (const QFileInfo &file : files) {
+        for (const QString &name : probe.databaseFiles(info)) {
+            const QFileInfo file(probe.directory(info), name);
             if (!counted.contains(file.absoluteFilePath())) {
                 counted.insert(file.absoluteFilePath());
                 total += file.size();
@@ -255,7 +255,7 @@ MainWindow::MainWindow(const EditorSettings &settings, QWidget *parent)
     ui->CSVText->setUniformItemSizes(true);
 
     countryModel = new QSqlQueryModel(this);
-    countryModel->setQuery(QStringLiteral("SELECT cuid FROM CTY"),
+    countryModel->setQuery(TarselSchema::countryCodesQuery(),
                            QSqlDatabase::database(globalVar->connGEN));
     ui->cbCtry->setModel(countryModel);
     // A typed code stays in the box: the query model takes no new rows, and

@@ -10,7 +10,7 @@
 // background read of the tables) and hands each tab or area to a controller
 // that receives the widgets it drives and wires them with explicit connects:
 //  - SearchController: table search and record editor (searchcontroller.cpp,
-//    mainwindow_search.cpp);
+//    searchcontroller_index.cpp);
 //  - ExportListController: the export list workbench;
 //  - ConvertersController: raw list import, Wend2, DAFIF and navdata;
 //  - UpdatesController: "Mise à jour", restore, preview setting, export of

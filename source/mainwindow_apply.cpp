@@ -9,6 +9,7 @@
 #include "ceditglobalvar.h"
 #include "indexloader.h"
 #include "searchcontroller.h"
+#include "tarselschema.h"
 
 #include <QComboBox>
 #include <QSqlDatabase>
@@ -38,7 +39,7 @@ void MainWindow::refreshData()
     // Read again, the list would select its first code: the country the
     // user had (or none) stays.
     const QString country = ui->cbCtry->currentText();
-    countryModel->setQuery(QStringLiteral("SELECT cuid FROM CTY"),
+    countryModel->setQuery(TarselSchema::countryCodesQuery(),
                            QSqlDatabase::database(globalVar->connGEN, false));
     ui->cbCtry->setCurrentIndex(ui->cbCtry->findText(country));
     ui->cbCtry->setEditText(country);

@@ -28,16 +28,16 @@ QString MainWindow::askSimulatorDirectory(QWidget *parent, const QString &start)
     for (;;) {
         const QString dir = QFileDialog::getExistingDirectory(
             parent,
-            tr("Sélectionner le répertoire de Wend Tarsel (le dossier qui contient "
-               "WendTarsel.exe)"),
+            tr("Sélectionner le répertoire de Wend Tarsel (le dossier qui contient %1)")
+                .arg(QLatin1String(Installation::Marker)),
             start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
         if (dir.isEmpty() || EditorSettings::isSimulatorDirectory(dir))
             return dir;
         const QMessageBox::StandardButton again = QMessageBox::warning(
             parent, tr("Répertoire de Wend Tarsel"),
-            tr("Le dossier %1 ne contient pas WendTarsel.exe.\nChoisissez le dossier où Wend "
+            tr("Le dossier %1 ne contient pas %2.\nChoisissez le dossier où Wend "
                "Tarsel est installé.")
-                .arg(QDir::toNativeSeparators(dir)),
+                .arg(QDir::toNativeSeparators(dir), QLatin1String(Installation::Marker)),
             QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry);
         if (again != QMessageBox::Retry)
             return QString();

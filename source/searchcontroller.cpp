@@ -88,9 +88,9 @@ void SearchController::runSearch(bool exact)
                 window, tr("Tarsel Editor"),
                 tr("La base de données %1 n'est pas ouverte : la recherche est impossible.\n"
                    "Choisissez le répertoire de Wend Tarsel (celui qui contient "
-                   "WendTarsel.exe) par « Choisir le répertoire de Wend Tarsel… » dans le "
+                   "%2) par « Choisir le répertoire de Wend Tarsel… » dans le "
                    "menu Fichier.")
-                    .arg(searched->dbCode));
+                    .arg(searched->dbCode, QLatin1String(Installation::Marker)));
         }
         return;
     }

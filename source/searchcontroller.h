@@ -5,7 +5,7 @@
 // search bar (table chooser and search text), the result table, and the
 // field table with its coordinate dialog. The search is answered from the
 // background read of the tables when it holds the databases' current rows
-// (mainwindow_search.cpp), by SQL otherwise.
+// (searchcontroller_index.cpp), by SQL otherwise.
 //
 // The window's search state (table index, search text, result model) stays
 // the window's own public members; the controller is lent them and keeps

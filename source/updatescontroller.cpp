@@ -257,7 +257,7 @@ void UpdatesController::exportMyChanges()
                     [this, outcome, proposed] {
                         outcome->fileName = QFileDialog::getSaveFileName(
                             window, tr("Enregistrer les modifications sous"), proposed,
-                            tr("Fichier Tarsel Export (*.CSV);;Tous (*.*)"));
+                            CIODataBase::exchangeFileFilter());
                         return 0;
                     },
                     0);

@@ -122,7 +122,11 @@ bool TestConverterFuzz::lineIsSound(const QString &line, int count, int latPos, 
             return false;
         }
     }
-    const QStringList f = line.split(QLatin1Char(';'));
+    QStringList f = line.split(QLatin1Char(';'));
+    // An exchange line ends with ";" when its last value ends with a blank,
+    // so that the reader's trimming of the line leaves the blank in place.
+    if (f.size() == count + 1 && f.last().isEmpty() && f.at(count - 1).endsWith(QLatin1Char(' ')))
+        f.removeLast();
     if (f.size() != count) {
         *why = QStringLiteral("%1 fields instead of %2").arg(f.size()).arg(count);
         return false;

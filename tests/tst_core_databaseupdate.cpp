@@ -252,7 +252,7 @@ void TestCoreDatabaseUpdate::exportListPolicy()
     QVERIFY2(o.problems.at(1).startsWith("Ligne 3 : "), qPrintable(o.problems.at(1)));
     QVERIFY2(o.problems.at(2).startsWith("Ligne 4 : "), qPrintable(o.problems.at(2)));
     QCOMPARE(rec.events.count("ask GEN.NAV"), 1);
-    QCOMPARE(log.matching("ExportListExecutor").size(), 3);
+    QCOMPARE(log.matching("DatabaseUpdate::run").size(), 3);
 }
 
 void TestCoreDatabaseUpdate::stopLineHasABoxOfItsOwn()

@@ -71,6 +71,7 @@ private slots:
     void tableExport_data();
     void tableExport();
     void tableExportWithoutRows();
+    void tableExportLeavesOutWhatNoLineCarries();
     void existingFileKept_data();
     void existingFileKept();
     void openFailure_data();
@@ -214,13 +215,13 @@ void TestExport::formatTable_data()
     QTest::addColumn<QString>("values");
     QTest::addColumn<QString>("expected");
 
-    // A text holding "%2" stays as written; heights in 'g' form, six digits;
-    // a letter in the integer-written tsp gives 0.
+    // A text holding "%2" stays as written; heights exact, in their shortest
+    // form; a letter in the integer-written tsp gives 0.
     QTest::newRow("MOD") << "M3D"
                          << "MOD"
                          << "'a%2b', 7, 'A', 'tex%1.tga', 1234567.5, -0.25, 1, 3, 6, x'0102', "
                             "x'0304', x'05', x'ff'"
-                         << "a%2b;7;0;tex%1.tga;1.23457e+06;-0.25;1;3;6;0102;0304;05;ff";
+                         << "a%2b;7;0;tex%1.tga;1234567.5;-0.25;1;3;6;0102;0304;05;ff";
     QTest::newRow("MOD nulls") << "M3D"
                                << "MOD"
                                << "'n', NULL, NULL, NULL, NULL, NULL, 0, NULL, NULL, NULL, NULL, "
@@ -333,6 +334,29 @@ void TestExport::tableExport()
     QCOMPARE(snapshot(code, selectAll), before);
 }
 
+void TestExport::tableExportLeavesOutWhatNoLineCarries()
+{
+    // A ";" or a line break in a value would split or end its line: the row is
+    // left out, logged and counted, and the rest of the file reads back.
+    exec("WPT", "UPDATE WPT SET name = 'A;B' WHERE rowid = (SELECT MIN(rowid) FROM WPT)");
+    exec("WPT", "UPDATE WPT SET name = 'C' || char(10) || 'D' "
+                "WHERE rowid = (SELECT MAX(rowid) FROM WPT)");
+    const QStringList before = snapshot("WPT", QStringLiteral("SELECT * FROM WPT"));
+    const QString fileName = QDir(m_install->workDir()).filePath("export.CSV");
+    LogCapture log;
+    ModalAnswerer answerer;
+    answerer.press(QMessageBox::Ok);
+    QVERIFY(m_io.exportAllWPT(connection("WPT"), fileName));
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().first().text,
+             QStringLiteral("%1 WAYPOINT ont été exportés dans %2\n2 lignes n'ont pas été "
+                            "écrites : la valeur « A;B » contient un « ; »")
+                 .arg(before.size())
+                 .arg(fileName));
+    QCOMPARE(fileLines(fileName).size(), before.size() - 2 + 1);
+    QCOMPARE(log.matching("CIODataBase::exportAllWPT").size(), 2);
+}
+
 void TestExport::tableExportWithoutRows()
 {
     const QString fileName = QDir(m_install->workDir()).filePath("empty.CSV");
@@ -368,7 +392,7 @@ void TestExport::existingFileKept()
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().first().title, QStringLiteral("Attention"));
     QCOMPARE(answerer.seen().first().text,
-             QStringLiteral("Le fichier %1 existe déjà.\nVoulez-vous l'écraser ?").arg(fileName));
+             QStringLiteral("Le fichier %1 existe déjà.\nVoulez vous l'écraser ?").arg(fileName));
     QCOMPARE(fileLines(fileName), QStringList{"keep"});
 }
 
@@ -376,8 +400,8 @@ void TestExport::openFailure_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("tag");
-    QTest::newRow("NAV") << int(Export::NAV) << "exportNAV";
-    QTest::newRow("WPT") << int(Export::WPT) << "exportWPT";
+    QTest::newRow("NAV") << int(Export::NAV) << "exportAllNAV";
+    QTest::newRow("WPT") << int(Export::WPT) << "exportAllWPT";
     QTest::newRow("M3D") << int(Export::M3D) << "exportM3D";
     QTest::newRow("OBJ") << int(Export::OBJ) << "exportOBJ";
 }
@@ -421,9 +445,9 @@ void TestExport::notFound_data()
     QTest::addColumn<bool>("model");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("log");
-    QTest::newRow("model")
-        << true << "Impossible de trouver l'objet nope.smf dans la base de donnée M3D.db"
-        << "MainWindow::on_btn3DObjectExport_clicked Object nope.smf M3D.db not found";
+    QTest::newRow("model") << true
+                           << "Impossible de trouver l'objet nope.smf dans la base de donnée M3D.db"
+                           << "CIODataBase::exportM3D Object nope.smf M3D.db not found";
     QTest::newRow("scene") << false
                            << "Impossible de trouver le projet NOPE dans la base de donnée OBJ.db"
                            << "CIODataBase::exportOBJ Project NOPE OBJ.db not found";

@@ -2,6 +2,7 @@
 // the writing and reading of export files.
 
 #include "exportlist.h"
+#include "tarselschema.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -16,8 +17,8 @@ class TestExportList : public QObject
     Q_OBJECT
 
 private slots:
-    void prefixesAndKeys_data();
-    void prefixesAndKeys();
+    void keys_data();
+    void keys();
     void fieldTableLine_data();
     void fieldTableLine();
     void deleteLine_data();
@@ -37,79 +38,70 @@ private slots:
     void formLine();
 };
 
-void TestExportList::prefixesAndKeys_data()
+void TestExportList::keys_data()
 {
     QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("fieldPrefix");
-    QTest::addColumn<QString>("rowPrefix");
-    QTest::addColumn<QString>("delPrefix");
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("keyCol");
+    QTest::addColumn<QString>("deleteLine"); // of the key value K
 
-    QTest::newRow("APT") << 0 << "GEN;APT;+"
-                         << "GEN;APT;+;"
-                         << "GEN;APT;-"
-                         << "ukey" << 1;
-    QTest::newRow("COM") << 1 << "GEN;COM;+"
-                         << "GEN;COM;+;"
-                         << "GEN;COM;-"
-                         << "capt" << 2;
-    QTest::newRow("RWY") << 2 << "GEN;RWY;+"
-                         << "GEN;RWY;+;"
-                         << "GEN;RWY;-"
-                         << "rapt" << 1;
-    QTest::newRow("ILS") << 3 << "GEN;ILS;+"
-                         << "GEN;ILS;+;"
-                         << "GEN;ILS;-"
-                         << "iapt" << 2;
-    QTest::newRow("NAV") << 4 << "GEN;NAV;+"
-                         << "GEN;NAV;+;"
-                         << "GEN;NAV;-"
-                         << "ukey" << 1;
-    QTest::newRow("WPT") << 5 << "WPT;WPT;+"
-                         << "WPT;WPT;+;"
-                         << "WPT;WPT;-"
-                         << "ukey" << 2;
-    QTest::newRow("none") << -1 << ""
-                          << ""
-                          << ""
-                          << "" << 0;
-    QTest::newRow("past end") << 6 << ""
-                              << ""
-                              << ""
-                              << "" << 0;
+    QTest::newRow("APT") << 0 << "ukey" << 1 << "GEN;APT;-;ukey;K";
+    QTest::newRow("COM") << 1 << "capt" << 2 << "GEN;COM;-;capt;K";
+    QTest::newRow("RWY") << 2 << "rapt" << 1 << "GEN;RWY;-;rapt;K";
+    QTest::newRow("ILS") << 3 << "iapt" << 2 << "GEN;ILS;-;iapt;K";
+    QTest::newRow("NAV") << 4 << "ukey" << 1 << "GEN;NAV;-;ukey;K";
+    QTest::newRow("WPT") << 5 << "ukey" << 2 << "WPT;WPT;-;ukey;K";
+    QTest::newRow("none") << -1 << "" << 0 << "";
+    QTest::newRow("past end") << 6 << "" << 0 << "";
 }
 
-void TestExportList::prefixesAndKeys()
+void TestExportList::keys()
 {
     QFETCH(int, index);
-    QFETCH(QString, fieldPrefix);
-    QFETCH(QString, rowPrefix);
-    QFETCH(QString, delPrefix);
     QFETCH(QString, key);
     QFETCH(int, keyCol);
-    QCOMPARE(ExportList::fieldTablePrefix(index), fieldPrefix);
-    QCOMPARE(ExportList::resultRowPrefix(index), rowPrefix);
-    QCOMPARE(ExportList::deletePrefix(index), delPrefix);
+    QFETCH(QString, deleteLine);
     QCOMPARE(ExportList::keyCode(index), key);
     QCOMPARE(ExportList::keyColumn(index), keyCol);
+    QString problem;
+    QCOMPARE(ExportList::deleteLine(index, QStringLiteral("K"), &problem), deleteLine);
+    QCOMPARE(problem.isEmpty(), !deleteLine.isEmpty());
 }
+
+namespace {
+
+// n values "v0".."v(n-1)", with `value` at position `at`.
+QStringList valuesWith(int n, int at = -1, const QString &value = {})
+{
+    QStringList values;
+    for (int i = 0; i < n; ++i)
+        values << (i == at ? value : QStringLiteral("v%1").arg(i));
+    return values;
+}
+
+} // namespace
 
 void TestExportList::fieldTableLine_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QStringList>("values");
-    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("line"); // empty: refused
 
-    QTest::newRow("waypoint") << "WPT" << QStringList{"123", "ABC", "ABCLF", "", "LF"}
-                              << "WPT;WPT;+;123;ABC;ABCLF;;LF";
+    QTest::newRow("waypoint") << "WPT" << valuesWith(16, 3, QString())
+                              << "WPT;WPT;+;" + valuesWith(16, 3, QString()).join(';');
     QTest::newRow("empty last value keeps its separator")
-        << "NAV" << QStringList{"1", ""} << "GEN;NAV;+;1;";
-    // The table code must match exactly: anything else has no prefix.
-    QTest::newRow("lower case code") << "apt" << QStringList{"1", "2"} << ";1;2";
-    QTest::newRow("label text") << "Aucun enregistrement" << QStringList{"x"} << ";x";
-    // A value holding ";" is written as it stands.
-    QTest::newRow("separator in value") << "COM" << QStringList{"1", "a;b"} << "GEN;COM;+;1;a;b";
+        << "NAV" << valuesWith(17, 16, QString()) << "GEN;NAV;+;" + valuesWith(16).join(';') + ";";
+    // A trailing blank of the last value would be trimmed with the line.
+    QTest::newRow("blank at the end of the last value")
+        << "NAV" << valuesWith(17, 16, "x ")
+        << "GEN;NAV;+;" + valuesWith(17, 16, "x ").join(';') + ";";
+    // The table code must match exactly.
+    QTest::newRow("lower case code") << "apt" << valuesWith(50) << "";
+    QTest::newRow("label text") << "Aucun enregistrement" << QStringList{"x"} << "";
+    // A value holding ";" or a line break would split or end the line.
+    QTest::newRow("separator in value") << "COM" << valuesWith(12, 3, "a;b") << "";
+    QTest::newRow("line break in value") << "COM" << valuesWith(12, 11, "a\nb") << "";
+    QTest::newRow("too few values") << "WPT" << valuesWith(5) << "";
 }
 
 void TestExportList::fieldTableLine()
@@ -117,7 +109,9 @@ void TestExportList::fieldTableLine()
     QFETCH(QString, code);
     QFETCH(QStringList, values);
     QFETCH(QString, line);
-    QCOMPARE(ExportList::fieldTableLine(code, values), line);
+    QString problem;
+    QCOMPARE(ExportList::fieldTableLine(code, values, &problem), line);
+    QCOMPARE(problem.isEmpty(), !line.isEmpty());
 }
 
 void TestExportList::deleteLine_data()
@@ -126,17 +120,16 @@ void TestExportList::deleteLine_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("airport") << 0 << "LFPG"
-                             << "GEN;APT;-;ukey;LFPG";
-    QTest::newRow("com by airport") << 1 << "LFPG"
-                                    << "GEN;COM;-;capt;LFPG";
-    QTest::newRow("waypoint") << 5 << "ABCLF"
-                              << "WPT;WPT;-;ukey;ABCLF";
     // Placeholders inside the value are not filled a second time.
     QTest::newRow("percent in value") << 4 << "%1%2%3"
                                       << "GEN;NAV;-;ukey;%1%2%3";
-    QTest::newRow("no table") << -1 << "X"
-                              << "";
+    // The reader trims the key value, and an empty one deletes every row.
+    QTest::newRow("empty key") << 4 << ""
+                               << "";
+    QTest::newRow("blank-edged key") << 0 << "LFPG "
+                                     << "";
+    QTest::newRow("separator in key") << 5 << "A;B"
+                                      << "";
 }
 
 void TestExportList::deleteLine()
@@ -144,7 +137,9 @@ void TestExportList::deleteLine()
     QFETCH(int, index);
     QFETCH(QString, value);
     QFETCH(QString, line);
-    QCOMPARE(ExportList::deleteLine(index, value), line);
+    QString problem;
+    QCOMPARE(ExportList::deleteLine(index, value, &problem), line);
+    QCOMPARE(problem.isEmpty(), !line.isEmpty());
 }
 
 void TestExportList::resultRowLineEndsWithSeparator()
@@ -154,15 +149,25 @@ void TestExportList::resultRowLineEndsWithSeparator()
         db.setDatabaseName(QStringLiteral(":memory:"));
         QVERIFY(db.open());
         QSqlQuery q(db);
-        QVERIFY(q.exec("CREATE TABLE NAV (tile INTEGER, ukey TEXT, name TEXT, nlat REAL)"));
-        QVERIFY(q.exec("INSERT INTO NAV VALUES (42, 'ABCLF', 'Élan', 1.5)"));
-        QVERIFY(q.exec("INSERT INTO NAV VALUES (7, 'B', NULL, 2)"));
+        // The navaid table's columns, and one an installation adds after them.
+        QStringList columns;
+        for (int i = 0; i < TarselSchema::navaidList.count; ++i)
+            columns << QLatin1String(TarselSchema::navaidList[i].code);
+        QVERIFY(q.exec("CREATE TABLE NAV (" + columns.join(',') + ", extra)"));
+        QVERIFY(q.exec("INSERT INTO NAV (tile, ukey, name, nlat, extra) "
+                       "VALUES (42, 'ABCLF', 'Élan', 1.5, 'x')"));
+        QVERIFY(q.exec("INSERT INTO NAV (tile, ukey, nlat) VALUES (7, 'B', 2)"));
+        QVERIFY(q.exec("INSERT INTO NAV (tile, ukey, name) VALUES (8, 'C', 'a;b')"));
         QSqlQueryModel model;
         model.setQuery(QStringLiteral("SELECT * FROM NAV"), db);
-        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.rowCount(), 3);
+        const QString empties(5, QLatin1Char(';'));
         QCOMPARE(ExportList::resultRowLine(4, &model, 0),
-                 QStringLiteral("GEN;NAV;+;42;ABCLF;Élan;1.5;"));
-        QCOMPARE(ExportList::resultRowLine(4, &model, 1), QStringLiteral("GEN;NAV;+;7;B;;2;"));
+                 "GEN;NAV;+;42;ABCLF;;Élan;;;;;;;;;1.5" + empties);
+        QCOMPARE(ExportList::resultRowLine(4, &model, 1), "GEN;NAV;+;7;B;;;;;;;;;;;2" + empties);
+        QString problem;
+        QCOMPARE(ExportList::resultRowLine(4, &model, 2, &problem), QString());
+        QVERIFY(problem.contains("a;b"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("rowline"));
 }

@@ -169,7 +169,7 @@ void TestImport::tableDeleteAskedThenReplaced()
     QCOMPARE(m_answerer->seen().size(), 2);
     QCOMPARE(m_answerer->seen()[0].title, QString("Attention"));
     QCOMPARE(m_answerer->seen()[0].text,
-             QString("Vous allez effacer la totalité des données de la table NAV.\nVoulez-vous "
+             QString("Vous allez effacer la totalité des données de la table NAV.\nVoulez vous "
                      "continuer ?"));
     QCOMPARE(m_answerer->seen()[1].title, QString("Importation"));
     QCOMPARE(m_answerer->seen()[1].text, QString("Importation terminée\n %1").arg(path));

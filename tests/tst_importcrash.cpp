@@ -14,6 +14,7 @@
 #include "cglobalvar.h"
 #include "ciodatabase.h"
 #include "databases.h"
+#include "databaseupdate.h"
 #include "exchangerun.h"
 #include "modalanswerer.h"
 #include "tarselschema.h"
@@ -68,7 +69,7 @@ int runChild()
     if (qEnvironmentVariableIsSet(killAtVariable)) {
         KillingObserver observer(qEnvironmentVariableIntValue(killAtVariable));
         ExchangeRun(settings.databases.connections(), CIODataBase::importPolicy(settings), observer)
-            .run(CIODataBase::readLines(file));
+            .run(DatabaseUpdate::readLines(file));
         return 4; // not reached: the run passes the line it dies at
     }
 

@@ -223,7 +223,7 @@ void TestTranslation::translates_data()
                                   << "Latitude and longitude";
     QTest::newRow("import: whole-table delete")
         << "CIODataBase"
-        << "Vous allez effacer la totalité des données de la table %1.\nVoulez-vous continuer ?"
+        << "Vous allez effacer la totalité des données de la table %1.\nVoulez vous continuer ?"
         << "You are about to delete all the data of table %1.\nDo you want to continue?";
     QTest::newRow("import: SQL error title") << "CIODataBase"
                                              << "Erreur SQL"

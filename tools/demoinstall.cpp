@@ -2,6 +2,7 @@
 
 #include "databases.h"
 #include "geo.h"
+#include "installation.h"
 #include "sqlnames.h"
 #include "tarselschema.h"
 
@@ -1082,12 +1083,12 @@ bool create(const QString &simDir, const Options &opt, QString *error)
     if (!root.mkpath(QStringLiteral("system")) || !root.mkpath(QStringLiteral("SQL/OSM")))
         return fail(error, QStringLiteral("cannot create the directories of %1").arg(simDir));
 
-    QFile exe(root.filePath(QStringLiteral("WendTarsel.exe")));
+    QFile exe(root.filePath(QLatin1String(Installation::Marker)));
     if (!exe.open(QIODevice::WriteOnly) || exe.write("MZ demo simulator, never run\n") < 0)
         return fail(error, QStringLiteral("cannot write %1").arg(exe.fileName()));
     exe.close();
 
-    const QString iniPath = root.filePath(QStringLiteral("system/WendTarsel.ini"));
+    const QString iniPath = root.filePath(QLatin1String(Installation::ConfigFile));
     QFile::remove(iniPath);
     {
         QSettings ini(iniPath, QSettings::IniFormat);

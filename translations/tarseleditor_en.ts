@@ -261,7 +261,7 @@ Retry, or go on without this database?</translation>
     </message>
     <message>
         <source>Vous allez effacer la totalité des données de la table %1.
-Voulez-vous continuer ?</source>
+Voulez vous continuer ?</source>
         <translation>You are about to delete all the data of table %1.
 Do you want to continue?</translation>
     </message>
@@ -286,6 +286,12 @@ Do you want to continue?</translation>
  %1</translation>
     </message>
     <message>
+        <source>Le fichier %1 existe déjà.
+Voulez vous l&apos;écraser ?</source>
+        <translation>The file %1 already exists.
+Do you want to overwrite it?</translation>
+    </message>
+    <message>
         <source>Erreur CSV</source>
         <translation>CSV Error</translation>
     </message>
@@ -296,6 +302,14 @@ Do you want to continue?</translation>
     <message>
         <source>Exportation</source>
         <translation>Export</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir le fichier %1</source>
+        <translation>Cannot open the file %1</translation>
+    </message>
+    <message>
+        <source>%1 lignes n&apos;ont pas été écrites : %2</source>
+        <translation>%1 lines were not written: %2</translation>
     </message>
     <message>
         <source>Impossible de trouver l&apos;objet %1 dans la base de donnée %2</source>
@@ -326,12 +340,6 @@ Do you want to continue?</translation>
             <numerusform>%n waypoint was exported to %1</numerusform>
             <numerusform>%n waypoints were exported to %1</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Le fichier %1 existe déjà.
-Voulez-vous l&apos;écraser ?</source>
-        <translation>The file %1 already exists.
-Do you want to overwrite it?</translation>
     </message>
     <message>
         <source>Impossible d&apos;ouvrir le fichier %1</source>
@@ -377,8 +385,8 @@ Do you want to overwrite it?</translation>
         <translation>The file %1 cannot be read: %2</translation>
     </message>
     <message>
-        <source>Le répertoire de Wend Tarsel n&apos;a pas été trouvé : %1 ne contient pas WendTarsel.exe. Indiquez-le avec --sim DIR.</source>
-        <translation>The Wend Tarsel directory was not found: %1 does not contain WendTarsel.exe. Name it with --sim DIR.</translation>
+        <source>Le répertoire de Wend Tarsel n&apos;a pas été trouvé : %1 ne contient pas %2. Indiquez-le avec --sim DIR.</source>
+        <translation>The Wend Tarsel directory was not found: %1 does not contain %2. Name it with --sim DIR.</translation>
     </message>
     <message>
         <source>Le répertoire de travail n&apos;est pas défini ou n&apos;existe pas (%1) : indiquez-le avec --work DIR, ou choisissez-le dans l&apos;éditeur.</source>
@@ -680,10 +688,6 @@ after a stop; 3 a question needed --yes.
         <translation>Load a CSV data file</translation>
     </message>
     <message>
-        <source>Fichier Tarsel Export (*.CSV);;Tous (*.*)</source>
-        <translation>Tarsel export file (*.CSV);;All files (*.*)</translation>
-    </message>
-    <message>
         <source>Import de données DAFIF : NAV</source>
         <translation>DAFIF data import: NAV</translation>
     </message>
@@ -865,14 +869,6 @@ after a stop; 3 a question needed --yes.
         <source>longitude « %1 » illisible ou au-delà de 180°</source>
         <translation>longitude “%1” unreadable or beyond 180°</translation>
     </message>
-    <message>
-        <source>la valeur « %1 » contient un « ; »</source>
-        <translation>the value “%1” holds a “;”</translation>
-    </message>
-    <message>
-        <source>la valeur « %1 » contient un caractère de contrôle</source>
-        <translation>the value “%1” holds a control character</translation>
-    </message>
 </context>
 <context>
     <name>DatabaseNotice</name>
@@ -892,12 +888,12 @@ after a stop; 3 a question needed --yes.
         </translation>
     </message>
     <message>
-        <source>Aucune base de données n&apos;est ouverte : le répertoire de Wend Tarsel n&apos;a pas été choisi. Choisissez le dossier qui contient WendTarsel.exe.</source>
-        <translation>No database is open: the Wend Tarsel directory has not been chosen. Choose the folder that holds WendTarsel.exe.</translation>
+        <source>Aucune base de données n&apos;est ouverte : le répertoire de Wend Tarsel n&apos;a pas été choisi. Choisissez le dossier qui contient %1.</source>
+        <translation>No database is open: the Wend Tarsel directory has not been chosen. Choose the folder that holds %1.</translation>
     </message>
     <message>
-        <source>Aucune base de données n&apos;est ouverte : aucune n&apos;a été trouvée pour le répertoire de Wend Tarsel %1. Choisissez le dossier qui contient WendTarsel.exe.</source>
-        <translation>No database is open: none was found for the Wend Tarsel directory %1. Choose the folder that holds WendTarsel.exe.</translation>
+        <source>Aucune base de données n&apos;est ouverte : aucune n&apos;a été trouvée pour le répertoire de Wend Tarsel %1. Choisissez le dossier qui contient %2.</source>
+        <translation>No database is open: none was found for the Wend Tarsel directory %1. Choose the folder that holds %2.</translation>
     </message>
 </context>
 <context>
@@ -1201,6 +1197,10 @@ after a stop; 3 a question needed --yes.
 <context>
     <name>ExportList</name>
     <message>
+        <source>la table « %1 » est inconnue</source>
+        <translation>the table “%1” is unknown</translation>
+    </message>
+    <message>
         <source>La table %1 ne peut pas être modifiée dans le formulaire (seules APT, COM, RWY, ILS, NAV et WPT le peuvent).</source>
         <translation>Table %1 cannot be edited in the form (only APT, COM, RWY, ILS, NAV and WPT can).</translation>
     </message>
@@ -1224,8 +1224,10 @@ after a stop; 3 a question needed --yes.
 <context>
     <name>ExportListController</name>
     <message>
-        <source>Fichier Tarsel Export (*.CSV);;Tous (*.*)</source>
-        <translation>Tarsel export file (*.CSV);;All files (*.*)</translation>
+        <source>%1 lignes ne peuvent pas être écrites :
+%2</source>
+        <translation>%1 lines cannot be written:
+%2</translation>
     </message>
     <message numerus="yes">
         <source>La liste d&apos;export contient déjà %n ligne(s).</source>
@@ -1307,12 +1309,6 @@ Do you want to continue?</translation>
     <message>
         <source>Attention</source>
         <translation>Warning</translation>
-    </message>
-    <message>
-        <source>Vous allez effacer la totalité des données de la table %1.
-Voulez vous continuer ?</source>
-        <translation>You are about to delete all the data of table %1.
-Do you want to continue?</translation>
     </message>
     <message>
         <source>Exécution de la liste terminée</source>
@@ -2368,17 +2364,17 @@ Log: %2
 Backups: %3</translation>
     </message>
     <message>
-        <source>Sélectionner le répertoire de Wend Tarsel (le dossier qui contient WendTarsel.exe)</source>
-        <translation>Select the Wend Tarsel directory (the folder that holds WendTarsel.exe)</translation>
+        <source>Sélectionner le répertoire de Wend Tarsel (le dossier qui contient %1)</source>
+        <translation>Select the Wend Tarsel directory (the folder that holds %1)</translation>
     </message>
     <message>
         <source>Répertoire de Wend Tarsel</source>
         <translation>Wend Tarsel directory</translation>
     </message>
     <message>
-        <source>Le dossier %1 ne contient pas WendTarsel.exe.
+        <source>Le dossier %1 ne contient pas %2.
 Choisissez le dossier où Wend Tarsel est installé.</source>
-        <translation>The folder %1 does not hold WendTarsel.exe.
+        <translation>The folder %1 does not hold %2.
 Choose the folder where Wend Tarsel is installed.</translation>
     </message>
     <message>
@@ -3023,9 +3019,9 @@ Every change made to these databases since then will be lost.</translation>
     </message>
     <message>
         <source>La base de données %1 n&apos;est pas ouverte : la recherche est impossible.
-Choisissez le répertoire de Wend Tarsel (celui qui contient WendTarsel.exe) par « Choisir le répertoire de Wend Tarsel… » dans le menu Fichier.</source>
+Choisissez le répertoire de Wend Tarsel (celui qui contient %2) par « Choisir le répertoire de Wend Tarsel… » dans le menu Fichier.</source>
         <translation>The %1 database is not open: searching is not possible.
-Choose the Wend Tarsel directory (the one holding WendTarsel.exe) with “Choose the Wend Tarsel directory…” in the File menu.</translation>
+Choose the Wend Tarsel directory (the one holding %2) with “Choose the Wend Tarsel directory…” in the File menu.</translation>
     </message>
     <message>
         <source>%1 %2 : n&apos;existe plus</source>
@@ -3295,10 +3291,6 @@ The program will stop.</translation>
     <message>
         <source>Enregistrer les modifications sous</source>
         <translation>Save the changes as</translation>
-    </message>
-    <message>
-        <source>Fichier Tarsel Export (*.CSV);;Tous (*.*)</source>
-        <translation>Tarsel export file (*.CSV);;All files (*.*)</translation>
     </message>
     <message>
         <source>Le fichier %1 ne peut pas être écrit : %2</source>

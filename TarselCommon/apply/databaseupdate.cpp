@@ -163,7 +163,7 @@ private:
     void log(const ExchangeLineProblem &p, const DatabaseError &error = DatabaseError()) const
     {
         if (m_request.isExportList()) {
-            qWarning() << "ExportListExecutor" << p.message;
+            qWarning() << "DatabaseUpdate::run" << p.message;
             return;
         }
         if (!error.isNull()) {
@@ -266,7 +266,7 @@ QString DatabaseUpdate::tableDeleteQuestion(const QString &table)
 {
     return QCoreApplication::translate(
                "CIODataBase",
-               "Vous allez effacer la totalité des données de la table %1.\nVoulez-vous "
+               "Vous allez effacer la totalité des données de la table %1.\nVoulez vous "
                "continuer ?")
         .arg(table);
 }

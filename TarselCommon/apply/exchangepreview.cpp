@@ -3,6 +3,7 @@
 #include "editortables.h"
 #include "exchangeapplier.h"
 #include "exchangerun.h"
+#include "exchangewriter.h"
 
 #include "geo.h"
 #include "sqlitehandle.h"
@@ -705,8 +706,8 @@ bool ExchangePreview::airportKnown(const QString &key)
     const TarselSchema::EditorTable *airports = TarselSchema::editorTable(TarselSchema::APT);
     const QString keyColumn = airports->primaryKey.first();
     Exchange::Line apt = Exchange::parseLine(
-        QStringList{airports->dbCode, airports->code, QStringLiteral("-"), keyColumn, "x"}.join(
-            QLatin1Char(';')));
+        Exchange::Writer(airports->dbCode, airports->code, Exchange::Ending::Bare)
+            .deleteLine(keyColumn, QStringLiteral("x")));
     Table *t = tableFor(apt, 0);
     if (!t) {
         m_result.rejected.removeLast(); // the airport table is only consulted

@@ -139,7 +139,7 @@ private:
     const TarselSchema::ExchangeTable *m_keyTable = nullptr;
     QString m_key;
     QSet<int> reported;
-    QHash<QString, bool> tableDeleteAnswers; // "GEN;NAV" -> answer
+    QHash<const TarselSchema::ExchangeTable *, bool> tableDeleteAnswers; // table -> answer
 };
 
 QString Runner::keyOf(const Exchange::Line &line)
@@ -205,7 +205,7 @@ Runner::Outcome Runner::runLine(int index, bool firstPass)
     }
     if (line.kind == Line::TableDelete) {
         commitGroup(); // the question waits for the user: what came before is saved
-        const QString key = line.dbCode + QLatin1Char(';') + line.table->table;
+        const TarselSchema::ExchangeTable *key = line.table;
         bool allowed;
         if (!policy.stopWhenTableDeleteRefused && tableDeleteAnswers.contains(key)) {
             allowed = tableDeleteAnswers.value(key);

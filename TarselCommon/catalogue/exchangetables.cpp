@@ -24,6 +24,11 @@ int keyFieldPosition(int tableIndex)
     return table != nullptr ? table->deleteKeyColumn() : -1;
 }
 
+QString countryCodesQuery()
+{
+    return QStringLiteral("SELECT %1 FROM CTY").arg(QLatin1String(countryList[0].code));
+}
+
 // ---- Exchange-file layout ------------------------------------------------
 
 QString sqlTypeOf(char typeLetter)

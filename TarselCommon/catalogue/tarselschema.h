@@ -71,6 +71,10 @@ extern const DescriptorList pavementList; // Pave (5)
 constexpr int tableListCount = 10;
 extern const char *const tableList[tableListCount];
 
+// The statement that lists the country codes of the GEN database (the
+// country list's first column), in table order.
+QString countryCodesQuery();
+
 // Descriptor list of an editor table index (0 to 5), or nullptr; the rest
 // of what is known of these six tables is in editortables.h.
 const DescriptorList *descriptorsForIndex(int tableIndex);

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 
 #include <QDebug>
-#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -74,26 +73,13 @@ bool CGlobalVar::initDB(UserPrompts &prompts)
 {
     versionError = VersionError();
     lockedFiles.clear();
-    const QStringList filters{QStringLiteral("*.db")};
-    for (const Databases::Info &info : Databases::all()) {
-        if (info.hasTables)
-            installation.directory(info).setNameFilters(filters);
-    }
-
     for (const Databases::Info &info : Databases::all()) {
         if (!info.hasTables)
             continue; // the OSM database is named by the files that use it
         const QDir &dir = installation.directory(info);
-        const QStringList names =
-            dir.entryList(QDir::Files, QDir::Name).filter(info.filePrefix, Qt::CaseInsensitive);
-
         QString &conn = databases.connection(info);
         conn.clear();
-        for (const QString &name : names) {
-            const QFileInfo fileInfo(name);
-            if (!fileInfo.baseName().startsWith(info.filePrefix, Qt::CaseInsensitive) ||
-                fileInfo.suffix() != QLatin1String("db"))
-                continue;
+        for (const QString &name : installation.databaseFiles(info)) {
             // Every accepted file is opened; the last one that passes wins.
             const int wait = skipLockedFiles ? 0 : SqlMgr::busyTimeoutMs;
             SqlMgr::DatabaseCheck check = sqlMgr->openDatabase(dir, name, info.userVersion, wait);

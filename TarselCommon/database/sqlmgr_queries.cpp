@@ -46,20 +46,31 @@ const KeyedTable &editor(TarselSchema::TableIndex index)
 
 constexpr Match S = Match::StartsWith;
 
+// The column the delete lines of a table name (tarselschema.h): a delete
+// here that removes the same group of rows uses the same column.
+QString groupKey(const char *dbCode, const char *table)
+{
+    return TarselSchema::findExchangeTable(QLatin1String(dbCode), QLatin1String(table))->deleteKey;
+}
+
 // The tables outside the editor's six, as the searches and deletes see them.
+// The deletes of airport lights, pavements, models, textures, a scene's
+// files and objects and boundaries remove a group as a delete line does;
+// those of routes and procedures remove them by identifier or name, which
+// several routes or airports' procedures may share.
 const KeyedTable arcs{"Arcs", {{"akey", S}}, {}};
 const KeyedTable node{"Node", {{"akey", S}}, {}};
-const KeyedTable pave{"PAVE", {{"akey", S}}, "akey"};
-const KeyedTable light{"LIGHT", {{"akey", S}}, "akey"};
-const KeyedTable model{"MOD", {{"name", S}}, "name"};
-const KeyedTable texture{"TEXTURE", {{"xname", S}}, "xname"};
+const KeyedTable pave{"PAVE", {{"akey", S}}, groupKey("TXY", "Pave")};
+const KeyedTable light{"LIGHT", {{"akey", S}}, groupKey("TXY", "Light")};
+const KeyedTable model{"MOD", {{"name", S}}, groupKey("M3D", "MOD")};
+const KeyedTable texture{"TEXTURE", {{"xname", S}}, groupKey("M3D", "TEXTURE")};
 const KeyedTable objectByDay{"OBJ", {{"mday", S}}, "mday"};
-const KeyedTable objectByScene{"OBJ", {{"scn", S}}, "scn"};
-const KeyedTable sceneFile{"FNM", {{"scene", S}}, "scene"};
+const KeyedTable objectByScene{"OBJ", {{"scn", S}}, groupKey("OBJ", "OBJ")};
+const KeyedTable sceneFile{"FNM", {{"scene", S}}, groupKey("OBJ", "FNM")};
 const KeyedTable atsRoute{"ATSROUTE", {{"aaid", S}}, "aaid"};
 const KeyedTable sidStar{"SIDSTAR", {{"sapt", S}, {"strm", S}}, "strm"};
 const KeyedTable sidStarOfAirport{"SIDSTAR", {}, "sapt"};
-const KeyedTable boundary{"BDRY", {{"bkey", S}}, "bkey"};
+const KeyedTable boundary{"BDRY", {{"bkey", S}}, groupKey("RTE", "BDRY")};
 
 } // namespace
 

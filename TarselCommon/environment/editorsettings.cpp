@@ -1,9 +1,9 @@
 #include "editorsettings.h"
 
 #include "backupstore.h"
+#include "installation.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -197,7 +197,7 @@ void EditorSettings::setFileName(const QString &path)
 
 bool EditorSettings::isSimulatorDirectory(const QString &dir)
 {
-    return !dir.isEmpty() && QFileInfo(QDir(dir), QLatin1String(SimulatorMarker)).isFile();
+    return Installation::isSimulatorDirectory(dir);
 }
 
 bool EditorSettings::startedInsideSimulator(const QString &startDir)

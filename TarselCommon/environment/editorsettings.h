@@ -84,9 +84,7 @@ public:
     MapDock mapDock() const;
     void setMapDock(const MapDock &dock);
 
-    // The file the marker of an installation is, and the program's own
-    // folder name in the per-user directories.
-    static constexpr char SimulatorMarker[] = "WendTarsel.exe";
+    // The program's own folder name in the per-user directories.
     static constexpr char FolderName[] = "TarselEditor";
 
     // The settings file in use by the program: "editor.ini" until

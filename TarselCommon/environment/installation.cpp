@@ -1,6 +1,7 @@
 #include "installation.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QSettings>
 
 QDir Installation::directory(const QString &code) const
@@ -9,9 +10,27 @@ QDir Installation::directory(const QString &code) const
     return info ? m_directories[info->index] : QDir();
 }
 
+bool Installation::isSimulatorDirectory(const QString &dir)
+{
+    return !dir.isEmpty() && QFileInfo(QDir(dir), QLatin1String(Marker)).isFile();
+}
+
+QStringList Installation::databaseFiles(const QDir &dir, const Databases::Info &info)
+{
+    QStringList files;
+    const QStringList names = dir.entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        const QFileInfo file(name);
+        if (file.baseName().startsWith(info.filePrefix, Qt::CaseInsensitive) &&
+            file.suffix() == QLatin1String("db"))
+            files << name;
+    }
+    return files;
+}
+
 void Installation::readDirectories()
 {
-    const QSettings ini(QStringLiteral("%1/system/WendTarsel.ini").arg(root.path()),
+    const QSettings ini(QStringLiteral("%1/%2").arg(root.path(), QLatin1String(ConfigFile)),
                         QSettings::IniFormat);
     const QString defaultDir = QStringLiteral("../../SQL");
 

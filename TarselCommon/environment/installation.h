@@ -15,10 +15,18 @@
 #include <QDir>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 class Installation
 {
 public:
+    // The simulator's program, whose presence marks its directory, and its
+    // configuration file, relative to that directory.
+    static constexpr char Marker[] = "WendTarsel.exe";
+    static constexpr char ConfigFile[] = "system/WendTarsel.ini";
+    // True when `dir` is a simulator directory: it holds the marker file.
+    static bool isSimulatorDirectory(const QString &dir);
+
     QDir root; // the simulator's directory ("." until set)
 
     // The directory of a database; a code that is no database has none.
@@ -26,7 +34,17 @@ public:
     const QDir &directory(const Databases::Info &info) const { return m_directories[info.index]; }
     QDir directory(const QString &code) const;
 
-    // Reads every database directory from "<root>/system/WendTarsel.ini"
+    // The files of a database found in `dir`, in the order discovery opens
+    // them (the last that opens wins): the "*.db" files whose name starts
+    // with the database's file prefix, letter case aside, by name.
+    static QStringList databaseFiles(const QDir &dir, const Databases::Info &info);
+    // The same in the database's own directory.
+    QStringList databaseFiles(const Databases::Info &info) const
+    {
+        return databaseFiles(directory(info), info);
+    }
+
+    // Reads every database directory from the configuration file
     // (key "SQL/<code>DB", default "../../SQL"; a relative value is taken
     // from the simulator's directory) and logs them.
     void readDirectories();

@@ -76,6 +76,21 @@ QString fieldProblem(const QString &value)
     return QString();
 }
 
+QString fieldsProblem(const QStringList &values, int *at)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QString why = fieldProblem(values.at(i));
+        if (!why.isEmpty()) {
+            if (at)
+                *at = i;
+            return why;
+        }
+    }
+    if (at)
+        *at = -1;
+    return QString();
+}
+
 QString keyValueProblem(const QString &value)
 {
     const QString problem = fieldProblem(value);
@@ -91,7 +106,7 @@ QString keyValueProblem(const QString &value)
 QString joinFields(const QStringList &fields, Ending ending)
 {
     QString text = fields.join(QLatin1Char(';'));
-    if (ending == Ending::Separator || (!fields.isEmpty() && endsWithBlank(fields.last())))
+    if (!fields.isEmpty() && ending == Ending::Separator)
         text += QLatin1Char(';');
     return text;
 }
@@ -131,15 +146,12 @@ QString Writer::replaceLine(const QStringList &values, QString *problem, int *co
         return fail(
             problem,
             Texts::tr("%1 valeurs au lieu de %2").arg(values.size()).arg(m_table->valueCount()));
-    for (int i = 0; i < values.size(); ++i) {
-        const QString why = fieldProblem(values.at(i));
-        if (!why.isEmpty()) {
-            if (column)
-                *column = i;
-            return fail(problem, why);
-        }
-    }
-    return start("+") + joinFields(values, m_ending);
+    const QString why = fieldsProblem(values, column);
+    if (!why.isEmpty())
+        return fail(problem, why);
+    // A blank at the end of the last value stays when a ";" follows it.
+    const bool keepBlank = !values.isEmpty() && endsWithBlank(values.last());
+    return start("+") + joinFields(values, keepBlank ? Ending::Separator : m_ending);
 }
 
 QString Writer::replaceLine(const QVariantList &values, QString *problem, int *column) const

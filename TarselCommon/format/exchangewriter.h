@@ -43,6 +43,9 @@ QString valueText(const QVariant &value);
 // Why a value cannot be written into a field of an exchange line (one line,
 // French, translated), or an empty string when it can.
 QString fieldProblem(const QString &value);
+// The first fieldProblem of a list of values, its position in *at (-1 when
+// every value can be written); empty when every value can.
+QString fieldsProblem(const QStringList &values, int *at = nullptr);
 // Why a value cannot be the key value of a keyed delete line: fieldProblem,
 // or empty (that line would delete the whole table), or blanks at either end
 // (the reader trims them away); empty when it can.
@@ -51,13 +54,15 @@ QString keyValueProblem(const QString &value);
 // Whether a line or a list of values ends with ";" after its last field.
 enum class Ending
 {
-    Bare,     // no ";" after the last field, unless its last value ends with a
-              // blank the line's trimming would take
+    Bare,     // no ";" after the last field; a replace line still ends with
+              // one when its last value ends with a blank the reader's
+              // trimming of the line would take
     Separator // every field followed by ";" (what the exports write)
 };
 
-// The fields joined with ";", the one join of the format. Checks nothing: the
-// fields are taken to be writable (fieldProblem) already.
+// The fields joined with ";", the one join of the format (no fields: empty
+// text), a ";" after the last one with Separator. Checks nothing: the fields
+// are taken to be writable (fieldProblem) already.
 QString joinFields(const QStringList &fields, Ending ending = Ending::Bare);
 
 // Composes the lines of one table of the format (tarselschema.h).

@@ -5,6 +5,7 @@
 #include "databaseupdate.h"
 #include "exchangeapplier.h"
 #include "exchangeline.h"
+#include "exchangewriter.h"
 #include "sqlmgr.h"
 #include "tarselschema.h"
 #include "userprompts.h"
@@ -50,8 +51,12 @@ QString CIODataBase::tableDeleteQuestion(const QString &table)
 
 QStringList CIODataBase::chooseImportFiles(UserPrompts &prompts)
 {
-    return prompts.openFileNames(tr("Ouvrir un fichier d'import"),
-                                 tr("Fichier Tarsel Export (*.CSV);;Tous (*.*)"));
+    return prompts.openFileNames(tr("Ouvrir un fichier d'import"), exchangeFileFilter());
+}
+
+QString CIODataBase::exchangeFileFilter()
+{
+    return tr("Fichier Tarsel Export (*.CSV);;Tous (*.*)");
 }
 
 void CIODataBase::importFiles(CGlobalVar *globalVar)
@@ -71,20 +76,14 @@ bool CIODataBase::importDB(QFile &file, CGlobalVar *globalVar)
 {
     DatabaseUpdate::Request request;
     request.filePath = file.fileName();
-    request.lines = readLines(file, m_encoding);
+    request.lines = DatabaseUpdate::readLines(file);
     request.policy = importPolicy(*globalVar);
     request.connections = globalVar->databases.connections();
     ImportObserver observer(m_prompts, m_beforeWrite);
     const DatabaseUpdate::Outcome outcome = DatabaseUpdate::run(request, observer);
-    m_summary = outcome.summary;
-    m_errors = outcome.problems;
     DatabaseUpdate::adoptOsmConnection(outcome, globalVar->connOSM, globalVar->OSMDB, m_prompts);
-    return DatabaseUpdate::tellImportEnd(m_prompts, file.fileName(), m_summary, outcome.report);
-}
-
-QStringList CIODataBase::readLines(QFile &file, Exchange::Encoding encoding)
-{
-    return DatabaseUpdate::readLines(file, encoding);
+    return DatabaseUpdate::tellImportEnd(m_prompts, file.fileName(), outcome.summary,
+                                         outcome.report);
 }
 
 ExchangeRunPolicy CIODataBase::importPolicy(const CGlobalVar &globalVar)
@@ -94,7 +93,7 @@ ExchangeRunPolicy CIODataBase::importPolicy(const CGlobalVar &globalVar)
 
 void CIODataBase::deleteAll(QSqlDatabase db, QStringList &fields)
 {
-    const Exchange::Line line = Exchange::parseLine(fields.join(QLatin1Char(';')));
+    const Exchange::Line line = Exchange::parseLine(Exchange::joinFields(fields));
     if (line.kind != Exchange::Line::KeyedDelete && line.kind != Exchange::Line::TableDelete) {
         qWarning() << "CIODataBase::deleteAll refused" << line.text;
         return;

@@ -52,15 +52,9 @@ public:
     // Applies one exchange file, opened for reading. Returns true when the end
     // of the file was reached with every line applied; false when the import
     // stopped (unknown database or table, whole-table delete cancelled) or
-    // when some lines were not applied (they are listed in a box at the end
-    // and in errors()).
+    // when some lines were not applied (they are listed in a box at the end).
     bool importDB(QFile &file, CGlobalVar *globalVar);
 
-    // The decoded lines of an exchange file, opened for reading.
-    static QStringList readLines(QFile &file,
-                                 Exchange::Encoding encoding = Exchange::Encoding::Utf8);
-    // The encoding importDB reads files in (UTF-8 unless said otherwise).
-    void setEncoding(Exchange::Encoding encoding) { m_encoding = encoding; }
     // The run policy of an exchange file.
     static ExchangeRunPolicy importPolicy(const CGlobalVar &globalVar);
 
@@ -74,12 +68,6 @@ public:
     void addAll(QSqlQuery &query, QStringList &fields, int last);
     // Binds fields 3 to `last` by position, does not execute.
     void bindAll(QSqlQuery &query, QStringList &fields, int last);
-
-    // What did not apply during the last importDB (rejected lines, failed
-    // statements), one entry per line.
-    const QStringList &errors() const { return m_errors; }
-    // The run of the last importDB: counts per table, where it stopped.
-    const ExchangeRunSummary &lastSummary() const { return m_summary; }
 
     // Called by importDB before the first statement with the databases the
     // file may write (code -> connection name, see
@@ -123,13 +111,14 @@ public:
 
     // "Vous allez effacer la totalité des données de la table %1..."
     static QString tableDeleteQuestion(const QString &table);
+    // The filter of the file dialogs that open or save exchange files.
+    static QString exchangeFileFilter();
+    // "Le fichier %1 existe déjà..." asked before a file is replaced.
+    static QString overwriteQuestion(const QString &fileName);
 
 private:
     UserPrompts &m_prompts;
-    QStringList m_errors;
-    ExchangeRunSummary m_summary;
     BeforeWrite m_beforeWrite;
-    Exchange::Encoding m_encoding = Exchange::Encoding::Utf8;
 };
 
 #endif // CIODATABASE_H

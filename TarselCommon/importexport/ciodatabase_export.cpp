@@ -8,14 +8,14 @@
 
 #include "ciodatabase.h"
 
-#include "userprompts.h"
 #include "editortables.h"
+#include "exchangewriter.h"
+#include "userprompts.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,36 +27,21 @@
 
 namespace {
 
-// Text of one value for the all-column formatters. A blob comes back from
-// SQLite as a byte array: it is written as hex text, the form the importer
-// decodes, instead of its raw bytes (which may hold ";" or line breaks). A
-// real is written in the shortest form that reads back to the same value.
-QString valueText(const QVariant &value)
-{
-    if (value.type() == QVariant::ByteArray)
-        return QString::fromLatin1(value.toByteArray().toHex());
-    if (value.type() == QVariant::Double || value.userType() == QMetaType::Float)
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    return value.toString();
-}
-
 // The values of the record's first n fields, each followed by ";".
 QString recordText(const QSqlRecord &record, int n)
 {
-    QString line;
+    QStringList values;
     const int count = qMin(n, record.count());
-    for (int i = 0; i < count; ++i) {
-        line += valueText(record.value(i));
-        line += QLatin1Char(';');
-    }
-    return line;
+    for (int i = 0; i < count; ++i)
+        values << Exchange::valueText(record.value(i));
+    return Exchange::joinFields(values, Exchange::Ending::Separator);
 }
 
 } // namespace
 
 QString CIODataBase::formatValue(const QVariant &value)
 {
-    return valueText(value);
+    return Exchange::valueText(value);
 }
 
 namespace {
@@ -70,8 +55,8 @@ QString rowText(const QSqlQuery &query)
 
 // The layout of a per-table formatter: one letter per column of the
 // table's exchange description, in table order. T text as is, I 32-bit
-// integer, R real in 'g' form (six digits), H hex. `integers` names text
-// columns written as numbers all the same.
+// integer, R real, H hex. `integers` names text columns written as numbers
+// all the same.
 QByteArray layoutOf(const char *dbCode, const char *table, const QStringList &integers = {})
 {
     const TarselSchema::ExchangeTable *t =
@@ -105,11 +90,10 @@ const QByteArray &textureLayout()
     return layout;
 }
 
-// Formats the row the query stands on after a layout, values separated by
-// ";". The values are joined rather than substituted into a "%1;%2..."
-// template one after the other, so a value that itself contains "%2" is
-// written as it stands.
-QString formatLayout(const QSqlQuery &query, const QByteArray &layout)
+// The values of the row the query stands on after a layout. Reals are
+// written in their shortest exact form: six digits would change a model's
+// heights on their way out (1234567.5 would come back as 1234570).
+QStringList layoutValues(const QSqlQuery &query, const QByteArray &layout)
 {
     QStringList values;
     for (int i = 0; i < layout.size(); ++i) {
@@ -119,17 +103,71 @@ QString formatLayout(const QSqlQuery &query, const QByteArray &layout)
             values << QString::number(value.toInt());
             break;
         case 'R':
-            values << QString::number(value.toDouble(), 'g', 6);
+            values << Exchange::realText(value.toDouble());
             break;
         case 'H':
-            values << QString::fromLatin1(value.toByteArray().toHex());
+            values << Exchange::blobText(value.toByteArray());
             break;
         default:
-            values << value.toString();
+            values << Exchange::valueText(value);
             break;
         }
     }
-    return values.join(QLatin1Char(';'));
+    return values;
+}
+
+// The same values separated by ";". They are joined rather than substituted
+// into a "%1;%2..." template one after the other, so a value that itself
+// contains "%2" is written as it stands.
+QString formatLayout(const QSqlQuery &query, const QByteArray &layout)
+{
+    return Exchange::joinFields(layoutValues(query, layout));
+}
+
+// The first n values of the row the query stands on: those of the table's
+// columns, whatever an installation's table adds after them.
+QVariantList rowValues(const QSqlQuery &query, int n)
+{
+    QVariantList values;
+    const int count = qMin(n, query.record().count());
+    for (int i = 0; i < count; ++i)
+        values << query.value(i);
+    return values;
+}
+
+// The lines an export leaves out because a value cannot go into an exchange
+// line (a ";" or a line break in a name), and why the first one could not.
+struct Skipped
+{
+    explicit Skipped(const char *tag) : logTag(tag) {}
+
+    const char *logTag;
+    int count = 0;
+    QString first;
+
+    void add(const QString &why)
+    {
+        if (count++ == 0)
+            first = why;
+        qWarning().noquote() << logTag << why;
+    }
+    // What the export's closing message adds, or nothing.
+    QString note() const
+    {
+        if (count == 0)
+            return QString();
+        return QLatin1Char('\n') +
+               CIODataBase::tr("%1 lignes n'ont pas été écrites : %2").arg(count).arg(first);
+    }
+};
+
+// Writes the line, or counts it as skipped when it could not be composed.
+void writeLine(QTextStream &out, const QString &line, const QString &why, Skipped &skipped)
+{
+    if (line.isEmpty())
+        skipped.add(why);
+    else
+        out << line << '\n';
 }
 
 // A forward-only query on the connection: rows are not cached as they are read.
@@ -154,31 +192,40 @@ bool execBound(QSqlQuery &query, const QString &statement, const QVariant &value
     return true;
 }
 
-// Asks before replacing an existing file; true when the export may go on.
-bool mayWrite(UserPrompts &prompts, const QString &fileName)
-{
-    if (!QFile::exists(fileName))
-        return true;
-    return prompts.ask(
-        CIODataBase::tr("Attention"),
-        CIODataBase::tr("Le fichier %1 existe déjà.\nVoulez-vous l'écraser ?").arg(fileName));
-}
-
 void reportFileError(UserPrompts &prompts, const char *logTag, const QString &text)
 {
     prompts.message(UserPrompts::Warning, CIODataBase::tr("Erreur CSV"), text);
     qWarning() << logTag << text;
 }
 
-// Opens the file for writing (emptying it), or reports the failure with the
-// given text (%1 = file name) and returns false.
-bool openForWriting(UserPrompts &prompts, QFile &file, const char *logTag,
-                    const QString &failureText)
+// How an export replaces a file it was allowed to: by emptying it (the table
+// exports), or by deleting it first (the model and scene exports).
+enum class Replace
 {
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return true;
-    reportFileError(prompts, logTag, failureText.arg(file.fileName()));
-    return false;
+    Empty,
+    Delete
+};
+
+// Asks before replacing an existing file, then opens it empty for writing,
+// with `out` writing UTF-8 into it. False when the user keeps the file or
+// when it does not open (that failure is reported).
+bool beginFile(UserPrompts &prompts, QFile &file, QTextStream &out, const char *logTag,
+               Replace replace)
+{
+    const QString fileName = file.fileName();
+    if (QFile::exists(fileName) &&
+        !prompts.ask(CIODataBase::tr("Attention"), CIODataBase::overwriteQuestion(fileName)))
+        return false;
+    if (replace == Replace::Delete)
+        QFile::remove(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        reportFileError(prompts, logTag,
+                        CIODataBase::tr("Impossible d'ouvrir le fichier %1").arg(fileName));
+        return false;
+    }
+    out.setDevice(&file);
+    out.setCodec("UTF-8");
+    return true;
 }
 
 // Flushes and closes the file; a write that failed on the way (full disk,
@@ -198,7 +245,6 @@ bool finishWriting(UserPrompts &prompts, QTextStream &out, QFile &file, const ch
 struct TableExport
 {
     const char *successText; // untranslated, %1 file name, %n row count
-    QString openFailureText; // %1 file name
     const char *logTag;
 };
 
@@ -207,29 +253,20 @@ struct TableExport
 bool writeWholeTable(UserPrompts &prompts, const QString &connection, const QString &fileName,
                      const TarselSchema::EditorTable &table, const TableExport &spec)
 {
-    const QString lineStart = table.dbCode + QLatin1Char(';') + table.code + QLatin1Char(';');
-    const QString deleteLine = lineStart + QStringLiteral("-;%1;;").arg(table.keyed.deleteKey);
-    const QString recordPrefix = lineStart + QStringLiteral("+;");
+    const Exchange::Writer writer(table.dbCode, table.code, Exchange::Ending::Separator);
     QSqlQuery rows = streamingQuery(connection);
     if (!rows.exec(QStringLiteral("SELECT * FROM %1;").arg(table.code)) || !rows.first())
         return false;
-    if (!mayWrite(prompts, fileName))
-        return false;
-
     QFile file(fileName);
-    if (!openForWriting(prompts, file, spec.logTag, spec.openFailureText))
+    QTextStream out;
+    if (!beginFile(prompts, file, out, spec.logTag, Replace::Empty))
         return false;
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    out << deleteLine << '\n';
-    // The same text as formatRow, written value by value: the column count
-    // is read once instead of building a record for every row.
-    const int columns = rows.record().count();
+    out << writer.tableDeleteLine() << '\n';
+    Skipped skipped(spec.logTag);
+    const int columns = writer.table()->valueCount();
     do {
-        out << recordPrefix;
-        for (int i = 0; i < columns; ++i)
-            out << valueText(rows.value(i)) << ';';
-        out << '\n';
+        QString why;
+        writeLine(out, writer.replaceLine(rowValues(rows, columns), &why), why, skipped);
     } while (rows.next());
     rows.finish();
     if (!finishWriting(prompts, out, file, spec.logTag))
@@ -237,37 +274,59 @@ bool writeWholeTable(UserPrompts &prompts, const QString &connection, const QStr
 
     QSqlQuery count(QSqlDatabase::database(connection));
     int exported = 0;
-    if (count.exec(QStringLiteral("SELECT COUNT(%1) FROM %2")
-                       .arg(table.primaryKey.first(), table.code)) &&
+    if (count.exec(
+            QStringLiteral("SELECT COUNT(%1) FROM %2").arg(table.primaryKey.first(), table.code)) &&
         count.first())
         exported = count.value(0).toInt();
     prompts.message(UserPrompts::Information, CIODataBase::tr("Exportation"),
-                    CIODataBase::tr(spec.successText, nullptr, int(exported)).arg(fileName));
+                    CIODataBase::tr(spec.successText, nullptr, int(exported)).arg(fileName) +
+                        skipped.note());
     return true;
 }
 
 // Writes the delete line and the rows of one model, then its texture block
-// when the texture has rows. The query stands on the model's first row.
+// when the texture has rows. The query stands on the model's first row. A
+// model or texture whose name no delete line can carry is left out.
 void writeModel(QTextStream &out, QSqlQuery &modelRows, const QString &connection,
-                const QString &model)
+                const QString &model, Skipped &skipped)
 {
+    using Exchange::Ending;
     const QString texture = modelRows.value(3).toString();
-    out << "M3D;MOD;-;name;" << model << ";\n";
+    QString why;
+    const QString deleteModel =
+        Exchange::Writer("M3D", "MOD", Ending::Separator).deleteLine(model, &why);
+    if (deleteModel.isEmpty())
+        return skipped.add(why);
+    const Exchange::Writer models("M3D", "MOD", Ending::Bare);
+    out << deleteModel << '\n';
     do {
-        out << "M3D;MOD;+;" << formatLayout(modelRows, modLayout()) << '\n';
+        writeLine(out, models.replaceLine(layoutValues(modelRows, modLayout()), &why), why,
+                  skipped);
     } while (modelRows.next());
 
     QSqlQuery textures = streamingQuery(connection);
     if (execBound(textures, QStringLiteral("SELECT * FROM TEXTURE WHERE xname = ?"), texture) &&
         textures.first()) {
-        out << "M3D;TEXTURE;-;xname;" << texture << ";\n";
+        const QString deleteTexture =
+            Exchange::Writer("M3D", "TEXTURE", Ending::Separator).deleteLine(texture, &why);
+        if (deleteTexture.isEmpty())
+            return skipped.add(why);
+        const Exchange::Writer texturesWriter("M3D", "TEXTURE", Ending::Bare);
+        out << deleteTexture << '\n';
         do {
-            out << "M3D;TEXTURE;+;" << formatLayout(textures, textureLayout()) << '\n';
+            writeLine(out,
+                      texturesWriter.replaceLine(layoutValues(textures, textureLayout()), &why),
+                      why, skipped);
         } while (textures.next());
     }
 }
 
 } // namespace
+
+QString CIODataBase::overwriteQuestion(const QString &fileName)
+{
+    return tr("Le fichier %1 existe déjà.\nVoulez vous l'écraser ?").arg(fileName);
+}
 
 // ---- Formatters --------------------------------------------------------------
 
@@ -283,15 +342,13 @@ QString CIODataBase::formatRow(QSqlQuery &query)
 
 QString CIODataBase::formatModelRow(QSqlQueryModel *model, int row)
 {
-    QString line;
     if (!model)
-        return line;
+        return QString();
+    QStringList values;
     const int columns = model->columnCount();
-    for (int c = 0; c < columns; ++c) {
-        line += valueText(model->data(model->index(row, c)));
-        line += QLatin1Char(';');
-    }
-    return line;
+    for (int c = 0; c < columns; ++c)
+        values << Exchange::valueText(model->data(model->index(row, c)));
+    return Exchange::joinFields(values, Exchange::Ending::Separator);
 }
 
 QString CIODataBase::formatMOD(QSqlQuery &query)
@@ -328,16 +385,14 @@ bool CIODataBase::exportAllNAV(QString connection, QString fileName)
 {
     return writeWholeTable(
         m_prompts, connection, fileName, *TarselSchema::editorTable(TarselSchema::NAV),
-        {QT_TR_N_NOOP("%n NAVAID ont été exportés dans %1"),
-         tr("Impossible d'ouvrir le fichier %1"), "CIODataBase::exportNAV"});
+        {QT_TR_N_NOOP("%n NAVAID ont été exportés dans %1"), "CIODataBase::exportAllNAV"});
 }
 
 bool CIODataBase::exportAllWPT(QString connection, QString fileName)
 {
     return writeWholeTable(
         m_prompts, connection, fileName, *TarselSchema::editorTable(TarselSchema::WPT),
-        {QT_TR_N_NOOP("%n WAYPOINT ont été exportés dans %1"),
-         tr("Impossible d'ouvrir le fichier %1"), "CIODataBase::exportWPT"});
+        {QT_TR_N_NOOP("%n WAYPOINT ont été exportés dans %1"), "CIODataBase::exportAllWPT"});
 }
 
 // The face that writes the whole-table export of an editor table (NAV, WPT);
@@ -383,33 +438,28 @@ bool CIODataBase::exportM3D(QString connection, QString model, QString fileName)
         m_prompts.message(UserPrompts::Warning, tr("Erreur SQL"),
                           tr("Impossible de trouver l'objet %1 dans la base de donnée %2")
                               .arg(model, connection));
-        qWarning().noquote()
-            << QStringLiteral("MainWindow::on_btn3DObjectExport_clicked Object %1 %2 not found")
-                   .arg(model, connection);
+        qWarning().noquote() << QStringLiteral("CIODataBase::exportM3D Object %1 %2 not found")
+                                    .arg(model, connection);
         return false;
     }
-    if (!mayWrite(m_prompts, fileName))
-        return false;
-    QFile::remove(fileName);
-
     QFile file(fileName);
-    if (!openForWriting(m_prompts, file, logTag,
-                        tr("Impossible d'ouvrir le fichier %1")))
+    QTextStream out;
+    if (!beginFile(m_prompts, file, out, logTag, Replace::Delete))
         return false;
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    writeModel(out, rows, connection, model);
+    Skipped skipped(logTag);
+    writeModel(out, rows, connection, model, skipped);
     rows.finish();
 
     QSqlQuery companionRows = streamingQuery(connection);
     if (execBound(companionRows, selectModel, companion) && companionRows.first())
-        writeModel(out, companionRows, connection, companion);
+        writeModel(out, companionRows, connection, companion, skipped);
     companionRows.finish();
 
     if (!finishWriting(m_prompts, out, file, logTag))
         return false;
     m_prompts.message(UserPrompts::Information, QString(),
-                      tr("L'objet 3D %1 a été enregistré dans %2").arg(model, fileName));
+                      tr("L'objet 3D %1 a été enregistré dans %2").arg(model, fileName) +
+                          skipped.note());
     return true;
 }
 
@@ -435,34 +485,43 @@ bool CIODataBase::exportOBJ(QString connection, QDir dir, QString scene, QString
     if (plainName && !QDir(QStringLiteral("%1/%2/").arg(dir.path(), scene)).exists())
         dir.mkdir(scene);
 
-    if (!mayWrite(m_prompts, fileName))
-        return false;
-    QFile::remove(fileName);
-
     QFile file(fileName);
-    if (!openForWriting(m_prompts, file, logTag,
-                        tr("Impossible d'ouvrir le fichier %1")))
+    QTextStream out;
+    if (!beginFile(m_prompts, file, out, logTag, Replace::Delete))
         return false;
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
 
-    out << "OBJ;FNM;-;scene;" << scene << ";\n";
+    using Exchange::Ending;
+    const Exchange::Writer files("OBJ", "FNM", Ending::Separator);
+    const Exchange::Writer objectsWriter("OBJ", "OBJ", Ending::Separator);
+    Skipped skipped(logTag);
+    QString why;
+    // The scene was found by its name, so its delete line can be written
+    // unless the name holds what no field may.
+    const QString deleteFiles = files.deleteLine(scene, &why);
+    if (deleteFiles.isEmpty())
+        skipped.add(why);
     QList<int> sceneNumbers;
-    do {
-        out << "OBJ;FNM;+;" << formatRow(scenes) << '\n';
-        sceneNumbers << scenes.value(3).toInt();
-    } while (scenes.next());
+    if (!deleteFiles.isEmpty()) {
+        out << deleteFiles << '\n';
+        do {
+            writeLine(out, files.replaceLine(rowValues(scenes, files.table()->valueCount()), &why),
+                      why, skipped);
+            sceneNumbers << scenes.value(3).toInt();
+        } while (scenes.next());
+    }
     scenes.finish();
 
     // Every scene row brings its objects, in scene row order.
     QSqlQuery objects = streamingQuery(connection);
+    const int objectColumns = objectsWriter.table()->valueCount();
     for (int number : qAsConst(sceneNumbers)) {
         if (!execBound(objects, QStringLiteral("SELECT * FROM OBJ WHERE scn = ?"), number) ||
             !objects.first())
             continue;
-        out << "OBJ;OBJ;-;scn;" << number << ";\n";
+        out << objectsWriter.deleteLine(QString::number(number)) << '\n';
         do {
-            out << "OBJ;OBJ;+;" << formatRow(objects) << '\n';
+            writeLine(out, objectsWriter.replaceLine(rowValues(objects, objectColumns), &why), why,
+                      skipped);
         } while (objects.next());
     }
     objects.finish();
@@ -470,6 +529,7 @@ bool CIODataBase::exportOBJ(QString connection, QDir dir, QString scene, QString
     if (!finishWriting(m_prompts, out, file, logTag))
         return false;
     m_prompts.message(UserPrompts::Information, QString(),
-                      tr("Le projet 3D %1 a été enregistré dans %2").arg(scene, fileName));
+                      tr("Le projet 3D %1 a été enregistré dans %2").arg(scene, fileName) +
+                          skipped.note());
     return true;
 }

@@ -245,10 +245,11 @@ bool findDirectories(const Options &o, CGlobalVar &settings, QString *error)
     if (simDir.isEmpty())
         simDir = o.editor.knownSimulatorDirectory();
     settings.dirTarsel.setPath(simDir.isEmpty() ? QStringLiteral("../../") : simDir);
-    if (!settings.dirTarsel.exists(QStringLiteral("WendTarsel.exe"))) {
+    if (!settings.dirTarsel.exists(QLatin1String(Installation::Marker))) {
         *error = CommandLine::tr("Le répertoire de Wend Tarsel n'a pas été trouvé : %1 ne contient "
-                                 "pas WendTarsel.exe. Indiquez-le avec --sim DIR.")
-                     .arg(QDir::toNativeSeparators(settings.dirTarsel.absolutePath()));
+                                 "pas %2. Indiquez-le avec --sim DIR.")
+                     .arg(QDir::toNativeSeparators(settings.dirTarsel.absolutePath()),
+                          QLatin1String(Installation::Marker));
         return false;
     }
     settings.dirWork.setPath(o.workDir.isEmpty() ? o.editor.workDirectory() : o.workDir);

@@ -1,8 +1,8 @@
 #include "converters.h"
 
 #include "cglobalvar.h"
-#include "dafif.h"
 #include "editortables.h"
+#include "exchangewriter.h"
 #include "geo.h"
 
 #include <QCoreApplication>
@@ -14,13 +14,18 @@ namespace Converters {
 
 namespace {
 
-const QLatin1Char separator(';');
-
 // The texts of the converters, translated in their own context.
 struct Texts
 {
     Q_DECLARE_TR_FUNCTIONS(Converters)
 };
+
+// The writer of the waypoint lines the converters make.
+const Exchange::Writer &waypointWriter()
+{
+    static const Exchange::Writer writer("WPT", "WPT", Exchange::Ending::Bare);
+    return writer;
+}
 
 // Fixed notation with 2 decimals; a negative zero is written as 0.
 QString fixed2(double value)
@@ -95,7 +100,7 @@ bool readRawPoint(const QString &line, CoordModel model, RawPoint *point, QStrin
         *why = Texts::tr("nom manquant");
         return false;
     }
-    const QString bad = Dafif::unwritableReason(p.name);
+    const QString bad = Exchange::fieldProblem(p.name);
     if (!bad.isEmpty()) {
         *why = bad;
         return false;
@@ -115,25 +120,25 @@ QString rawWaypointLine(const RawPoint &point, int usage, const QString &country
                         const CGlobalVar &globalVar)
 {
     const double lon = Geo::eastLongitude(point.longitude);
-    const QStringList fields = {
-        QStringLiteral("WPT;WPT;+;%1").arg(globalVar.GetTileKey(point.latitude, lon)),
-        point.name,                                      // iden
-        QStringLiteral("%1%2").arg(point.name, country), // ukey
-        point.name,                                      // name
-        country,                                         // ctry
-        QString(),                                       // stat
-        QStringLiteral("78"),                            // wloc
-        QStringLiteral("4"),                             // wtyp
-        QString::number(usage),                          // wuse
-        fixed2(point.latitude),                          // wlat
-        fixed2(lon),                                     // wlon
-        QStringLiteral("0"),                             // walt
-        QStringLiteral("0"),                             // wmag
-        QStringLiteral("0"),                             // wbrg
-        QStringLiteral("0"),                             // wdis
-        QString(),                                       // wnav
+    const QStringList values = {
+        QString::number(globalVar.GetTileKey(point.latitude, lon)), // tile
+        point.name,                                                 // iden
+        QStringLiteral("%1%2").arg(point.name, country),            // ukey
+        point.name,                                                 // name
+        country,                                                    // ctry
+        QString(),                                                  // stat
+        QStringLiteral("78"),                                       // wloc
+        QStringLiteral("4"),                                        // wtyp
+        QString::number(usage),                                     // wuse
+        fixed2(point.latitude),                                     // wlat
+        fixed2(lon),                                                // wlon
+        QStringLiteral("0"),                                        // walt
+        QStringLiteral("0"),                                        // wmag
+        QStringLiteral("0"),                                        // wbrg
+        QStringLiteral("0"),                                        // wdis
+        QString(),                                                  // wnav
     };
-    return fields.join(separator);
+    return waypointWriter().replaceLine(values);
 }
 
 ConverterFrame::LineResult rawNavaidLine(const QStringList &f, const QString &country)
@@ -187,12 +192,10 @@ ConverterFrame::LineResult rawNavaidLine(const QStringList &f, const QString &co
         zero,
         zero, // nalt, npow, nrgn
     };
-    for (const QString &value : out) {
-        const QString bad = Dafif::unwritableReason(value);
-        if (!bad.isEmpty())
-            return ConverterFrame::LineResult::rejected(bad);
-    }
-    return ConverterFrame::LineResult::line(out.join(separator));
+    const QString bad = Exchange::fieldsProblem(out);
+    if (!bad.isEmpty())
+        return ConverterFrame::LineResult::rejected(bad);
+    return ConverterFrame::LineResult::line(Exchange::joinFields(out));
 }
 
 QString rawLineError(int number, const QString &line, const QString &why, CoordModel model)
@@ -211,7 +214,7 @@ RawImport convertRawList(const QString &text, RawDataType type, CoordModel model
     if (navaids ? model != CoordModel::Model2 : usage == 0)
         return result; // COM and ILS lists, and navaids in models 1 and 3, are not converted
 
-    const QString badCountry = Dafif::unwritableReason(country);
+    const QString badCountry = Exchange::fieldProblem(country);
     const QStringList lines = text.split(QLatin1Char('\n'));
     int number = 0;
     for (QString line : lines) {
@@ -275,28 +278,29 @@ ConverterFrame::LineResult wend2Line(const QStringList &input, const CGlobalVar 
     }
 
     const int tile = globalVar.GetTileKey(lat, lon);
-    QStringList out;
-    out.reserve(3 + wend2Fields + 1);
-    const TarselSchema::EditorTable &waypoints = *TarselSchema::editorTable(TarselSchema::WPT);
-    out << waypoints.dbCode << waypoints.code << QStringLiteral("+")
-        << QString::number(tile) << f[2]          // iden
-        << QStringLiteral("%1%2").arg(f[2], f[4]) // ukey
-        << f[3]                                   // name
-        << f[4]                                   // ctry
-        << f[5]                                   // stat
-        << QStringLiteral("78")                   // wloc
-        << QStringLiteral("10")                   // wtyp
-        << QStringLiteral("6")                    // wuse
-        << latText                                // wlat
-        << lonText                                // wlon
-        << QString()                              // walt
-        << f[11] << f[12] << f[13] << f[14];      // wmag, wbrg, wdis, wnav
-    for (const QString &value : out) {
-        const QString bad = Dafif::unwritableReason(value);
-        if (!bad.isEmpty())
-            return ConverterFrame::LineResult::rejected(bad);
-    }
-    return ConverterFrame::LineResult::line(out.join(separator));
+    const QStringList values = {
+        QString::number(tile),                  // tile
+        f[2],                                   // iden
+        QStringLiteral("%1%2").arg(f[2], f[4]), // ukey
+        f[3],                                   // name
+        f[4],                                   // ctry
+        f[5],                                   // stat
+        QStringLiteral("78"),                   // wloc
+        QStringLiteral("10"),                   // wtyp
+        QStringLiteral("6"),                    // wuse
+        latText,                                // wlat
+        lonText,                                // wlon
+        QString(),                              // walt
+        f[11],                                  // wmag
+        f[12],                                  // wbrg
+        f[13],                                  // wdis
+        f[14],                                  // wnav
+    };
+    QString bad;
+    const QString line = waypointWriter().replaceLine(values, &bad);
+    if (line.isEmpty())
+        return ConverterFrame::LineResult::rejected(bad);
+    return ConverterFrame::LineResult::line(line);
 }
 
 } // namespace Converters

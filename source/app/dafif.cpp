@@ -2,6 +2,7 @@
 
 #include "cglobalvar.h"
 #include "editortables.h"
+#include "exchangewriter.h"
 #include "geo.h"
 
 #include <QCoreApplication>
@@ -54,14 +55,12 @@ Result shortLine(int have, int need)
 // then the line is refused.
 Result line(const QStringList &values)
 {
-    for (const QString &value : values) {
-        const QString why = unwritableReason(value);
-        if (!why.isEmpty())
-            return rejected(why);
-    }
+    const QString why = Exchange::fieldsProblem(values);
+    if (!why.isEmpty())
+        return rejected(why);
     Result r;
     r.status = Result::Line;
-    r.text = values.join(QLatin1Char(';'));
+    r.text = Exchange::joinFields(values);
     return r;
 }
 
@@ -202,29 +201,6 @@ QString ilsType(const QString &letter)
 }
 
 } // namespace
-
-QString unwritableReason(const QString &value)
-{
-    // Quoted shortened, with the control characters made visible.
-    auto quote = [&value]() {
-        QString q = value.left(40);
-        for (QChar &c : q) {
-            if (c.category() == QChar::Other_Control)
-                c = QChar(0xFFFD);
-        }
-        return q;
-    };
-    for (const QChar c : value) {
-        if (c == QLatin1Char(';'))
-            return QCoreApplication::translate("Dafif", "la valeur « %1 » contient un « ; »")
-                .arg(quote());
-        if (c.category() == QChar::Other_Control)
-            return QCoreApplication::translate("Dafif",
-                                               "la valeur « %1 » contient un caractère de contrôle")
-                .arg(quote());
-    }
-    return QString();
-}
 
 double readNumber(const QString &text)
 {

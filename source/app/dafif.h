@@ -62,11 +62,6 @@ int tileKey(double latDeg, double lonDeg, const CGlobalVar &globalVar);
 // communications) are handled by the callers.
 QString frequencyText(const QString &field);
 
-// Why a value cannot be written into an exchange line, or an empty text when
-// it can: a ";" would split the line, a control character (NUL, CR, LF...)
-// would cut or break it. Shared by every converter.
-QString unwritableReason(const QString &value);
-
 // ---- Navaids (NAV file) -----------------------------------------------------
 
 // Repeat state of one run: navaids that follow each other with the same

@@ -1,8 +1,8 @@
 #include "exportlist.h"
 
-#include "ciodatabase.h"
 #include "editortables.h"
 #include "exchangeline.h"
+#include "exchangewriter.h"
 #include "tarselschema.h"
 
 #include <QCoreApplication>
@@ -16,17 +16,20 @@ namespace ExportList {
 
 namespace {
 
-bool hasTable(int tableIndex)
+// The writer of an editor table's lines, without a table for any other index.
+Exchange::Writer writerOf(int tableIndex, Exchange::Ending ending)
 {
-    return TarselSchema::editorTable(tableIndex) != nullptr;
+    const TarselSchema::EditorTable *table = TarselSchema::editorTable(tableIndex);
+    return table != nullptr ? Exchange::Writer(table->dbCode, table->code, ending)
+                            : Exchange::Writer(QString(), QString(), ending);
 }
 
-// "GEN;APT" for a table index, empty without a table.
-QString databaseAndTable(int tableIndex)
+QString noTable(QString *problem, const QString &code)
 {
-    if (!hasTable(tableIndex))
-        return QString();
-    return databaseCode(tableIndex) + QLatin1Char(';') + tableCode(tableIndex);
+    if (problem)
+        *problem =
+            QCoreApplication::translate("ExportList", "la table « %1 » est inconnue").arg(code);
+    return QString();
 }
 
 } // namespace
@@ -49,27 +52,6 @@ int tableIndexOfCode(const QString &code)
     return table != nullptr ? table->index : -1;
 }
 
-QString fieldTablePrefix(int tableIndex)
-{
-    if (!hasTable(tableIndex))
-        return QString();
-    return databaseAndTable(tableIndex) + QStringLiteral(";+");
-}
-
-QString resultRowPrefix(int tableIndex)
-{
-    if (!hasTable(tableIndex))
-        return QString();
-    return databaseAndTable(tableIndex) + QStringLiteral(";+;");
-}
-
-QString deletePrefix(int tableIndex)
-{
-    if (!hasTable(tableIndex))
-        return QString();
-    return databaseAndTable(tableIndex) + QStringLiteral(";-");
-}
-
 QString keyCode(int tableIndex)
 {
     const TarselSchema::EditorTable *table = TarselSchema::editorTable(tableIndex);
@@ -82,28 +64,33 @@ int keyColumn(int tableIndex)
     return table != nullptr ? qMax(0, table->deleteKeyColumn()) : 0;
 }
 
-QString fieldTableLine(const QString &code, const QStringList &values)
+QString fieldTableLine(const QString &code, const QStringList &values, QString *problem)
 {
-    QString line = fieldTablePrefix(tableIndexOfCode(code));
-    for (const QString &value : values) {
-        line += QLatin1Char(';');
-        line += value;
-    }
-    return line;
+    const Exchange::Writer writer = writerOf(tableIndexOfCode(code), Exchange::Ending::Bare);
+    if (!writer.table())
+        return noTable(problem, code);
+    return writer.replaceLine(values, problem);
 }
 
-QString resultRowLine(int tableIndex, QSqlQueryModel *model, int row)
+QString resultRowLine(int tableIndex, QSqlQueryModel *model, int row, QString *problem)
 {
-    return resultRowPrefix(tableIndex) + CIODataBase::formatModelRow(model, row);
+    const Exchange::Writer writer = writerOf(tableIndex, Exchange::Ending::Separator);
+    if (!writer.table() || !model)
+        return noTable(problem, tableCode(tableIndex));
+    // The table's columns, whatever an installation's table adds after them.
+    QVariantList values;
+    const int columns = qMin(model->columnCount(), writer.table()->valueCount());
+    for (int c = 0; c < columns; ++c)
+        values << model->data(model->index(row, c));
+    return writer.replaceLine(values, problem);
 }
 
-QString deleteLine(int tableIndex, const QString &keyValue)
+QString deleteLine(int tableIndex, const QString &keyValue, QString *problem)
 {
-    if (!hasTable(tableIndex))
-        return QString();
-    // One arg() call fills the three places at once, so a "%1" inside the key
-    // value is kept as it is.
-    return QStringLiteral("%1;%2;%3").arg(deletePrefix(tableIndex), keyCode(tableIndex), keyValue);
+    const Exchange::Writer writer = writerOf(tableIndex, Exchange::Ending::Bare);
+    if (!writer.table())
+        return noTable(problem, tableCode(tableIndex));
+    return writer.deleteLine(keyValue, problem);
 }
 
 QString proposedSaveName(const QString &workDirPath, const QDate &date)

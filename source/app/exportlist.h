@@ -26,31 +26,29 @@ QString databaseCode(int tableIndex);
 // Index of a table code, compared exactly ("APT" gives 0, "apt" gives -1).
 int tableIndexOfCode(const QString &code);
 
-// Prefix of a replace line made from the field table: "GEN;APT;+" (no final
-// separator).
-QString fieldTablePrefix(int tableIndex);
-// Prefix of a replace line made from a result row: "GEN;APT;+;".
-QString resultRowPrefix(int tableIndex);
-// Prefix of a delete line: "GEN;APT;-".
-QString deletePrefix(int tableIndex);
 // Column name and position of the key that delete lines use: the table's
 // delete key (for frequencies, runways and ILS their airport's key).
 QString keyCode(int tableIndex);
 int keyColumn(int tableIndex);
 
-// Replace line for a record of the field table: the prefix of the table
-// named tableCode (empty for an unknown code), then ";" and each value in
-// row order. No separator follows the last value.
-QString fieldTableLine(const QString &tableCode, const QStringList &values);
+// The lines of the export list, composed by the exchange writer
+// (exchangewriter.h). Each is empty, with the reason in *problem, when it
+// cannot be written: an unknown table, a value the format cannot carry (a
+// ";", a control character), a count of values that is not the table's, an
+// empty key value or one edged with blanks.
 
-// Replace line for one row of a search result: the result-row prefix, then
-// every column of the row, each followed by ";". The row must come from a
-// query over all the columns of the table.
-QString resultRowLine(int tableIndex, QSqlQueryModel *model, int row);
+// Replace line for a record of the field table, of the table named tableCode
+// (compared exactly): "GEN;APT;+;v0;...;vN", no separator after the last
+// value unless that value ends with a blank.
+QString fieldTableLine(const QString &tableCode, const QStringList &values,
+                       QString *problem = nullptr);
 
-// Delete line "prefix;keycode;value" for a table index. Empty for an index
-// with no table. The value is inserted as it is, even when it holds "%".
-QString deleteLine(int tableIndex, const QString &keyValue);
+// Replace line for one row of a search result, every value followed by ";".
+// The row must come from a query over all the columns of the table.
+QString resultRowLine(int tableIndex, QSqlQueryModel *model, int row, QString *problem = nullptr);
+
+// Delete line "GEN;APT;-;ukey;value" on the table's delete key.
+QString deleteLine(int tableIndex, const QString &keyValue, QString *problem = nullptr);
 
 // "<workDir>/Export_yyMMdd.CSV".
 QString proposedSaveName(const QString &workDirPath, const QDate &date);
