@@ -10,6 +10,9 @@
 namespace {
 // The index of an item's finding in the result; -1 on a kind's item.
 constexpr int findingRole = Qt::UserRole;
+// Findings listed per kind: beyond that the list would take longer to
+// build than the check; the command line lists them all.
+constexpr int shownPerKind = 10000;
 } // namespace
 
 CheckDialog::CheckDialog(const DbCheck::Result &result, QWidget *parent)
@@ -72,7 +75,8 @@ void CheckDialog::fill()
             kind->setData(0, findingRole, -1);
             kind->setFirstColumnSpanned(true);
         }
-        ++counts[f.kind];
+        if (++counts[f.kind] > shownPerKind)
+            continue;
         auto *item = new QTreeWidgetItem(kind);
         item->setText(0, f.dbCode + QLatin1Char(' ') + f.table);
         item->setText(1, f.key);
@@ -80,9 +84,17 @@ void CheckDialog::fill()
         item->setData(0, findingRole, i);
     }
     for (int k = 0; k < DbCheck::kindCount; ++k) {
-        if (kinds.at(k) != nullptr)
-            kinds.at(k)->setText(0, tr("%1 (%2)").arg(DbCheck::kindName(DbCheck::Kind(k)))
-                                         .arg(counts.at(k)));
+        if (kinds.at(k) == nullptr)
+            continue;
+        kinds.at(k)->setText(
+            0, tr("%1 (%2)").arg(DbCheck::kindName(DbCheck::Kind(k))).arg(counts.at(k)));
+        if (counts.at(k) > shownPerKind) {
+            auto *more = new QTreeWidgetItem(kinds.at(k));
+            more->setData(0, findingRole, -1);
+            more->setFirstColumnSpanned(true);
+            more->setText(0, tr("… %n de plus : TarselEditor --check les liste toutes", nullptr,
+                                counts.at(k) - shownPerKind));
+        }
     }
     if (m_tree->topLevelItemCount() == 1)
         m_tree->expandAll();
