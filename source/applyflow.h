@@ -57,6 +57,7 @@ public:
     JobProgressPanel *panel() const { return m_panel; }
     // Widgets disabled while a job runs (the actions that touch the databases).
     void setBusyWidgets(const QList<QWidget *> &widgets) { m_busy = widgets; }
+    const QList<QWidget *> &busyWidgets() const { return m_busy; }
     // True from the start of a flow to its end (previews, dialogs and applies).
     bool isBusy() const { return m_busyFlow; }
     // Database code -> file of every database the window has open: what

@@ -45,6 +45,10 @@ CheckController::CheckController(QWidget *window, QMenu *menu, QAction *before,
     m_action->setStatusTip(tr("Cherche les incohérences de toutes les tables, sans rien écrire"));
     menu->insertAction(before, m_action);
     connect(m_action, &QAction::triggered, this, &CheckController::start);
+    // One job at a time on the worker.
+    BackgroundRunner *runner = applyFlow->backgroundRunner();
+    connect(runner, &BackgroundRunner::started, m_action, [this] { m_action->setEnabled(false); });
+    connect(runner, &BackgroundRunner::finished, m_action, [this] { m_action->setEnabled(true); });
 }
 
 CheckDialog *CheckController::dialog() const
@@ -66,33 +70,35 @@ void CheckController::start()
     *connection = connect(runner, &BackgroundRunner::finished, this,
                           [this, result, connection](bool cancelled) {
                               disconnect(*connection);
-                              m_action->setEnabled(true);
                               m_flow->panel()->release();
-                              if (cancelled || result->cancelled)
-                                  return;
-                              if (!result->error.isEmpty()) {
-                                  m_prompts.message(UserPrompts::Warning, tr("Tarsel Editor"),
-                                                    result->error);
-                                  return;
-                              }
-                              delete m_dialog;
-                              m_dialog = new CheckDialog(*result, m_window);
-                              m_dialog->setAttribute(Qt::WA_DeleteOnClose);
-                              connect(m_dialog, &CheckDialog::findingClicked, this,
-                                      &CheckController::showFinding);
-                              connect(m_dialog, &CheckDialog::showOnMapRequested, this,
-                                      &CheckController::showAllOnMap);
-                              connect(m_dialog, &CheckDialog::fixRequested, this,
-                                      &CheckController::fix);
-                              emit dialogShown(m_dialog);
-                              m_dialog->show();
+                              if (!cancelled && !result->cancelled)
+                                  showResult(*result);
                           });
-    runner->launch([files, result](JobContext &context) {
+    const bool started = runner->launch([files, result](JobContext &context) {
         JobObserver observer(context);
         *result = DbCheck::run(files, &observer);
     });
-    m_action->setEnabled(false);
-    m_flow->panel()->follow(runner, {});
+    if (!started) {
+        disconnect(*connection);
+        return;
+    }
+    m_flow->panel()->follow(runner, m_flow->busyWidgets());
+}
+
+void CheckController::showResult(const DbCheck::Result &result)
+{
+    if (!result.error.isEmpty()) {
+        m_prompts.message(UserPrompts::Warning, tr("Tarsel Editor"), result.error);
+        return;
+    }
+    delete m_dialog;
+    m_dialog = new CheckDialog(result, m_window);
+    m_dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_dialog, &CheckDialog::findingClicked, this, &CheckController::showFinding);
+    connect(m_dialog, &CheckDialog::showOnMapRequested, this, &CheckController::showAllOnMap);
+    connect(m_dialog, &CheckDialog::fixRequested, this, &CheckController::fix);
+    emit dialogShown(m_dialog);
+    m_dialog->show();
 }
 
 void CheckController::showFinding(const DbCheck::Finding &f)

@@ -41,6 +41,7 @@ signals:
     void dialogShown(CheckDialog *dialog);
 
 private:
+    void showResult(const DbCheck::Result &result);
     void showFinding(const DbCheck::Finding &finding);
     void showAllOnMap();
     void fix();
