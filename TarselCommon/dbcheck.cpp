@@ -19,7 +19,6 @@
 
 #include <cmath>
 #include <functional>
-#include <iterator>
 
 namespace DbCheckDetail {
 
@@ -204,6 +203,16 @@ Context::~Context()
     }
 }
 
+namespace {
+
+QString readOnlyUri(const QString &path)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           QStringLiteral("?mode=ro");
+}
+
+} // namespace
+
 bool Context::open()
 {
     const int serial = connectionSerial.fetchAndAddRelaxed(1);
@@ -211,13 +220,9 @@ bool Context::open()
         const QString name = QStringLiteral("dbcheck-%1-%2").arg(serial).arg(it.key());
         m_connectionNames.insert(it.key(), name);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(
-            QUrl::fromLocalFile(QFileInfo(it.value()).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-            QStringLiteral("?mode=ro"));
+        db.setDatabaseName(readOnlyUri(it.value()));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-        // One read transaction: every table is read as of one moment.
         if (!QFileInfo(it.value()).isFile() || !db.open() ||
-            !QSqlQuery(db).exec(QStringLiteral("BEGIN")) ||
             !QSqlQuery(db).exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
             m_result->error = DbCheck::tr("Le fichier %1 ne peut pas être lu : %2")
                                   .arg(QDir::toNativeSeparators(it.value()),
@@ -227,7 +232,34 @@ bool Context::open()
         QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -65536"));
         m_handles.insert(it.key(), SqliteHandle::handleOf(db));
     }
+    // Every connection sees the other databases too (read-only, by
+    // attachedName), so that a link between two databases is one statement;
+    // then one read transaction each: every table read as of one moment.
+    for (auto it = m_handles.cbegin(); it != m_handles.cend(); ++it) {
+        for (auto other = m_files.cbegin(); other != m_files.cend(); ++other) {
+            if (other.key() == it.key())
+                continue;
+            Statement attach(it.value(), QStringLiteral("ATTACH DATABASE ? AS %1")
+                                             .arg(quoteIdentifier(attachedName(other.key()))));
+            attach.bind(0, readOnlyUri(other.value()));
+            attach.next();
+        }
+        Statement begin(it.value(), QStringLiteral("BEGIN"));
+        begin.next();
+    }
     return true;
+}
+
+QString Context::attachedName(const QString &dbCode)
+{
+    return QStringLiteral("check_") + dbCode;
+}
+
+QString Context::tableIn(const QString &fromCode, const QString &dbCode, const QString &table)
+{
+    return fromCode == dbCode
+               ? quoteIdentifier(table)
+               : quoteIdentifier(attachedName(dbCode)) + QLatin1Char('.') + quoteIdentifier(table);
 }
 
 const QStringList &Context::columns(const QString &dbCode, const QString &table)
@@ -286,9 +318,31 @@ bool Context::stopped()
 {
     if (m_result->cancelled)
         return true;
-    if (m_observer != nullptr && (++m_polls & 4095) == 0 && m_observer->isCancelled())
-        m_result->cancelled = true;
+    if ((++m_rows & 4095) == 0 && m_observer != nullptr) {
+        m_observer->progress(m_rows, expectedRows());
+        m_result->cancelled = m_observer->isCancelled();
+    }
     return m_result->cancelled;
+}
+
+void Context::estimateRows()
+{
+    // The steps read a row two to three times on average (its numbers, and
+    // then its position, its links or its identifier), as measured on the
+    // demo installation and on a large one.
+    constexpr double readsPerRow = 2.5;
+    qint64 rows = 0;
+    for (const QString &code : codes()) {
+        for (const TarselSchema::ExchangeTable *t : TarselSchema::exchangeTables(code)) {
+            if (columns(code, t->table).isEmpty())
+                continue;
+            Statement st(db(code), QStringLiteral("SELECT count(*) FROM %1")
+                                       .arg(quoteIdentifier(t->table)));
+            if (st.next())
+                rows += st.integer(0);
+        }
+    }
+    m_expected = qint64(rows * readsPerRow);
 }
 
 DbCheck::Finding &Context::add(DbCheck::Kind kind, const QString &dbCode, const QString &table,
@@ -375,21 +429,19 @@ DbCheck::Result DbCheck::run(const QMap<QString, QString> &files, Observer *obse
                                                     checkRunways,     checkFrequencies,
                                                     checkCountries,   checkOrphans,
                                                     checkDuplicates};
-    const qint64 total = qint64(std::size(steps));
-    qint64 done = 0;
+    if (observer != nullptr) {
+        ctx.estimateRows();
+        observer->progress(0, ctx.expectedRows());
+    }
     for (const auto &step : steps) {
-        if (observer != nullptr) {
-            observer->progress(done, total);
-            if (observer->isCancelled())
-                result.cancelled = true;
-        }
+        if (observer != nullptr && observer->isCancelled())
+            result.cancelled = true;
         if (result.cancelled)
             break;
         step(ctx);
-        ++done;
     }
     if (observer != nullptr && !result.cancelled)
-        observer->progress(total, total);
+        observer->progress(ctx.expectedRows(), ctx.expectedRows());
     if (!result.cancelled)
         result.fixLines = ctx.fixes.lines();
     return result;

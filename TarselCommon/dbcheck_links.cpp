@@ -90,17 +90,17 @@ bool checkable(Context &ctx, const Link &link)
 }
 
 // Calls `row` for every row of the link's table whose column holds one of
-// `values`; the statement's first columns are the row's key, then its
-// position when `place` has one, then the column.
+// `values`; the statement's first columns are the row's key, then the
+// column.
 void forRowsNaming(Context &ctx, const Link &link, const QSet<QString> &values,
-                   const QStringList &key, const QStringList &place,
+                   const QStringList &key,
                    const std::function<void(const Statement &, const QString &)> &row)
 {
     Statement st(ctx.db(link.from.dbCode),
                  QStringLiteral("SELECT %1 FROM %2")
-                     .arg(columnList(key + place + QStringList{link.from.column}),
+                     .arg(columnList(key + QStringList{link.from.column}),
                           quoteIdentifier(link.from.table)));
-    const int at = key.size() + place.size();
+    const int at = key.size();
     while (ctx.prepared(st) && st.next() && !ctx.stopped()) {
         if (sqlite3_column_type(st.handle(), at) == SQLITE_NULL)
             continue;
@@ -115,42 +115,35 @@ void checkLink(Context &ctx, const Link &link)
     if (!checkable(ctx, link))
         return;
     const Column &f = link.from;
-    Statement distinct(ctx.db(f.dbCode), QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 "
-                                                        "IS NOT NULL AND %1 <> ''")
-                                             .arg(quoteIdentifier(f.column),
-                                                  quoteIdentifier(f.table)));
-    std::vector<std::unique_ptr<Statement>> lookups;
+    // The rows whose value is in none of the targets, the targets' keys
+    // looked up by SQLite through their index (or one it builds). A NULL
+    // key in a target would hide the link's orphans, never invent one.
+    const QString column = quoteIdentifier(f.column);
+    QStringList where{QStringLiteral("%1 IS NOT NULL AND %1 <> ''").arg(column)};
     for (const Column &t : link.targets)
-        lookups.push_back(std::make_unique<Statement>(
-            ctx.db(t.dbCode), QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
-                                  .arg(quoteIdentifier(t.table), quoteIdentifier(t.column))));
-    QSet<QString> missing;
-    while (ctx.prepared(distinct) && distinct.next() && !ctx.stopped()) {
-        const QString value = distinct.value(0).toString();
-        bool found = false;
-        for (const std::unique_ptr<Statement> &lookup : lookups) {
-            lookup->bind(0, value);
-            found = found || (lookup->isValid() && lookup->next());
-            lookup->finish();
-        }
-        if (!found)
-            missing.insert(value);
-    }
-    if (missing.isEmpty() || ctx.cancelled())
-        return;
+        where << QStringLiteral("%1 NOT IN (SELECT %2 FROM %3)")
+                     .arg(column, quoteIdentifier(t.column),
+                          Context::tableIn(f.dbCode, t.dbCode, t.table));
     const QStringList key = ctx.keyColumns(f.dbCode, f.table);
     const QStringList place = ctx.positionColumns(f.dbCode, f.table);
-    forRowsNaming(ctx, link, missing, key, place, [&](const Statement &st, const QString &value) {
-        DbCheck::Finding &finding =
-            ctx.add(DbCheck::Orphan, f.dbCode, f.table, keyValuesAt(st, key.size()),
-                    DbCheck::tr("%1 = « %2 » ne nomme aucun enregistrement de %3")
-                        .arg(f.column, value, targetNames(link)));
+    Statement st(ctx.db(f.dbCode), QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                       .arg(columnList(key + place + QStringList{f.column}),
+                                            quoteIdentifier(f.table),
+                                            where.join(QLatin1String(" AND "))));
+    const QString reason = DbCheck::tr("%1 = « %2 » ne nomme aucun enregistrement de %3");
+    const QString targets = targetNames(link);
+    const int at = key.size() + place.size();
+    while (ctx.prepared(st) && st.next() && !ctx.stopped()) {
+        const QString value = st.value(at).toString();
+        DbCheck::Finding &finding = ctx.add(DbCheck::Orphan, f.dbCode, f.table,
+                                            keyValuesAt(st, key.size()),
+                                            reason.arg(f.column, value, targets));
         if (!place.isEmpty())
             placeAt(finding, st, key.size(), key.size() + 1);
         // Every row holding the value is an orphan: one delete line takes them.
         finding.fixable =
             link.removable && ctx.fixes.deleteLast(f.dbCode, f.table, f.column, value);
-    });
+    }
 }
 
 } // namespace
@@ -257,7 +250,7 @@ QHash<QString, QVector<Referrer>> referrers(Context &ctx, const TarselSchema::Ed
             !ctx.hasColumns(link.from.dbCode, link.from.table, {link.from.column}))
             continue;
         const QStringList key = ctx.keyColumns(link.from.dbCode, link.from.table);
-        forRowsNaming(ctx, link, keys, key, {}, [&](const Statement &st, const QString &value) {
+        forRowsNaming(ctx, link, keys, key, [&](const Statement &st, const QString &value) {
             found[value].append({&link, keyValuesAt(st, key.size())});
         });
     }

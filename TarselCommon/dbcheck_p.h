@@ -67,6 +67,9 @@ public:
     // The handle of a database, or nullptr when the state has none.
     sqlite3 *db(const QString &dbCode) const { return m_handles.value(dbCode); }
     QStringList codes() const { return m_handles.keys(); }
+    // A table of database dbCode as a statement on fromCode's connection
+    // names it.
+    static QString tableIn(const QString &fromCode, const QString &dbCode, const QString &table);
     // The columns a table really has; empty when it is missing.
     const QStringList &columns(const QString &dbCode, const QString &table);
     bool hasColumns(const QString &dbCode, const QString &table, const QStringList &columns);
@@ -76,9 +79,14 @@ public:
     // The first position pair of a table's records, or empty names.
     QStringList positionColumns(const QString &dbCode, const QString &table);
 
-    // True once the check is cancelled; polls the observer every few
-    // thousand calls, so it can be called once per row.
+    // True once the check is cancelled. Called once per row read: it counts
+    // them, and tells the observer the rows read and polls its cancel every
+    // few thousand rows.
     bool stopped();
+    // What the progress counts to: the rows of every table the check knows,
+    // times the reads a row takes on average.
+    void estimateRows();
+    qint64 expectedRows() const { return qMax(m_expected, m_rows); }
     bool cancelled() const { return m_result->cancelled; }
 
     // A finding on the row whose key values are `key`; `lat`/`lon` may be
@@ -92,13 +100,15 @@ public:
     Fixes fixes;
 
 private:
+    static QString attachedName(const QString &dbCode);
     QMap<QString, QString> m_files;
     DbCheck::Observer *m_observer;
     DbCheck::Result *m_result;
     QMap<QString, QString> m_connectionNames;
     QMap<QString, sqlite3 *> m_handles;
     QHash<QString, QStringList> m_columns;
-    int m_polls = 0;
+    qint64 m_rows = 0;
+    qint64 m_expected = 0;
 };
 
 // A value read as a number: true for SQLite integers and reals only.

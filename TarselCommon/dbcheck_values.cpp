@@ -52,8 +52,7 @@ void checkNumbers(Context &ctx)
                 continue;
             QStringList where;
             for (const QString &c : numeric)
-                where << QStringLiteral("(typeof(%1) = 'text' AND trim(%1) <> '') OR "
-                                        "(typeof(%1) = 'blob' AND length(%1) > 0)")
+                where << QStringLiteral("(typeof(%1) IN ('text', 'blob') AND trim(%1) <> '')")
                              .arg(quoteIdentifier(c));
             const QStringList key = ctx.keyColumns(code, t->table);
             const QStringList place = ctx.positionColumns(code, t->table);
@@ -62,6 +61,7 @@ void checkNumbers(Context &ctx)
             if (!ctx.prepared(st))
                 continue;
             const int first = key.size() + place.size();
+            const QString reason = DbCheck::tr("%1 : « %2 » n'est pas un nombre");
             while (st.next() && !ctx.stopped()) {
                 for (int i = 0; i < numeric.size(); ++i) {
                     const int type = sqlite3_column_type(st.handle(), first + i);
@@ -77,8 +77,7 @@ void checkNumbers(Context &ctx)
                         continue;
                     DbCheck::Finding &f =
                         ctx.add(DbCheck::NotNumber, code, t->table, keyValuesAt(st, key.size()),
-                                DbCheck::tr("%1 : « %2 » n'est pas un nombre")
-                                    .arg(numeric.at(i), shown));
+                                reason.arg(numeric.at(i), shown));
                     if (!place.isEmpty())
                         placeAt(f, st, key.size(), key.size() + 1);
                 }
@@ -121,6 +120,7 @@ void checkTablePositions(Context &ctx, const TarselSchema::EditorTable &e)
     const int tileAt = e.tileKey.isEmpty() ? -1 : key.size();
     const int firstPair = key.size() + (tileAt >= 0 ? 1 : 0);
     const Geo::TileGrid &grid = Geo::TileGrid::standard();
+    const QString tileReason = DbCheck::tr("clé de tuile %1, la position donne %2");
     while (st.next() && !ctx.stopped()) {
         QStringList keyValues;
         bool firstInRange = false;
@@ -149,9 +149,7 @@ void checkTablePositions(Context &ctx, const TarselSchema::EditorTable &e)
             continue;
         keyValues = keyValuesAt(st, key.size());
         DbCheck::Finding &f = ctx.add(DbCheck::TileKey, e.dbCode, e.code, keyValues,
-                                      DbCheck::tr("clé de tuile %1, la position donne %2")
-                                          .arg(number(tile))
-                                          .arg(expected));
+                                      tileReason.arg(number(tile)).arg(expected));
         f.latitude = lat0;
         f.longitude = lon0;
         if (exchange == nullptr)
@@ -284,6 +282,9 @@ void checkBands(Context &ctx, const TarselSchema::EditorTable &e, const QString 
         return;
     const int typeAt = key.size() + place.size();
     const int firstFrequency = typeAt + (type.isEmpty() ? 0 : 1);
+    const QString reason =
+        type.isEmpty() ? DbCheck::tr("%1 = %2 : hors de la bande %3")
+                       : DbCheck::tr("%1 = %2 : hors de la bande %3 des enregistrements de type %4");
     while (st.next() && !ctx.stopped()) {
         const Band *band = common;
         if (!type.isEmpty())
@@ -296,15 +297,11 @@ void checkBands(Context &ctx, const TarselSchema::EditorTable &e, const QString 
             double f = 0.0;
             if (!numberAt(st, firstFrequency + i, &f) || f == 0.0 || band->holds(f))
                 continue;
-            const QString reason =
-                type.isEmpty()
-                    ? DbCheck::tr("%1 = %2 : hors de la bande %3")
-                          .arg(frequencies.at(i), number(f), QString::fromUtf8(band->text))
-                    : DbCheck::tr("%1 = %2 : hors de la bande %3 des enregistrements de type %4")
-                          .arg(frequencies.at(i), number(f), QString::fromUtf8(band->text))
-                          .arg(st.integer(typeAt));
+            QString text = reason.arg(frequencies.at(i), number(f), QString::fromUtf8(band->text));
+            if (!type.isEmpty())
+                text = text.arg(st.integer(typeAt));
             DbCheck::Finding &f0 =
-                ctx.add(DbCheck::Frequency, e.dbCode, e.code, keyValuesAt(st, key.size()), reason);
+                ctx.add(DbCheck::Frequency, e.dbCode, e.code, keyValuesAt(st, key.size()), text);
             if (!place.isEmpty())
                 placeAt(f0, st, key.size(), key.size() + 1);
         }
@@ -361,13 +358,14 @@ void checkCountries(Context &ctx)
         const QStringList place = ctx.positionColumns(e.dbCode, e.code);
         Statement st(ctx.db(e.dbCode), selectWithKey(key, place + QStringList{e.country}, e.code));
         const int at = key.size() + place.size();
+        const QString reason = DbCheck::tr("pays « %1 » absent de la table %2");
         while (ctx.prepared(st) && st.next() && !ctx.stopped()) {
             const QString c = st.value(at).toString();
             if (!unknown.contains(c))
                 continue;
             DbCheck::Finding &f = ctx.add(
                 DbCheck::Country, e.dbCode, e.code, keyValuesAt(st, key.size()),
-                DbCheck::tr("pays « %1 » absent de la table %2").arg(c, cty));
+                reason.arg(c, cty));
             if (!place.isEmpty())
                 placeAt(f, st, key.size(), key.size() + 1);
         }

@@ -55,8 +55,12 @@ QStringList described(const DbCheck::Result &r)
 struct Canceller : DbCheck::Observer
 {
     int calls = 0;
-    void progress(qint64, qint64) override { ++calls; }
-    bool isCancelled() const override { return calls >= 2; }
+    void progress(qint64 done, qint64 total) override
+    {
+        QVERIFY(done <= total);
+        ++calls;
+    }
+    bool isCancelled() const override { return calls >= 1; }
 };
 
 } // namespace
