@@ -1,8 +1,8 @@
 #include "dbcheck.h"
 
-#include "ciodatabase.h"
 #include "dbcheck_p.h"
 #include "editortables.h"
+#include "exchangewriter.h"
 #include "sqlnames.h"
 
 #include <QAtomicInt>
@@ -37,7 +37,7 @@ QStringList keyValuesAt(const Statement &st, int count)
 {
     QStringList values;
     for (int i = 0; i < count; ++i)
-        values << CIODataBase::formatValue(st.value(i));
+        values << Exchange::valueText(st.value(i));
     return values;
 }
 
@@ -70,25 +70,12 @@ double distanceMetres(double lat1, double lon1, double lat2, double lon2)
 
 // ---- Fixes --------------------------------------------------------------------
 
-namespace {
-
-// A value an exchange line can carry: no separator, no line break.
-bool writable(const QString &text)
-{
-    return !text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('\n')) &&
-           !text.contains(QLatin1Char('\r'));
-}
-
-} // namespace
-
 QString Fixes::deleteLine(const QString &dbCode, const QString &table, const QString &column,
                           const QString &value)
 {
-    // The reader trims a delete line's key value: one with blanks around it,
-    // or none at all, would name other rows.
-    if (value.isEmpty() || value.trimmed() != value || !writable(value))
-        return QString();
-    return QStringList{dbCode, table, QStringLiteral("-"), column, value}.join(QLatin1Char(';'));
+    // Empty when the value cannot name the rows on a delete line (the
+    // reader trims it, and an empty one would empty the table).
+    return Exchange::Writer(dbCode, table).deleteLine(column, value);
 }
 
 bool Fixes::deleteFirst(const QString &dbCode, const QString &table, const QString &column,
@@ -135,13 +122,10 @@ bool readRow(Context &ctx, const TarselSchema::ExchangeTable &table, const QStri
     if (!st.isValid() || !st.next())
         return false;
     values->clear();
-    for (int i = 0; i < table.columns.size(); ++i) {
-        const QVariant v = st.value(i);
-        if (!table.isBlob.at(i) && !writable(CIODataBase::formatValue(v)))
-            return false;
-        values->append(v);
-    }
-    return true;
+    for (int i = 0; i < table.columns.size(); ++i)
+        values->append(st.value(i));
+    // A record whose values a line cannot carry is never part of a fix.
+    return !Exchange::Writer(table).replaceLine(*values).isEmpty();
 }
 
 QVariantList *Fixes::row(Context &ctx, const TarselSchema::ExchangeTable &table,
@@ -165,14 +149,8 @@ QVariantList *Fixes::row(Context &ctx, const TarselSchema::ExchangeTable &table,
 QStringList Fixes::lines() const
 {
     QStringList lines = m_firstDeletes;
-    for (const Pending &p : m_rows) {
-        QString line = QStringList{p.table->dbCode, p.table->table, QStringLiteral("+")}.join(
-                           QLatin1Char(';')) +
-                       QLatin1Char(';');
-        for (const QVariant &v : p.values)
-            line += CIODataBase::formatValue(v) + QLatin1Char(';');
-        lines << line;
-    }
+    for (const Pending &p : m_rows)
+        lines << Exchange::Writer(*p.table).replaceLine(p.values);
     return lines + m_lastDeletes;
 }
 

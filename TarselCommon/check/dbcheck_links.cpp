@@ -3,8 +3,8 @@
 
 #include "dbcheck_p.h"
 
-#include "ciodatabase.h"
 #include "editortables.h"
+#include "exchangewriter.h"
 #include "sqlnames.h"
 
 #include <algorithm>
@@ -266,7 +266,7 @@ bool sameRecord(Context &ctx, const TarselSchema::ExchangeTable &t, const QStrin
         return false;
     for (int i = 0; i < t.columns.size(); ++i) {
         if (!t.key.contains(t.columns.at(i)) &&
-            CIODataBase::formatValue(va.at(i)) != CIODataBase::formatValue(vb.at(i)))
+            Exchange::valueText(va.at(i)) != Exchange::valueText(vb.at(i)))
             return false;
     }
     return true;
