@@ -402,6 +402,10 @@ Checking the databases:
       apply. Codes: 0 nothing found, 2 inconsistencies, 1 error.
 </translation>
     </message>
+    <message>
+        <source>%1 %2 %3 : %4</source>
+        <translation>%1 %2 %3: %4</translation>
+    </message>
 </context>
 <context>
     <name>CheckController</name>

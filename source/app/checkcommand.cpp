@@ -63,10 +63,9 @@ void printText(const DbCheck::Result &r, QTextStream &out)
                 out << Qt::endl << DbCheck::kindName(DbCheck::Kind(kind)) << Qt::endl;
                 header = true;
             }
-            out << QStringLiteral("  %1 %2 %3 : %4%5")
-                       .arg(f.dbCode, f.table, f.key, f.reason,
-                            f.fixable ? CheckCommand::tr(" (corrigeable)") : QString())
-                << Qt::endl;
+            out << QStringLiteral("  ")
+                << CheckCommand::tr("%1 %2 %3 : %4").arg(f.dbCode, f.table, f.key, f.reason)
+                << (f.fixable ? CheckCommand::tr(" (corrigeable)") : QString()) << Qt::endl;
         }
     }
 }
