@@ -55,17 +55,18 @@ void printText(const DbCheck::Result &r, QTextStream &out)
     for (const QString &line : DbCheck::countLines(r))
         out << QStringLiteral("  ") << line << Qt::endl;
     for (int kind = 0; kind < DbCheck::kindCount; ++kind) {
+        // One flush at the end: a line each would be a write each.
         bool header = false;
         for (const DbCheck::Finding &f : r.findings) {
             if (f.kind != kind)
                 continue;
             if (!header) {
-                out << Qt::endl << DbCheck::kindName(DbCheck::Kind(kind)) << Qt::endl;
+                out << '\n' << DbCheck::kindName(DbCheck::Kind(kind)) << '\n';
                 header = true;
             }
             out << QStringLiteral("  ")
                 << CheckCommand::tr("%1 %2 %3 : %4").arg(f.dbCode, f.table, f.key, f.reason)
-                << (f.fixable ? CheckCommand::tr(" (corrigeable)") : QString()) << Qt::endl;
+                << (f.fixable ? CheckCommand::tr(" (corrigeable)") : QString()) << '\n';
         }
     }
 }
