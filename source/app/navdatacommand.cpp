@@ -66,7 +66,8 @@ bool NavDataCommand::parse(const QStringList &args, int *i, Arguments *a, QStrin
     return true;
 }
 
-int NavDataCommand::run(const Arguments &a, QTextStream &out, QTextStream &err)
+int NavDataCommand::run(const Arguments &a, QTextStream &out, QTextStream &err,
+                        const OutputCheck &checkOutput)
 {
     NavData::Options options;
     QString error;
@@ -81,6 +82,11 @@ int NavDataCommand::run(const Arguments &a, QTextStream &out, QTextStream &err)
         err << error << Qt::endl;
         return 1;
     }
+    QStringList inputs = a.paths;
+    for (const QString &file : options.sources.files)
+        inputs << file;
+    if (const int refused = checkOutput(a.out, inputs))
+        return refused;
     options.replace = a.replace;
     for (const QString &file : options.sources.files) {
         if (!file.isEmpty())
