@@ -353,18 +353,6 @@ Do you want to overwrite it?</translation>
 <context>
     <name>CheckCommand</name>
     <message>
-        <source>%1 est un répertoire : indiquez le nom du fichier à écrire.</source>
-        <translation>%1 is a directory: give the name of the file to write.</translation>
-    </message>
-    <message>
-        <source>Le répertoire de %1 n&apos;existe pas.</source>
-        <translation>The directory of %1 does not exist.</translation>
-    </message>
-    <message>
-        <source>Le fichier %1 existe déjà : ajoutez --yes pour le remplacer.</source>
-        <translation>The file %1 already exists: add --yes to replace it.</translation>
-    </message>
-    <message>
         <source>Aucune incohérence trouvée.</source>
         <translation>No inconsistency found.</translation>
     </message>

@@ -1,6 +1,7 @@
 #include "checkcommand.h"
 
 #include "dbcheck.h"
+#include "outputfile.h"
 #include "statediff.h"
 
 #include <QDir>
@@ -17,26 +18,18 @@ enum ExitCode
     Refused = 3
 };
 
-// The fix file may be written: not a directory, in an existing directory,
-// an existing file only with --yes.
-int checkFixTarget(const QString &path, bool yes, QTextStream &err)
+// The fix file, under the rule of every file a command writes: never a
+// directory, a device or one of the databases checked; an existing file only
+// with --yes.
+int checkFixTarget(const QString &path, const QStringList &inputs, bool yes, QTextStream &err)
 {
-    const QFileInfo info(path);
-    const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
-    if (info.isDir()) {
-        err << CheckCommand::tr("%1 est un répertoire : indiquez le nom du fichier à écrire.")
-                   .arg(shown)
-            << Qt::endl;
+    const OutputFile::Check check = OutputFile::check(path, inputs);
+    if (check.verdict == OutputFile::Refused) {
+        err << check.reason << Qt::endl;
         return Error;
     }
-    if (!QFileInfo(info.absolutePath()).isDir()) {
-        err << CheckCommand::tr("Le répertoire de %1 n'existe pas.").arg(shown) << Qt::endl;
-        return Error;
-    }
-    if (info.exists() && !yes) {
-        err << CheckCommand::tr("Le fichier %1 existe déjà : ajoutez --yes pour le remplacer.")
-                   .arg(shown)
-            << Qt::endl;
+    if (check.verdict == OutputFile::ExistsNeedsConsent && !yes) {
+        err << check.reason << Qt::endl;
         return Refused;
     }
     return NothingFound;
@@ -81,7 +74,7 @@ int CheckCommand::run(const Arguments &a, QTextStream &out, QTextStream &err)
         return Error;
     }
     if (!a.fixFile.isEmpty()) {
-        if (const int refused = checkFixTarget(a.fixFile, a.yes, err))
+        if (const int refused = checkFixTarget(a.fixFile, state.files.values(), a.yes, err))
             return refused;
     }
     const DbCheck::Result r = DbCheck::run(state.files);
