@@ -57,8 +57,12 @@ public:
     JobProgressPanel *panel() const { return m_panel; }
     // Widgets disabled while a job runs (the actions that touch the databases).
     void setBusyWidgets(const QList<QWidget *> &widgets) { m_busy = widgets; }
+    const QList<QWidget *> &busyWidgets() const { return m_busy; }
     // True from the start of a flow to its end (previews, dialogs and applies).
     bool isBusy() const { return m_busyFlow; }
+    // Database code -> file of every database the window has open: what
+    // a worker opens connections of its own to.
+    QHash<QString, QString> openFiles() const;
 
     // Each exchange file in turn: preview, backup, apply, end box. A file
     // that does not open is skipped; Cancel (of a preview or of an apply)
@@ -131,7 +135,6 @@ private:
     static void chooseEncoding(Item &item, UserPrompts &prompts);
     static Exchange::Encoding encodingOf(const QString &filePath, UserPrompts &prompts);
     void follow();
-    QHash<QString, QString> openFiles() const;
 
     CGlobalVar *m_globalVar;
     EditorSettings m_settings; // preview before each update, backups kept

@@ -5,6 +5,7 @@
 #include "backupstore.h"
 #include "boxprompts.h"
 #include "ceditglobalvar.h"
+#include "checkcontroller.h"
 #include "converterscontroller.h"
 #include "databases.h"
 #include "editorsettings.h"
@@ -289,6 +290,8 @@ MainWindow::MainWindow(const EditorSettings &settings, QWidget *parent)
     readers.refresh = [this] { refreshData(); };
     updates = new UpdatesController(this, ui, globalVar, applyFlow, exportList, map, readers);
     setupSimulatorActions();
+    checks = new CheckController(this, ui->menuFile, ui->actionQuit, globalVar, applyFlow, map,
+                                 *prompts);
     converters = new ConvertersController(this, ui, globalVar, countryModel, exportList, applyFlow,
                                           map->view());
     m_indexLoader->readInBackground();

@@ -34,6 +34,7 @@
 #include <memory>
 
 class ApplyFlow;
+class CheckController;
 class CEditGlobalVar;
 class ConvertersController;
 class DatabaseNotice;
@@ -161,6 +162,7 @@ private:
     MapController *map = nullptr;
     UpdatesController *updates = nullptr;
     ConvertersController *converters = nullptr;
+    CheckController *checks = nullptr;
 
     // ------------------------------------------------------------------
     // The simulator directory and its databases (mainwindow_simulator.cpp)

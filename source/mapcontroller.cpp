@@ -231,7 +231,11 @@ bool MapController::showRecordFromMap(const MapRecord &record)
 
 void MapController::showPreviewOnMap(const PreviewResult &preview)
 {
-    const QVector<MapChange> changes = MapFields::previewChanges(preview);
+    showChangesOnMap(MapFields::previewChanges(preview));
+}
+
+void MapController::showChangesOnMap(const QVector<MapChange> &changes)
+{
     mapView->setChanges(changes);
     if (dock->isHidden()) {
         dock->show();

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QVector>
 
 class CEditGlobalVar;
 class IndexLoader;
@@ -18,6 +19,7 @@ class PreviewDialog;
 class QDockWidget;
 class QMainWindow;
 class SearchController;
+struct MapChange;
 struct MapRecord;
 struct PreviewResult;
 
@@ -45,6 +47,9 @@ public:
     // Lays a preview's added, deleted and moved records over the map, shows
     // the map and fits the view around them.
     void showPreviewOnMap(const PreviewResult &preview);
+    // Lays marks over the map (none: takes them away), shows the map and
+    // fits the view around them.
+    void showChangesOnMap(const QVector<MapChange> &changes);
     // Offers a preview dialog's "Voir sur la carte": the button shows the
     // preview on the map, and the overlay goes when the dialog closes. Call
     // where the dialog is created, before it is shown.

@@ -98,6 +98,7 @@ private slots:
     void exportTargetIsCheckedFirst_data();
     void exportTargetIsCheckedFirst();
     void backupListTellsBackupsApart();
+    void checkReportsFixesAndWritesNothing();
 
 private:
     Result run(const QStringList &args, const QString &language = QStringLiteral("fr_FR.UTF-8"));
@@ -639,6 +640,53 @@ void TestCli::backupListTellsBackupsApart()
     const Result english = run(simWork() << "--list-backups", "en_GB.UTF-8");
     QVERIFY2(english.out.contains("export list") && english.out.contains("completed"),
              qPrintable(english.out));
+}
+
+void TestCli::checkReportsFixesAndWritesNothing()
+{
+    QCOMPARE(run(sim() << "--check").exitCode, 0);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "cli-plant");
+        db.setDatabaseName(m_install->dbFile("GEN"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("UPDATE NAV SET tile = 7 WHERE ukey = 'FR1BRY0'"));
+        QVERIFY(q.exec("UPDATE NAV SET nfrq = 99.0 WHERE ukey = 'FR1PON0'"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("cli-plant"));
+    const QStringList before = hashes(*m_install);
+
+    const Result json = run(sim() << "--check" << "--json");
+    QCOMPARE(json.exitCode, 2);
+    const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    const QJsonArray findings = o.value("findings").toArray();
+    QCOMPARE(findings.size(), 2);
+    QSet<QString> seen;
+    for (const QJsonValue &v : findings) {
+        const QJsonObject f = v.toObject();
+        QCOMPARE(f.value("table").toString(), QStringLiteral("NAV"));
+        QVERIFY(!f.value("reason").toString().isEmpty());
+        seen << f.value("kind").toString() + ' ' + f.value("key").toString();
+    }
+    QCOMPARE(seen, QSet<QString>({"tile FR1BRY0", "frequency FR1PON0"}));
+
+    // The fix file: written once, replaced only with --yes; then applied,
+    // it leaves the frequency, which has no repair, alone.
+    const QString fix = QDir(m_runDir->path()).filePath("fix.CSV");
+    const Result text = run(sim() << "--check" << "--fix" << fix);
+    QCOMPARE(text.exitCode, 2);
+    QVERIFY2(text.out.contains("Clés de tuile") && text.out.contains("FR1PON0"), qPrintable(text.out));
+    QVERIFY(QFile::exists(fix));
+    QCOMPARE(run(sim() << "--check" << "--fix" << fix).exitCode, 3);
+    QCOMPARE(run(sim() << "--check" << "--fix" << fix << "--yes").exitCode, 2);
+    QCOMPARE(hashes(*m_install), before);
+    QCOMPARE(run(simWork() << "--apply" << fix).exitCode, 0);
+    const Result after = run(sim() << "--check" << "--json");
+    QCOMPARE(after.exitCode, 2);
+    QCOMPARE(QJsonDocument::fromJson(after.out.toUtf8()).object().value("findings").toArray().size(), 1);
+
+    // A simulator that is not there is an error.
+    QCOMPARE(run({"--sim", m_runDir->path(), "--check"}).exitCode, 1);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

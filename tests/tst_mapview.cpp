@@ -4,13 +4,16 @@
 // and the dock's place kept in "editor.ini".
 
 #include "cdialoglatlon.h"
+#include "checkdialog.h"
 #include "ceditglobalvar.h"
 #include "databases.h"
 #include "exchangepreview.h"
+#include "geo.h"
 #include "mainwindow.h"
 #include "mapbase.h"
 #include "mapview.h"
 #include "modalanswerer.h"
+#include "backupstore.h"
 #include "previewdialog.h"
 #include "tarselschema.h"
 #include "windowfixture.h"
@@ -31,6 +34,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QRandomGenerator>
 #include <QWheelEvent>
 #include <QtTest>
@@ -95,6 +99,7 @@ private slots:
     void worldOverviewPansFromItsCache_data();
     void worldOverviewPansFromItsCache();
     void dockStateKeptInSettings();
+    void checkFindingsLoadRecordsAndFixThroughThePreview();
 
 private:
     // Shows the map as the user does (Ctrl+M), the dock widened, and waits
@@ -715,6 +720,64 @@ void TestMapView::previewShownFromItsDialog()
     QVERIFY(!near(pixelAt(image, added), MapView::addedColour));
     QVERIFY(!near(pixelAt(image, deleted + QPointF(4.5, 0)), MapView::deletedColour));
     QVERIFY(!nearAround(image, (from + to) / 2.0, MapView::movedColour));
+}
+
+void TestMapView::checkFindingsLoadRecordsAndFixThroughThePreview()
+{
+    // A navaid's tile key (fixable) and a waypoint's country (listed only).
+    {
+        QSqlQuery q(QSqlDatabase::database(window->globalVar->connGEN));
+        QVERIFY(q.exec("UPDATE NAV SET tile = 7 WHERE ukey = 'FR1BRY0'"));
+        QSqlQuery w(QSqlDatabase::database(window->globalVar->connWPT));
+        QVERIFY(w.exec("UPDATE WPT SET ctry = 'XX' WHERE ukey = 'LORNIFR'"));
+    }
+    const QString wptHash = BackupStore::fileSha256(fixture->install().dbFile("WPT"));
+    auto *action = window->findChild<QAction *>("actionCheckDatabases");
+    QVERIFY(action && action->isEnabled());
+    action->trigger();
+    CheckDialog *dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = window->findChild<CheckDialog *>()) && dialog->isVisible(),
+                             30000);
+    QVERIFY(action->isEnabled());
+    auto *tree = dialog->findChild<QTreeWidget *>("treeFindings");
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Clés de tuile (1)"));
+    QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Pays inconnus (1)"));
+
+    // A finding clicked: its record in the field table, the map on it.
+    QTreeWidgetItem *country = tree->topLevelItem(1)->child(0);
+    QCOMPARE(country->text(1), QStringLiteral("LORNIFR"));
+    tree->scrollToItem(country);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualItemRect(country).center());
+    QCOMPARE(find<QLabel>("lblBaseName")->text(), QStringLiteral("WPT"));
+    QCOMPARE(fieldValue(2), QStringLiteral("LORNIFR"));
+    const QPointF at = screenOf(175546.08, 10707.84);
+    QVERIFY2(QLineF(at, QPointF(map->width() / 2.0, map->height() / 2.0)).length() < 3,
+             qPrintable(QStringLiteral("%1, %2").arg(at.x()).arg(at.y())));
+
+    // Every finding marked on the map, until the dialog closes.
+    QTest::mouseClick(dialog->findChild<QPushButton *>("btnShowOnMap"), Qt::LeftButton);
+    QCOMPARE(map->changes().size(), 2);
+
+    // "Corriger…": the fix file previewed, then applied.
+    ModalAnswerer answerer;
+    QString previewed;
+    answerer.answer([&](QWidget *preview) {
+        previewed = preview->metaObject()->className();
+        static_cast<QDialog *>(preview)->accept();
+    });
+    answerer.press(QMessageBox::Ok);
+    QTest::mouseClick(dialog->findChild<QPushButton *>("btnFix"), Qt::LeftButton);
+    QVERIFY(fixture->waitForApply());
+    QCOMPARE(previewed, QStringLiteral("PreviewDialog"));
+    QTRY_VERIFY(window->findChild<CheckDialog *>() == nullptr);
+    QVERIFY(map->changes().isEmpty());
+    QSqlQuery q(QSqlDatabase::database(window->globalVar->connGEN));
+    QVERIFY(q.exec("SELECT tile FROM NAV WHERE ukey = 'FR1BRY0'") && q.next());
+    QCOMPARE(q.value(0).toInt(), Geo::TileGrid::standard().key(174261.6, 11858.4));
+    // Only the database the fix writes was written.
+    QCOMPARE(BackupStore::fileSha256(fixture->install().dbFile("WPT")), wptHash);
 }
 
 void TestMapView::worldOverviewPansFromItsCache_data()

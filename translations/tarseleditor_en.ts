@@ -347,6 +347,123 @@ Do you want to overwrite it?</translation>
     </message>
 </context>
 <context>
+    <name>CheckCommand</name>
+    <message>
+        <source>Aucune incohérence trouvée.</source>
+        <translation>No inconsistency found.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n incohérence(s) trouvée(s), dont %1 corrigeable(s) :</source>
+        <translation>
+            <numerusform>%n inconsistency found, %1 of them fixable:</numerusform>
+            <numerusform>%n inconsistencies found, %1 of them fixable:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> (corrigeable)</source>
+        <translation> (fixable)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ligne(s) de correction écrite(s) dans %1</source>
+        <translation>
+            <numerusform>%n fix line written to %1</numerusform>
+            <numerusform>%n fix lines written to %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>
+Vérifier les bases de données :
+  TarselEditor [--sim DIR] --check [--json] [--fix FICHIER [--yes]]
+      cherche les incohérences de toutes les tables (orphelins, doublons,
+      positions, clés de tuile, longueurs de piste, valeurs non numériques,
+      fréquences, pays) sans rien écrire dans les bases ; --fix écrit les
+      lignes d&apos;échange qui corrigent ce qui peut l&apos;être, à prévisualiser puis
+      appliquer. Codes : 0 rien trouvé, 2 des incohérences, 1 erreur.
+</source>
+        <translation>
+Checking the databases:
+  TarselEditor [--sim DIR] --check [--json] [--fix FILE [--yes]]
+      looks for inconsistencies in every table (orphans, duplicates,
+      positions, tile keys, runway lengths, non-numeric values,
+      frequencies, countries) without writing to the databases; --fix writes
+      the exchange lines that fix what can be fixed, to preview and then
+      apply. Codes: 0 nothing found, 2 inconsistencies, 1 error.
+</translation>
+    </message>
+    <message>
+        <source>%1 %2 %3 : %4</source>
+        <translation>%1 %2 %3: %4</translation>
+    </message>
+</context>
+<context>
+    <name>CheckController</name>
+    <message>
+        <source>Vérifier les bases…</source>
+        <translation>Check the databases…</translation>
+    </message>
+    <message>
+        <source>Cherche les incohérences de toutes les tables, sans rien écrire</source>
+        <translation>Looks for inconsistencies in every table, writing nothing</translation>
+    </message>
+    <message>
+        <source>Tarsel Editor</source>
+        <translation>Tarsel Editor</translation>
+    </message>
+</context>
+<context>
+    <name>CheckDialog</name>
+    <message>
+        <source>Corriger…</source>
+        <translation>Fix…</translation>
+    </message>
+    <message>
+        <source>Voir sur la carte</source>
+        <translation>Show on the map</translation>
+    </message>
+    <message>
+        <source>Vérification des bases</source>
+        <translation>Database check</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Clé</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Incohérence</source>
+        <translation>Inconsistency</translation>
+    </message>
+    <message>
+        <source>Aucune incohérence trouvée.</source>
+        <translation>No inconsistency found.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n incohérence(s) trouvée(s), dont %1 corrigeable(s).</source>
+        <translation>
+            <numerusform>%n inconsistency found, %1 of them fixable.</numerusform>
+            <numerusform>%n inconsistencies found, %1 of them fixable.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (corrigeable)</source>
+        <translation>%1 (fixable)</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>… %n de plus : TarselEditor --check les liste toutes</source>
+        <translation>
+            <numerusform>… %n more: TarselEditor --check lists them all</numerusform>
+            <numerusform>… %n more: TarselEditor --check lists them all</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>-&gt; oui (--yes)</source>
@@ -894,6 +1011,124 @@ after a stop; 3 a question needed --yes.
     <message>
         <source>Aucune base de données n&apos;est ouverte : aucune n&apos;a été trouvée pour le répertoire de Wend Tarsel %1. Choisissez le dossier qui contient %2.</source>
         <translation>No database is open: none was found for the Wend Tarsel directory %1. Choose the folder that holds %2.</translation>
+    </message>
+</context>
+<context>
+    <name>DbCheck</name>
+    <message>
+        <source>Le fichier %1 ne peut pas être lu : %2</source>
+        <translation>The file %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Requête refusée par SQLite : %1</source>
+        <translation>Statement refused by SQLite: %1</translation>
+    </message>
+    <message>
+        <source>Orphelins</source>
+        <translation>Orphans</translation>
+    </message>
+    <message>
+        <source>Doublons</source>
+        <translation>Duplicates</translation>
+    </message>
+    <message>
+        <source>Positions hors limites</source>
+        <translation>Positions out of range</translation>
+    </message>
+    <message>
+        <source>Clés de tuile</source>
+        <translation>Tile keys</translation>
+    </message>
+    <message>
+        <source>Longueurs de piste</source>
+        <translation>Runway lengths</translation>
+    </message>
+    <message>
+        <source>Valeurs non numériques</source>
+        <translation>Non-numeric values</translation>
+    </message>
+    <message>
+        <source>Fréquences hors bande</source>
+        <translation>Frequencies out of band</translation>
+    </message>
+    <message>
+        <source>Pays inconnus</source>
+        <translation>Unknown countries</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 ne peut pas être écrit : %2</source>
+        <translation>The file %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>%1 — %2 : %3</source>
+        <translation>%1 — %2: %3</translation>
+    </message>
+    <message>
+        <source> ou </source>
+        <translation> or </translation>
+    </message>
+    <message>
+        <source>%1.%2 n&apos;est pas vérifié : la table %3 de %4 manque.</source>
+        <translation>%1.%2 is not checked: the table %3 of %4 is missing.</translation>
+    </message>
+    <message>
+        <source>%1 = « %2 » ne nomme aucun enregistrement de %3</source>
+        <translation>%1 = “%2” names no record of %3</translation>
+    </message>
+    <message>
+        <source>même %1 que %2, à %3 m</source>
+        <translation>same %1 as %2, %3 m away</translation>
+    </message>
+    <message>
+        <source>même %1 que %2, à moins de %3 m</source>
+        <translation>same %1 as %2, less than %3 m away</translation>
+    </message>
+    <message>
+        <source> ; copie exacte</source>
+        <translation>; exact copy</translation>
+    </message>
+    <message>
+        <source>%1 : « %2 » n&apos;est pas un nombre</source>
+        <translation>%1: “%2” is not a number</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n octet(s)</source>
+        <translation>
+            <numerusform>%n byte</numerusform>
+            <numerusform>%n bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 = %2 : latitude au-delà de 90°</source>
+        <translation>%1 = %2: latitude beyond 90°</translation>
+    </message>
+    <message>
+        <source>%1 = %2 : longitude hors de 0 à %3</source>
+        <translation>%1 = %2: longitude outside 0 to %3</translation>
+    </message>
+    <message>
+        <source>clé de tuile %1, la position donne %2</source>
+        <translation>tile key %1, the position gives %2</translation>
+    </message>
+    <message>
+        <source>extrémités distantes de %1 pieds pour une longueur de %2 pieds (écart admis : %3 pieds)</source>
+        <translation>ends %1 feet apart for a length of %2 feet (allowed difference: %3 feet)</translation>
+    </message>
+    <message>
+        <source>%1 = %2 : hors de la bande %3</source>
+        <translation>%1 = %2: outside the band %3</translation>
+    </message>
+    <message>
+        <source>%1 = %2 : hors de la bande %3 des enregistrements de type %4</source>
+        <translation>%1 = %2: outside the band %3 of the records of type %4</translation>
+    </message>
+    <message>
+        <source>La table des pays est vide : les codes de pays ne sont pas vérifiés.</source>
+        <translation>The country table is empty: country codes are not checked.</translation>
+    </message>
+    <message>
+        <source>pays « %1 » absent de la table %2</source>
+        <translation>country “%1” not in the table %2</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "backupstore.h"
 #include "cglobalvar.h"
+#include "checkcommand.h"
 #include "ciodatabase.h"
 #include "databases.h"
 #include "databaseupdate.h"
@@ -100,7 +101,8 @@ struct Options
         Restore,
         Export,
         Convert,
-        Diff
+        Diff,
+        Check
     };
     Command command = None;
     QString simDir;
@@ -112,6 +114,7 @@ struct Options
     QString diffOld;    // --diff OLD [NEW]
     QString diffNew;
     QString outFile;    // --out
+    QString fixFile;    // --check --fix
     Exchange::Encoding encoding = Exchange::Encoding::Utf8; // --encoding
     bool json = false;
     bool yes = false;
@@ -184,6 +187,10 @@ Options parse(const QStringList &args, const EditorSettings &editor)
                 o.diffNew = args.at(++i);
         } else if (a == QLatin1String("--out")) {
             value(o.outFile);
+        } else if (a == QLatin1String("--check")) {
+            setCommand(Options::Check, a);
+        } else if (a == QLatin1String("--fix")) {
+            value(o.fixFile);
         } else if (a == QLatin1String("--export")) {
             setCommand(Options::Export, a);
             if (!value(o.exportKind))
@@ -602,6 +609,20 @@ int runDiff(const Options &o, UserPrompts &prompts)
     return r.warnings.isEmpty() ? CommandLine::Success : CommandLine::LinesNotApplied;
 }
 
+// The check of the whole databases, which only reads them.
+int runCheck(const Options &o, UserPrompts &prompts)
+{
+    CGlobalVar settings;
+    if (const int code = setUp(o, settings, false, false, prompts))
+        return code;
+    CheckCommand::Arguments a;
+    a.simDir = settings.dirTarsel.absolutePath();
+    a.fixFile = o.fixFile;
+    a.json = o.json;
+    a.yes = o.yes;
+    return CheckCommand::run(a, stdOut(), stdErr());
+}
+
 } // namespace
 
 bool CommandLine::wanted(int argc, char *argv[])
@@ -644,7 +665,7 @@ QString CommandLine::helpText()
               "1 erreur d'usage ou de mise en place, rien n'a été écrit ;\n"
               "2 des lignes ont été (ou seraient) refusées, ont échoué, ou n'ont pas été\n"
               "appliquées après un arrêt ; 3 une question demandait --yes.\n") +
-           NavDataCommand::helpText() +
+           NavDataCommand::helpText() + CheckCommand::helpText() +
            tr("\n"
               "Partager ses modifications :\n"
               "  TarselEditor [--sim DIR] [--work DIR] --diff ANCIEN [NOUVEAU] [--out FICHIER]\n"
@@ -711,6 +732,9 @@ int CommandLine::run(const QStringList &arguments, const EditorSettings &setting
         break;
     case Options::Diff:
         code = runDiff(o, prompts);
+        break;
+    case Options::Check:
+        code = runCheck(o, prompts);
         break;
     case Options::None:
         break;
