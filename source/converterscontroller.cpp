@@ -316,7 +316,10 @@ void ConvertersController::convertNavData()
     NavDataDialog dialog(mapArea, window);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const NavData::Options options = dialog.options();
+    NavData::Options options = dialog.options();
+    // Into the user's own records: the window's installation, read by the
+    // worker from its files.
+    options.installation = NavData::installationFiles(globalVar->databases);
     const QString file = navDataFile();
     auto outcome = std::make_shared<NavDataOutcome>();
     BackgroundRunner *runner = applyFlow->backgroundRunner();

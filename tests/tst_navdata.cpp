@@ -320,7 +320,11 @@ void TestNavData::generations()
                                       {"RTE ATSROUTE", 3}};
     QCOMPARE(r.written, expected);
     QCOMPARE(r.merged, newer ? 1 : 3);
-    QCOMPARE(r.skipped, newer ? 1 : 0); // the approach path point (row 14)
+    // The approach path point (row 14); the pavement, its node, the
+    // helipad and the water runway of the older apt.dat.
+    QCOMPARE(r.skipped, newer ? 1 : 4);
+    for (const NavData::Counts &c : r.counts)
+        QVERIFY(c.adds());
     const QStringList lines = readLines(dir + "/out.csv");
     QCOMPARE(lines.size(), newer ? 17 : 23);
 }
@@ -358,7 +362,7 @@ void TestNavData::oldGenerationMapping()
     QCOMPARE(rwy.at(19), QStringLiteral("1893")); // 576.99 m displaced
     QCOMPARE(rwy.at(42), QStringLiteral("08L"));
     QVERIFY(qAbs(rwy.at(17).toDouble() - rwy.at(46).toDouble() - 180.0) < 0.2);
-    QVERIFY(qAbs(rwy.at(2).toInt() - 14035) < 5);
+    QCOMPARE(rwy.at(2), QStringLiteral("14026")); // on the sphere of 1 NM = 1 arcmin
     QCOMPARE(rec.value("RWY LFPG/27R").at(4), QStringLiteral("2"));
 
     // Frequencies: one record per service, its frequencies together.

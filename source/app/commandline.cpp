@@ -9,6 +9,7 @@
 #include "editortables.h"
 #include "exchangepreview.h"
 #include "loghandler.h"
+#include "navdata.h"
 #include "navdatacommand.h"
 #include "sqlmgr.h"
 #include "statediff.h"
@@ -540,6 +541,24 @@ int runExport(const Options &o, UserPrompts &prompts)
     return ok ? CommandLine::Success : CommandLine::SetupError;
 }
 
+// A navdata conversion for the installation given by --sim, else the one
+// the window knows; with none found, the documented defaults.
+int runConvert(const Options &o, UserPrompts &prompts)
+{
+    NavDataCommand::Arguments a = o.convert;
+    CGlobalVar settings;
+    QString error;
+    if (findDirectories(o, settings, &error)) {
+        if (!openDatabases(settings, prompts))
+            return CommandLine::SetupError;
+        a.installation = NavData::installationFiles(settings.databases);
+        a.installationDir = settings.dirTarsel.absolutePath();
+    } else if (!o.simDir.isEmpty()) {
+        return setupError(error);
+    }
+    return NavDataCommand::run(a, stdOut(), stdErr());
+}
+
 // The exchange lines from one state of the databases to another (the
 // current installation unless NEW is given): counts on standard output, or
 // JSON in the preview's shape, warnings on standard error; the lines into
@@ -693,7 +712,7 @@ int CommandLine::run(const QStringList &arguments, const EditorSettings &setting
         code = runExport(o, prompts);
         break;
     case Options::Convert:
-        code = NavDataCommand::run(o.convert, stdOut(), stdErr());
+        code = runConvert(o, prompts);
         break;
     case Options::Diff:
         code = runDiff(o, prompts);
