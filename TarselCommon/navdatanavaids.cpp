@@ -63,13 +63,6 @@ bool readNavRow(const Row &row, int version, NavRow *n, QString *why)
         return false;
     }
     n->placed = true;
-    // Each value within what the simulator's fields and the world allow.
-    if (std::fabs(n->elevation) > 30000 || n->frequency < 0 || n->frequency > 200000 ||
-        n->range < 0 || n->range > 2000 || std::fabs(n->param) > 1e7) {
-        *why = Texts::tr("valeur hors limites (altitude %1, fréquence %2, portée %3, %4)")
-                   .arg(row.text(3), row.text(4), row.text(5), row.text(6));
-        return false;
-    }
     n->ident = row.text(7);
     if (n->ident == QLatin1String("----"))
         n->ident.clear();
@@ -100,6 +93,13 @@ bool readNavRow(const Row &row, int version, NavRow *n, QString *why)
         }
     }
     n->name = row.rest(next);
+    // Each value within what the simulator's fields and the world allow.
+    if (std::fabs(n->elevation) > 30000 || n->frequency < 0 || n->frequency > 200000 ||
+        n->range < 0 || n->range > 2000 || std::fabs(n->param) > 1e7) {
+        *why = Texts::tr("valeur hors limites (altitude %1, fréquence %2, portée %3, %4)")
+                   .arg(row.text(3), row.text(4), row.text(5), row.text(6));
+        return false;
+    }
     return true;
 }
 
