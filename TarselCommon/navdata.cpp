@@ -153,6 +153,23 @@ bool parseBox(const QString &text, Area *area, QString *error)
     return true;
 }
 
+QString outputFileName(const Area &area, const QDateTime &when)
+{
+    QString what;
+    if (area.isWorld())
+        what = QStringLiteral("monde");
+    else if (area.box)
+        what = QStringLiteral("zone_%1_%2_%3_%4")
+                   .arg(area.south)
+                   .arg(area.west)
+                   .arg(area.north)
+                   .arg(area.east);
+    else
+        what = (area.regions + area.countries).join(QLatin1Char('-'));
+    return QStringLiteral("navdata_%1_%2.CSV")
+        .arg(what, when.toString(QStringLiteral("yyyy-MM-dd_HHmm")));
+}
+
 QStringList summaryLines(const Summary &s)
 {
     QStringList lines;

@@ -33,6 +33,7 @@
 
 class OpenDatabases;
 
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -160,6 +161,11 @@ struct Summary
     QStringList learned;     // the installation's conventions, as learned
     QStringList notes;       // how the area was widened for a full refresh, what is missing
 };
+
+// The name of a conversion's file, with its area and date, so that a
+// France import and a world import can be told apart:
+// "navdata_LF-EB_2026-12-18_0930.CSV", "navdata_monde_…", "navdata_zone_…".
+QString outputFileName(const Area &area, const QDateTime &when);
 
 // The installation's files a conversion reads (GEN, WPT, RTE), from the
 // databases open on this thread.

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -1142,7 +1143,9 @@ void TestNavData::windowConvertsThenPreviewsAndApplies()
     QVERIFY(!refusedChoice.isEmpty());
     QVERIFY(previewed);
     QCOMPARE(answerer.unexpected(), 0);
-    QVERIFY(QFile::exists(QDir(f.install().workDir()).filePath("navdata.CSV")));
+    // The file is named after its area and date.
+    const QStringList written = QDir(f.install().workDir()).entryList({"navdata_LF_*.CSV"});
+    QCOMPARE(written.size(), 1);
 
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "navdataCheck");
     db.setDatabaseName(f.install().dbFile("GEN"));
@@ -1158,6 +1161,35 @@ void TestNavData::windowConvertsThenPreviewsAndApplies()
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase("navdataCheck");
+
+    // Opened again, the dialog shows the last choices; one directory
+    // chosen beside the others (FlightGear's Navaids beside Airports)
+    // finds the four files.
+    const QString fg = m_dir.filePath(QStringLiteral("fgroot"));
+    QVERIFY(writeFile(fg + "/Airports/apt.dat.gz", gzip(oldApt)));
+    for (const char *name : {"nav", "fix", "awy"})
+        QVERIFY(writeFile(fg + "/Navaids/" + name + ".dat.gz", gzip(oldNav)));
+    QStringList paths;
+    bool regions = false;
+    int found = 0;
+    answerer.answer([&](QWidget *dialog) {
+        auto *d = qobject_cast<NavDataDialog *>(dialog);
+        QVERIFY(d);
+        const QListWidget *list = d->findChild<QListWidget *>("lstNavDataPaths");
+        for (int i = 0; i < list->count(); ++i)
+            paths << QDir::fromNativeSeparators(list->item(i)->text());
+        regions = d->findChild<QRadioButton *>("rbNavDataRegions")->isChecked() &&
+                  d->findChild<QLineEdit *>("edNavDataRegions")->text() == "LF";
+        d->setPaths({});
+        d->addDirectoryPath(fg + "/Navaids");
+        found = list->count();
+        d->reject();
+    });
+    f.find<QPushButton>("btnNavData")->click();
+    QCOMPARE(paths, QStringList{data});
+    QVERIFY(regions);
+    QCOMPARE(found, 4);
+    QCOMPARE(answerer.unexpected(), 0);
 }
 
 QTEST_MAIN(TestNavData)
