@@ -78,7 +78,13 @@ bool findSources(const QStringList &paths, Sources *sources, QString *error)
             continue;
         }
         if (!info.isDir()) {
-            *error = Texts::tr("%1 n'existe pas").arg(QDir::toNativeSeparators(path));
+            *error = info.exists() ? Texts::tr("%1 n'est ni un fichier ordinaire ni un répertoire")
+                                         .arg(QDir::toNativeSeparators(path))
+                                   : Texts::tr("%1 n'existe pas").arg(QDir::toNativeSeparators(path));
+            return false;
+        }
+        if (!info.isReadable() || !info.isExecutable()) {
+            *error = Texts::tr("le répertoire %1 ne peut pas être lu").arg(QDir::toNativeSeparators(path));
             return false;
         }
         // The shallowest file of each kind, then the first by name.

@@ -160,7 +160,7 @@ void AirportReader::runway(const Row &row, const LineReader &reader)
 {
     Runway r;
     bool ok = row.count() >= 26 && row.number(1, &r.width) && row.integer(2, &r.surface) &&
-              r.width >= 0 && r.width < 1000;
+              r.width >= 0 && r.width < 10000;
     for (int e = 0; ok && e < 2; ++e) {
         RunwayEnd &end = r.ends[e];
         const int base = 8 + 9 * e;
@@ -357,6 +357,16 @@ bool AirportReader::run()
     QByteArray line;
     int code = 0;
     while (c.nextCodedRow(reader, &line, &code, &counts())) {
+        int badCode = 0;
+        if (code == badRowCode) {
+            // An airport whose header is refused: its rows go with it.
+            if (rowCode(line, &badCode) && isAirportHeader(badCode)) {
+                finish();
+                p = Pending();
+                p.refused = true;
+            }
+            continue;
+        }
         if (isAirportHeader(code)) {
             finish();
             header(Row(line), code, reader);
@@ -488,6 +498,14 @@ bool Conversion::scanAirports()
     QByteArray line;
     int code = 0;
     while (nextCodedRow(reader, &line, &code, nullptr)) {
+        int badCode = 0;
+        if (code == badRowCode) {
+            if (rowCode(line, &badCode) && isAirportHeader(badCode)) {
+                finish();
+                current = nullptr;
+            }
+            continue;
+        }
         if (isAirportHeader(code)) {
             finish();
             AirportInfo a;

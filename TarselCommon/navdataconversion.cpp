@@ -32,6 +32,14 @@ bool Conversion::openFile(Kind kind, LineReader *reader, int *version)
 {
     const QString &file = m_options.sources[kind];
     m_fileLabel = QDir::toNativeSeparators(file);
+    // A file read twice must be the same file both times.
+    const QFileInfo info(file);
+    const QPair<qint64, QDateTime> stamp{info.size(), info.lastModified()};
+    if (m_stamps[int(kind)].first >= 0 && m_stamps[int(kind)] != stamp) {
+        m_error = Texts::tr("%1 : le fichier a changé pendant la conversion").arg(m_fileLabel);
+        return false;
+    }
+    m_stamps[int(kind)] = stamp;
     QString error;
     if (!reader->open(file, &error) || !reader->readVersion(version, &error)) {
         m_error = Texts::tr("%1 : %2").arg(m_fileLabel, error);
@@ -82,28 +90,66 @@ bool Conversion::endPass(const LineReader &reader)
     return true;
 }
 
-bool Conversion::nextFieldRow(LineReader &reader, QByteArray *line)
+bool Conversion::badLine(const LineReader &reader, const QByteArray &line, Counts *counted)
 {
+    QString why = reader.fault();
+    if (why.isEmpty() && m_endSeen > 0 && !line.isEmpty()) {
+        // A "99" was not the end: the rows after it are read, the "99" refused.
+        if (counted) {
+            ++counted->rows;
+            ++counted->refused;
+            refuseAt(m_endSeen, Texts::tr("« 99 » avant la fin du fichier"));
+        }
+        m_endSeen = 0;
+    }
+    if (why.isEmpty())
+        return false;
+    if (counted) {
+        ++counted->rows;
+        ++counted->refused;
+        refuse(reader, why);
+    }
+    return true;
+}
+
+bool Conversion::nextFieldRow(LineReader &reader, QByteArray *line, Counts *counted)
+{
+    m_endSeen = 0;
     while (reader.next(line)) {
         if (!tick(reader))
             return false;
+        if (badLine(reader, *line, counted))
+            continue;
         const Row row(*line);
         if (row.count() == 0)
             continue;
-        return !(row.count() == 1 && row.field(0) == "99");
+        if (row.count() == 1 && row.field(0) == "99") {
+            m_endSeen = reader.lineNumber();
+            continue;
+        }
+        return true;
     }
     return false;
 }
 
 bool Conversion::nextCodedRow(LineReader &reader, QByteArray *line, int *code, Counts *counted)
 {
+    m_endSeen = 0;
     while (reader.next(line)) {
         if (!tick(reader))
             return false;
+        if (badLine(reader, *line, counted)) {
+            *code = badRowCode;
+            return true;
+        }
         if (line->isEmpty())
             continue;
-        if (rowCode(*line, code))
-            return *code != 99;
+        if (rowCode(*line, code)) {
+            if (*code != 99)
+                return true;
+            m_endSeen = reader.lineNumber();
+            continue;
+        }
         if (counted) {
             ++counted->rows;
             ++counted->skipped;

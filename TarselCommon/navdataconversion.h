@@ -12,6 +12,8 @@
 #include "navdatainternal.h"
 #include "navdatareader.h"
 
+#include <QDateTime>
+
 namespace NavData {
 
 // What the conversion keeps of an airport between its two readings of
@@ -61,6 +63,8 @@ struct NavDecision
     bool matched = false; // the installation's own record
 };
 
+constexpr int badRowCode = -1;
+
 class Conversion
 {
 public:
@@ -74,13 +78,17 @@ private:
     bool openFile(Kind kind, LineReader *reader, int *version);
     bool tick(const LineReader &reader);
     bool endPass(const LineReader &reader);
-    // The next row that starts with a row code, up to the final "99"; rows
-    // without one are skipped (and counted in `counted` when given). False
-    // at the end of the file and on a cancel (m_cancelled).
+    // The next row that starts with a row code; rows without one are
+    // skipped. False at the end of the file and on a cancel (m_cancelled).
+    // A "99" ends the rows only when nothing but blank lines follows it.
+    // With `counted` (the writing pass), the rows passed over are counted
+    // there and the bad ones (a NUL byte, too long, a "99" before the end)
+    // refused and reported. A bad line comes back with the code badRowCode
+    // (already counted), so that a reader knows a row was there.
     bool nextCodedRow(LineReader &reader, QByteArray *line, int *code, Counts *counted);
-    // The next row with fields, up to the final "99"; blank rows are passed
-    // over. False at the end of the file and on a cancel (m_cancelled).
-    bool nextFieldRow(LineReader &reader, QByteArray *line);
+    // The next row with fields, blank rows passed over, likewise.
+    bool nextFieldRow(LineReader &reader, QByteArray *line, Counts *counted);
+    bool badLine(const LineReader &reader, const QByteArray &line, Counts *counted);
     void refuse(const LineReader &reader, const QString &why);
     void refuseAt(qint64 line, const QString &why);
     Counts &counts(Kind k) { return m_summary.counts[int(k)]; }
@@ -120,6 +128,8 @@ private:
     bool m_cancelled = false;
     QString m_error;
     qint64 m_noCountry = 0; // records written without a country
+    qint64 m_endSeen = 0;   // the line of a "99" not yet known to be the end
+    QPair<qint64, QDateTime> m_stamps[kindCount] = {{-1, {}}, {-1, {}}, {-1, {}}, {-1, {}}};
 
     Installed m_installed;
     Conventions m_conventions;

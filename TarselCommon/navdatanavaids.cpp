@@ -347,6 +347,8 @@ bool Conversion::convertNavaids()
     QByteArray line;
     int code = 0;
     while (nextCodedRow(reader, &line, &code, &c)) {
+        if (code == badRowCode)
+            continue; // counted and reported
         ++c.rows;
         if (!isNavaidCode(code)) {
             ++c.skipped; // 14 to 16 (approach path points) and unknown codes

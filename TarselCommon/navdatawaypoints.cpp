@@ -21,7 +21,7 @@ bool Conversion::convertFixes()
     Counts &c = counts(Kind::Fixes);
     const bool newer = version >= 1101;
     QByteArray line;
-    while (nextFieldRow(reader, &line)) {
+    while (nextFieldRow(reader, &line, &c)) {
         ++c.rows;
         const Row row(line);
         if (row.count() < (newer ? 5 : 3)) {
@@ -154,7 +154,7 @@ bool Conversion::convertAirways()
     const int levelField = newer ? 7 : 6;
     QHash<QString, int> segments; // route name -> segments so far
     QByteArray line;
-    while (nextFieldRow(reader, &line)) {
+    while (nextFieldRow(reader, &line, &c)) {
         const Row row(line);
         // The airway names are the rest of the row, blanks inside kept
         // ("MT E-MT W-N4"); a row counts once per airway it names.

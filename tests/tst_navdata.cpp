@@ -612,6 +612,15 @@ void TestNavData::badRows_data()
                                              << "illisible";
     QTest::newRow("fix truncated") << fix << true << "49.0 2.0 ABCDE" << "tronquée";
     QTest::newRow("\";\" in a fix") << fix << false << "49.0 2.0 AB;DE" << "« ; »";
+    // Lines are lines: a NUL byte or an endless line is a bad row of its
+    // own, and a "99" with rows after it is not the end.
+    QTest::newRow("NUL at the start of a fix") << fix << false
+                                               << QString(QChar(0)) + " 49.0 2.0 ABCDE" << "octet nul";
+    QTest::newRow("fix line of 70,000 bytes") << fix << false << " 49.0 2.0 " + QString(70000, 'A')
+                                              << "ligne de plus";
+    QTest::newRow("stray 99 among fixes") << fix << true << "99" << "« 99 »";
+    QTest::newRow("NUL in an airport row") << apt << false
+                                           << "54 11925 TOWER" + QString(QChar(0)) + "X" << "octet nul";
     QTest::newRow("airway point unknown") << awy << true
                                           << "NOPE LF 11 OKIPA LF 11 N 1 50 460 UN1" << "NOPE";
     QTest::newRow("airway truncated") << awy << false << "A 49 2 B 49.1" << "tronquée";
@@ -670,6 +679,11 @@ void TestNavData::unsupportedVersionStopsTheConversion()
     r = convert(s, dir + "/out.csv");
     QVERIFY(!r.ok);
     QVERIFY2(r.error.contains("version"), qPrintable(r.error));
+    // A UTF-8 byte-order mark before the first line is no fault.
+    QVERIFY(writeFile(s.files[int(NavData::Kind::Fixes)], QByteArray("\xEF\xBB\xBF") + oldFix));
+    r = convert(s, dir + "/out.csv");
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.written.value("WPT WPT"), 2);
 }
 
 void TestNavData::findsTheFilesInDirectories()
@@ -1105,6 +1119,10 @@ void TestNavData::commandLineConvertsAppliesAndFindsNothingLeft()
     QVERIFY2(e.contains(QStringLiteral("nav.dat, ligne 3")), qPrintable(e));
     QCOMPARE(run({"--convert", "navdata", nav.fileName()}, &o, &e), 1);
     QCOMPARE(run({"--convert", "navdata", nav.fileName(), "--out", out, "--bbox", "1,2"}, &o, &e),
+             1);
+    // An empty area is no area, not the world.
+    QCOMPARE(run({"--convert", "navdata", nav.fileName(), "--out", out, "--bbox", ""}, &o, &e), 1);
+    QCOMPARE(run({"--convert", "navdata", nav.fileName(), "--out", out, "--regions", " "}, &o, &e),
              1);
 }
 

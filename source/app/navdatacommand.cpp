@@ -28,8 +28,9 @@ bool NavDataCommand::parse(const QStringList &args, int *i, Arguments *a, QStrin
 {
     for (; *i < args.size(); ++*i) {
         const QString &arg = args.at(*i);
+        // An empty value is refused: "--bbox ''" is no area, not the world.
         auto value = [&](QString &target) {
-            if (*i + 1 >= args.size()) {
+            if (*i + 1 >= args.size() || args.at(*i + 1).trimmed().isEmpty()) {
                 *error = tr("%1 attend une valeur.").arg(arg);
                 return false;
             }
