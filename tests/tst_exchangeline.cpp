@@ -1,14 +1,21 @@
 // The exchange-line reader: trimming and decoding, splitting, classification
-// of codes, tables and operations, field-count checks, hex decoding.
+// of codes, tables and operations, field-count checks, hex decoding; and the
+// writer, whose lines the reader reads back value for value.
 
 #include "exchangeline.h"
+#include "exchangewriter.h"
 #include "tarselschema.h"
 
 #include <QtTest>
 
+#include <cfloat>
+#include <cstring>
+
+using Exchange::Ending;
 using Exchange::Line;
 
 Q_DECLARE_METATYPE(Exchange::Line::Kind)
+Q_DECLARE_METATYPE(Exchange::Ending)
 
 namespace {
 
@@ -20,6 +27,14 @@ QString replaceLine(const QString &code, const QString &table, int n, const QStr
         fields << QStringLiteral("v%1").arg(i);
     return fields.join(QLatin1Char(';')) + tail;
 }
+
+// A written line as a file carries it, read back by the reader.
+Line readBack(const QString &written)
+{
+    return Exchange::parseRawLine(written.toUtf8() + "\r\n");
+}
+
+const QString nul(1, QChar(0));
 
 } // namespace
 
@@ -41,6 +56,15 @@ private slots:
     void utf8Validity();
     void rawLinesAsReadLineCutsThem_data();
     void rawLinesAsReadLineCutsThem();
+    void writtenTextsReadBack_data();
+    void writtenTextsReadBack();
+    void writerRefusesWhatTheReaderCannotGiveBack_data();
+    void writerRefusesWhatTheReaderCannotGiveBack();
+    void writtenRealsReadBackExactly_data();
+    void writtenRealsReadBackExactly();
+    void writtenBlobsReadBack();
+    void writtenDeletesReadBack_data();
+    void writtenDeletesReadBack();
 };
 
 void TestExchangeLine::decodeLine_data()
@@ -302,6 +326,10 @@ void TestExchangeLine::everyCatalogueTableParses()
             QCOMPARE(full.values().size(), n);
             const Line shortLine = Exchange::parseLine(replaceLine(code, table->table, n - 1));
             QCOMPARE(shortLine.kind, Line::Malformed);
+            // A delete line names a column of the table.
+            if (!table->deleteKey.isEmpty())
+                QVERIFY2(table->columns.contains(table->deleteKey, Qt::CaseInsensitive),
+                         qPrintable(table->table));
         }
     }
 }
@@ -363,6 +391,204 @@ void TestExchangeLine::rawLinesAsReadLineCutsThem()
         QCOMPARE(lines.at(i), expected.readLine());
     }
     QCOMPARE(lines.size(), i);
+}
+
+void TestExchangeLine::writtenTextsReadBack_data()
+{
+    QTest::addColumn<QStringList>("values"); // of M3D SCN: key, Type, sType
+    QTest::addColumn<Ending>("ending");
+
+    for (const Ending ending : {Ending::Bare, Ending::Separator}) {
+        const char *const e = ending == Ending::Bare ? "bare" : "separator";
+        QTest::addRow("plain, %s", e) << QStringList{"k", "1", "2"} << ending;
+        QTest::addRow("blanks at both ends of every value, %s", e)
+            << QStringList{"  k ", " 1", "2  "} << ending;
+        QTest::addRow("blank values, %s", e) << QStringList{" ", "  ", " "} << ending;
+        QTest::addRow("empty values, %s", e) << QStringList{"", "", ""} << ending;
+        QTest::addRow("placeholders, quotes, accents, %s", e)
+            << QStringList{"%1 %2", "\"l'été\"", "Zürich \U0001F6E9"} << ending;
+        QTest::addRow("decimal comma, hex look-alike, %s", e)
+            << QStringList{"1,5", "0x1F", "-"} << ending;
+    }
+}
+
+void TestExchangeLine::writtenTextsReadBack()
+{
+    QFETCH(QStringList, values);
+    QFETCH(Ending, ending);
+    QString problem;
+    const QString written = Exchange::Writer("M3D", "SCN", ending).replaceLine(values, &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(written.startsWith(QLatin1String("M3D;SCN;+;")));
+    const Line line = readBack(written);
+    QCOMPARE(line.kind, Line::Replace);
+    QCOMPARE(line.values(), values);
+}
+
+void TestExchangeLine::writerRefusesWhatTheReaderCannotGiveBack_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow(";") << "a;b";
+    QTest::newRow("CR") << "a\rb";
+    QTest::newRow("LF") << "a\n";
+    QTest::newRow("CR LF") << "\r\n";
+    QTest::newRow("tab") << "\ta";
+    QTest::newRow("NUL") << QString("a" + nul + "b");
+    QTest::newRow("DEL") << "a\x7f";
+    QTest::newRow("C1 control (NEL)") << QString("a") + QChar(0x85);
+}
+
+void TestExchangeLine::writerRefusesWhatTheReaderCannotGiveBack()
+{
+    QFETCH(QString, value);
+    QVERIFY(!Exchange::fieldProblem(value).isEmpty());
+    // The reason quotes the value on one line.
+    QVERIFY(!Exchange::fieldProblem(value).contains(QLatin1Char('\n')));
+    QVERIFY(Exchange::fieldProblem(value).size() < 200);
+
+    const Exchange::Writer scenes("M3D", "SCN");
+    for (int at = 0; at < 3; ++at) {
+        QStringList values{"k", "1", "2"};
+        values[at] = value;
+        QString problem;
+        int column = -2;
+        QCOMPARE(scenes.replaceLine(values, &problem, &column), QString());
+        QCOMPARE(problem, Exchange::fieldProblem(value));
+        QCOMPARE(column, at);
+    }
+    QString problem;
+    QCOMPARE(scenes.deleteLine(value, &problem), QString());
+    QCOMPARE(problem, Exchange::fieldProblem(value));
+    QCOMPARE(Exchange::keyValueProblem(value), problem);
+}
+
+void TestExchangeLine::writtenRealsReadBackExactly_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1234567.0, no six-digit rounding") << 1234567.0 << "1234567";
+    QTest::newRow("1234567.5") << 1234567.5 << "1234567.5";
+    QTest::newRow("1e-300") << 1e-300 << "1e-300";
+    QTest::newRow("1e300") << 1e300 << "1e+300";
+    QTest::newRow("-0.0 keeps its sign") << -0.0 << "-0";
+    QTest::newRow("0.0") << 0.0 << "0";
+    QTest::newRow("0.1") << 0.1 << "0.1";
+    QTest::newRow("a third") << 1.0 / 3 << "0.3333333333333333";
+    QTest::newRow("arcseconds") << -451234.125 << "-451234.125";
+    QTest::newRow("smallest subnormal") << 5e-324 << "5e-324";
+    QTest::newRow("largest") << DBL_MAX << "1.7976931348623157e+308";
+    QTest::newRow("2^53 + 2") << 9007199254740994.0 << "9007199254740994";
+}
+
+void TestExchangeLine::writtenRealsReadBackExactly()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(Exchange::realText(value), text);
+    const Exchange::Writer scenes("M3D", "SCN");
+    const QString written = scenes.replaceLine(QVariantList{value, value, QVariant(float(value))});
+    const Line line = readBack(written);
+    QCOMPARE(line.kind, Line::Replace);
+    QCOMPARE(line.values().at(0), text);
+    bool ok = false;
+    const double back = line.values().at(0).toDouble(&ok);
+    QVERIFY(ok);
+    QVERIFY2(std::memcmp(&back, &value, sizeof value) == 0, qPrintable(line.values().at(0)));
+}
+
+void TestExchangeLine::writtenBlobsReadBack()
+{
+    // Bytes that would break a line written raw: ";", line ends, NUL, 0xFF.
+    const QByteArray bytes("\xff\x00;\r\n\x0a\x0b\x7f", 8);
+    const Exchange::Writer textures("M3D", "TEXTURE", Ending::Bare);
+    for (const QByteArray &blob : {bytes, QByteArray("", 0), QByteArray()}) {
+        const QString written = textures.replaceLine(QVariantList{"roof", 2, 1, blob});
+        const Line line = readBack(written);
+        QCOMPARE(line.kind, Line::Replace);
+        QCOMPARE(Exchange::decodeHex(line.values().at(3)),
+                 blob.isNull() ? QByteArray("", 0) : blob);
+        QCOMPARE(line.values().at(3), line.values().at(3).toLower());
+    }
+    QCOMPARE(textures.replaceLine(QVariantList{"roof", 2, 1, QByteArray("\xff\x00\x00\xff", 4)}),
+             QStringLiteral("M3D;TEXTURE;+;roof;2;1;ff0000ff"));
+    // A blob column holding text is written as the hex of its bytes too.
+    QCOMPARE(textures.valueText(3, QStringLiteral("a;b")), QStringLiteral("613b62"));
+}
+
+void TestExchangeLine::writtenDeletesReadBack_data()
+{
+    QTest::addColumn<QString>("dbCode");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<QString>("keyValue");
+    QTest::addColumn<QString>("written"); // empty: refused
+    QTest::addColumn<QString>("tableDelete");
+
+    QTest::newRow("navaid, export form") << "GEN"
+                                         << "NAV" << Ending::Separator << "LFPG-VOR"
+                                         << "GEN;NAV;-;ukey;LFPG-VOR;"
+                                         << "GEN;NAV;-;ukey;;";
+    QTest::newRow("runways by airport, window form") << "GEN"
+                                                     << "RWY" << Ending::Bare << "LFPG"
+                                                     << "GEN;RWY;-;rapt;LFPG"
+                                                     << "GEN;RWY;-;rapt;";
+    QTest::newRow("model by name") << "M3D"
+                                   << "MOD" << Ending::Separator << "house.smf"
+                                   << "M3D;MOD;-;name;house.smf;"
+                                   << "M3D;MOD;-;name;;";
+    QTest::newRow("scene files by scene") << "OBJ"
+                                          << "FNM" << Ending::Separator << "paris"
+                                          << "OBJ;FNM;-;scene;paris;"
+                                          << "OBJ;FNM;-;scene;;";
+    QTest::newRow("routes by route key") << "RTE"
+                                         << "ATSROUTE" << Ending::Separator << "UN857EG"
+                                         << "RTE;ATSROUTE;-;akey;UN857EG;"
+                                         << "RTE;ATSROUTE;-;akey;;";
+    QTest::newRow("empty key: would empty the table") << "WPT"
+                                                      << "WPT" << Ending::Bare << ""
+                                                      << ""
+                                                      << "WPT;WPT;-;ukey;";
+    QTest::newRow("blank key") << "WPT"
+                               << "WPT" << Ending::Bare << "  "
+                               << ""
+                               << "WPT;WPT;-;ukey;";
+    QTest::newRow("key with a leading blank") << "WPT"
+                                              << "WPT" << Ending::Bare << " OKIPA"
+                                              << ""
+                                              << "WPT;WPT;-;ukey;";
+    QTest::newRow("key with a trailing blank") << "WPT"
+                                               << "WPT" << Ending::Separator << "OKIPA "
+                                               << ""
+                                               << "WPT;WPT;-;ukey;;";
+    QTest::newRow("table without a delete line") << "OBJ"
+                                                 << "Light" << Ending::Separator << "x"
+                                                 << ""
+                                                 << "";
+}
+
+void TestExchangeLine::writtenDeletesReadBack()
+{
+    QFETCH(QString, dbCode);
+    QFETCH(QString, table);
+    QFETCH(Ending, ending);
+    QFETCH(QString, keyValue);
+    QFETCH(QString, written);
+    QFETCH(QString, tableDelete);
+
+    const Exchange::Writer writer(dbCode, table, ending);
+    QVERIFY(writer.table());
+    QString problem;
+    QCOMPARE(writer.deleteLine(keyValue, &problem), written);
+    QCOMPARE(problem.isEmpty(), !written.isEmpty());
+    if (!written.isEmpty()) {
+        const Line line = readBack(written);
+        QCOMPARE(line.kind, Line::KeyedDelete);
+        QCOMPARE(line.keyColumn, writer.table()->deleteKey);
+        QCOMPARE(line.keyValue, keyValue);
+    }
+    QCOMPARE(writer.tableDeleteLine(), tableDelete);
+    if (!tableDelete.isEmpty())
+        QCOMPARE(readBack(tableDelete).kind, Line::TableDelete);
 }
 
 QTEST_GUILESS_MAIN(TestExchangeLine)

@@ -921,6 +921,37 @@ after a stop; 3 a question needed --yes.
     </message>
 </context>
 <context>
+    <name>Exchange</name>
+    <message>
+        <source>la valeur « %1 » contient un « ; »</source>
+        <translation>the value “%1” holds a “;”</translation>
+    </message>
+    <message>
+        <source>la valeur « %1 » contient un caractère de contrôle</source>
+        <translation>the value “%1” holds a control character</translation>
+    </message>
+    <message>
+        <source>la valeur de clé est vide</source>
+        <translation>the key value is empty</translation>
+    </message>
+    <message>
+        <source>la valeur de clé « %1 » commence ou finit par un blanc</source>
+        <translation>the key value “%1” starts or ends with a blank</translation>
+    </message>
+    <message>
+        <source>%1 valeurs au lieu de %2</source>
+        <translation>%1 values instead of %2</translation>
+    </message>
+    <message>
+        <source>la table %1 %2 n&apos;a pas de ligne de suppression</source>
+        <translation>the table %1 %2 has no delete line</translation>
+    </message>
+    <message>
+        <source>la table %1 %2 n&apos;a pas de colonne « %3 »</source>
+        <translation>the table %1 %2 has no column “%3”</translation>
+    </message>
+</context>
+<context>
     <name>ExchangeApplier</name>
     <message>
         <source>la colonne %1 n&apos;existe pas dans la table %2, rien n&apos;a été effacé.</source>

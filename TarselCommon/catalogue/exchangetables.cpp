@@ -59,6 +59,24 @@ QStringList primaryKey(const QString &dbCode, const QString &table)
     return keys.value(dbCode + QLatin1Char('.') + table);
 }
 
+// The column of a table's delete lines: the editor's tables from their
+// catalogue rows, the others here. The 3D exports delete a scene's file
+// rows by scene, its objects by scene number, a model by name and a texture
+// by texture name; a route, a procedure or a boundary goes by the key its
+// rows share, which tells apart routes and procedures that share a name.
+static QString deleteKeyOf(const QString &dbCode, const QString &table)
+{
+    if (const EditorTable *editor = editorTable(dbCode, table))
+        return editor->keyed.deleteKey;
+    static const QHash<QString, QString> columns = {
+        {"RTE.ATSROUTE", "akey"}, {"RTE.SIDSTAR", "skey"}, {"RTE.BDRY", "bkey"},
+        {"M3D.MOD", "name"},      {"M3D.SCN", "key"},      {"M3D.TEXTURE", "xname"},
+        {"OBJ.FNM", "scene"},     {"OBJ.OBJ", "scn"},      {"TXY.Arcs", "aKey"},
+        {"TXY.Light", "aKey"},    {"TXY.Node", "aKey"},    {"TXY.Pave", "aKey"},
+    };
+    return columns.value(dbCode + QLatin1Char('.') + table);
+}
+
 namespace {
 
 // Declared types of the columns of tables the catalogue does not describe:
@@ -94,6 +112,7 @@ ExchangeTable fromDescriptors(const QString &dbCode, const QString &table,
         t.sqlTypes << sqlTypeOf(list[i].type);
     }
     t.key = primaryKey(t.dbCode, t.table);
+    t.deleteKey = deleteKeyOf(t.dbCode, t.table);
     return t;
 }
 
@@ -119,6 +138,7 @@ ExchangeTable fromColumns(const char *dbCode, const char *table,
             t.sqlTypes << QStringLiteral("INTEGER");
     }
     t.key = primaryKey(t.dbCode, t.table);
+    t.deleteKey = deleteKeyOf(t.dbCode, t.table);
     return t;
 }
 

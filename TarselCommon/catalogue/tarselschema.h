@@ -89,6 +89,11 @@ struct ExchangeTable
     QList<bool> isBlob;  // one flag per column: value is hex text of a blob
     QStringList sqlTypes; // declared SQL type per column ("TEXT", "INTEGER", "REAL", "BLOB")
     QStringList key;      // primary key columns, empty for a table without one
+    // The column a delete line of the table names: the key of the group of
+    // rows that a block of replace lines rewrites (the whole key, or its
+    // first column when a group is several rows); empty when the table has
+    // no delete line.
+    QString deleteKey;
     // The catalogue list these columns follow position for position, or
     // nullptr for a table the catalogue does not describe.
     const DescriptorList *descriptors = nullptr;
