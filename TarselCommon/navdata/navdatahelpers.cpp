@@ -1,5 +1,6 @@
 #include "navdatainternal.h"
 
+#include "exchangewriter.h"
 #include "geo.h"
 
 #include <QDir>
@@ -64,13 +65,7 @@ double course(double lat1, double lon1, double lat2, double lon2)
 
 QString unwritable(const QString &value)
 {
-    for (const QChar c : value) {
-        if (c == QLatin1Char(';'))
-            return Texts::tr("« %1 » contient un « ; »").arg(value.left(40));
-        if (c.category() == QChar::Other_Control)
-            return Texts::tr("« %1 » contient un caractère de contrôle").arg(value.left(40));
-    }
-    return QString();
+    return Exchange::fieldProblem(value);
 }
 
 bool rowCode(const QByteArray &line, int *code)
@@ -205,26 +200,27 @@ Writer::Result Writer::replace(const T::EditorTable &t, const QStringList &value
     return replace(t.dbCode, t.code, values, why);
 }
 
+const Exchange::Writer &Writer::lines(const QString &db, const QString &table)
+{
+    const QString name = db + QLatin1Char(' ') + table;
+    auto it = m_lines.find(name);
+    if (it == m_lines.end())
+        it = m_lines.insert(name, std::make_shared<Exchange::Writer>(db, table, Exchange::Ending::Bare));
+    return *it.value();
+}
+
 Writer::Result Writer::replace(const QString &db, const QString &table, const QStringList &values,
                                QString *why)
 {
-    for (const QString &v : values) {
-        const QString bad = unwritable(v);
-        if (!bad.isEmpty()) {
-            *why = bad;
-            return Unwritable;
-        }
-    }
+    const QString line = lines(db, table).replaceLine(values, why);
+    if (line.isEmpty())
+        return Unwritable;
     const QString name = db + QLatin1Char(' ') + table;
     if (m_missing.contains(name)) {
         ++missing[name];
         return MissingTable;
     }
-    m_buffer += db.toUtf8();
-    m_buffer += ';';
-    m_buffer += table.toUtf8();
-    m_buffer += ";+;";
-    m_buffer += values.join(QLatin1Char(';')).toUtf8();
+    m_buffer += line.toUtf8();
     m_buffer += '\n';
     ++written[name];
     flushIfFull();
@@ -241,7 +237,14 @@ void Writer::remove(const QString &db, const QString &table, const QString &colu
 {
     if (m_missing.contains(db + QLatin1Char(' ') + table))
         return;
-    m_buffer += QStringLiteral("%1;%2;-;%3;%4\n").arg(db, table, column, value).toUtf8();
+    const Exchange::Writer &w = lines(db, table);
+    // An empty value: the whole table (on its delete key); a key the line
+    // cannot hold deletes nothing.
+    const QString line = value.isEmpty() ? w.tableDeleteLine() : w.deleteLine(column, value);
+    if (line.isEmpty())
+        return;
+    m_buffer += line.toUtf8();
+    m_buffer += '\n';
     ++deletes;
     flushIfFull();
 }

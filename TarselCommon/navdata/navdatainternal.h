@@ -6,6 +6,7 @@
 // the output file.
 
 #include "editortables.h"
+#include "exchangewriter.h"
 #include "navdata.h"
 
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 namespace NavData {
 
@@ -39,7 +41,8 @@ bool validPosition(double lat, double lon);
 // Great-circle distance in nautical miles and initial true course in degrees.
 double distanceNm(double lat1, double lon1, double lat2, double lon2);
 double course(double lat1, double lon1, double lat2, double lon2);
-// Why a text cannot go into an exchange line; empty when it can.
+// Why a text cannot go into an exchange line; empty when it can (the
+// format's one rule).
 QString unwritable(const QString &value);
 // The row code at the start of a line, without splitting the line.
 bool rowCode(const QByteArray &line, int *code);
@@ -76,7 +79,8 @@ private:
     int m_colW = 0, m_colE = 0, m_rowS = 0, m_rowN = 0;
 };
 
-// The exchange file being written, whole or not at all.
+// The exchange file being written, whole or not at all; its lines composed
+// by the format's own writer.
 class Writer
 {
 public:
@@ -107,7 +111,9 @@ public:
 private:
     void flushIfFull();
     void flush();
+    const Exchange::Writer &lines(const QString &db, const QString &table);
 
+    QHash<QString, std::shared_ptr<Exchange::Writer>> m_lines; // "GEN APT" -> its writer
     QSaveFile m_file;
     QByteArray m_buffer;
     QSet<QString> m_missing;
