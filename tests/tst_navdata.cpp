@@ -380,6 +380,8 @@ private slots:
     void keysDoNotDependOnTheArea();
     void cancelLeavesNoFile();
     void navaidsAirwaysAndRunwaysAsTheFilesSay();
+    void runwayLightsAndMarkings_data();
+    void runwayLightsAndMarkings();
     void refusedRowsOutsideTheAreaAreNotReported();
     void intoTheInstallationsOwnRecords_data();
     void intoTheInstallationsOwnRecords();
@@ -430,18 +432,18 @@ void TestNavData::generations()
         newer ? QMap<QString, qint64>{{"GEN APT", 2}, {"GEN RWY", 2}, {"GEN COM", 2},
                                       {"GEN NAV", 2}, {"GEN ILS", 3}, {"WPT WPT", 3},
                                       {"RTE ATSROUTE", 3}}
-              : QMap<QString, qint64>{{"GEN APT", 3}, {"GEN RWY", 2}, {"GEN COM", 3},
+              : QMap<QString, qint64>{{"GEN APT", 3}, {"GEN RWY", 3}, {"GEN COM", 3},
                                       {"GEN NAV", 6}, {"GEN ILS", 4}, {"WPT WPT", 2},
                                       {"RTE ATSROUTE", 3}};
     QCOMPARE(r.written, expected);
     QCOMPARE(r.merged, newer ? 1 : 3);
-    // The approach path point (row 14); the pavement, its node, the
-    // helipad and the water runway of the older apt.dat.
-    QCOMPARE(r.skipped, newer ? 1 : 4);
+    // The approach path point (row 14); the pavement, its node and the
+    // helipad of the older apt.dat.
+    QCOMPARE(r.skipped, newer ? 1 : 3);
     for (const NavData::Counts &c : r.counts)
         QVERIFY(c.adds());
     const QStringList lines = readLines(dir + "/out.csv");
-    QCOMPARE(lines.size(), newer ? 17 : 23);
+    QCOMPARE(lines.size(), newer ? 17 : 24);
 }
 
 void TestNavData::oldGenerationMapping()
@@ -913,6 +915,64 @@ void TestNavData::navaidsAirwaysAndRunwaysAsTheFilesSay()
     QCOMPARE(r.counts[int(NavData::Kind::Airways)].records, 4);
     for (const NavData::Counts &c : r.counts)
         QVERIFY(c.adds());
+}
+
+void TestNavData::runwayLightsAndMarkings_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("surface");
+    QTest::addColumn<QStringList>("high"); // rhal rhcl rhtl rhli rhsl rhmk rhl1
+    QTest::addColumn<QStringList>("low");
+    // Land runways (row 100): width, surface, shoulder, smoothness, centre
+    // lights, edge lights, distance signs, then per end identifier,
+    // position, displaced threshold, blast pad, markings, approach lights,
+    // touchdown-zone lights, REIL.
+    QTest::newRow("HIRL, precision end with ALSF-II, TDZ and REIL")
+        << "100 45 1 0 0.25 1 3 1 08L 48.99 2.55 0 0 2 0 0 0 26R 49.0 2.61 0 0 3 2 1 2"
+        << "1" << QStringList{"Y", "Y", "Y", "H", "Y", "P", "2"}
+        << QStringList{"N", "Y", "N", "H", "N", "N", "N"};
+    QTest::newRow("MIRL, visual markings, MALSR and omnidirectional REIL")
+        << "100 30 3 0 0.25 0 2 0 08L 48.99 2.55 0 0 1 8 0 1 26R 49.0 2.61 0 0 1 0 0 0"
+        << "3" << QStringList{"N", "N", "N", "M", "N", "V", "N"}
+        << QStringList{"Y", "N", "N", "M", "Y", "V", "8"};
+    QTest::newRow("no lights, no markings, UK precision, RAIL")
+        << "100 30 2 0 0.25 0 0 0 08L 48.99 2.55 0 0 5 12 0 0 26R 49.0 2.61 0 0 0 0 0 0"
+        << "2" << QStringList{"N", "N", "N", "N", "N", "", "N"}
+        << QStringList{"Y", "N", "N", "N", "N", "P", "C"};
+    // Water runways (row 101): width, buoys, each end's identifier and
+    // position; no lights, no markings.
+    QTest::newRow("water runway") << "101 100 1 08L 48.99 2.55 26R 49.0 2.61"
+                                  << "13" << QStringList{"", "", "", "", "", "", ""}
+                                  << QStringList{"", "", "", "", "", "", ""};
+}
+
+void TestNavData::runwayLightsAndMarkings()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, surface);
+    QFETCH(QStringList, high);
+    QFETCH(QStringList, low);
+    const QString dir = m_dir.filePath(QStringLiteral("lights%1").arg(QTest::currentDataTag()).remove(
+        QRegularExpression("[^A-Za-z0-9]")));
+    NavData::Sources s;
+    s[NavData::Kind::Airports] = dir + "/apt.dat";
+    // The oldest version read: 850, whose runway rows are those of 1000.
+    QVERIFY(writeFile(s[NavData::Kind::Airports],
+                      "I\n850 Version\n1 392 1 0 LFPG Paris\n" + row.toUtf8() + "\n99\n"));
+    const NavData::Summary r = convert(s, dir + "/out.csv");
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.refused, 0);
+    const QStringList rwy = records(readLines(dir + "/out.csv")).value("RWY LFPG/26R");
+    QCOMPARE(rwy.size(), 71);
+    QCOMPARE(rwy.at(4), surface);
+    const int columns[] = {22, 23, 24, 26, 27, 28, 34};
+    QStringList gotHigh, gotLow;
+    for (int c : columns) {
+        gotHigh << rwy.at(c);
+        gotLow << rwy.at(c + 29);
+    }
+    QCOMPARE(gotHigh, high);
+    QCOMPARE(gotLow, low);
 }
 
 // A conversion limited to an area: a bad row elsewhere is counted outside

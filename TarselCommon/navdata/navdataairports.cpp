@@ -59,6 +59,15 @@ struct RunwayEnd
     double lat = 0.0;
     double lon = 0.0;
     double displaced = 0.0; // metres
+    // The row's codes (-1: a water runway has none): markings 0 none,
+    // 1 visual, 2 non-precision, 3 precision, 4 and 5 the UK's
+    // non-precision and precision; approach lights 0 none, 1 to 12 the
+    // systems (ALSF-I ... RAIL); touchdown-zone lights 0/1; REIL 0 none,
+    // 1 omnidirectional, 2 unidirectional.
+    int markings = -1;
+    int approach = -1;
+    int touchdown = -1;
+    int reil = -1;
 };
 
 struct Runway
@@ -66,7 +75,44 @@ struct Runway
     RunwayEnd ends[2];
     double width = 0.0; // metres
     int surface = 0;
+    int centreLights = -1; // 0/1
+    int edgeLights = -1;   // 0 none, 1 low, 2 medium, 3 high intensity
 };
+
+QString yesNo(int code)
+{
+    return code < 0 ? QString() : code > 0 ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+// The lighting and marking columns of one end, in the table's order: end
+// and threshold lights (the files have no value for them), alignment (the
+// approach lights), centre, touchdown, edge, flashing (REIL), markings, RVR,
+// RVV, glide slope; the approach system's own code in light system 1. Codes: Y/N; edge lights H, M, L or N; markings P
+// precision, N non-precision, V visual, empty for none.
+QStringList endLights(const Runway &r, const RunwayEnd &e)
+{
+    static const char edge[] = "NLMH";
+    static const char systems[] = "N123456789ABC";
+    QString markings;
+    if (e.markings == 3 || e.markings == 5)
+        markings = QStringLiteral("P");
+    else if (e.markings == 2 || e.markings == 4)
+        markings = QStringLiteral("N");
+    else if (e.markings == 1)
+        markings = QStringLiteral("V");
+    const QString edgeCode = r.edgeLights >= 0 && r.edgeLights <= 3
+                                 ? QString(QLatin1Char(edge[r.edgeLights]))
+                                 : QString();
+    const QString system = e.approach >= 0 && e.approach <= 12
+                               ? QString(QLatin1Char(systems[e.approach]))
+                               : QString();
+    return {QString(),          yesNo(e.approach), yesNo(r.centreLights), yesNo(e.touchdown),
+            QString(),          edgeCode,          yesNo(e.reil),         markings,
+            QString(),          QStringLiteral("0"), // RVV
+            QString(),          QString(),         QString(), // glide slope
+            system,             QString(),         QString(), QString(),
+            QString(),          QString(),         QString(), QString()};
+}
 
 struct Frequency
 {
@@ -95,7 +141,7 @@ public:
 
 private:
     void header(const Row &row, int code, const LineReader &reader);
-    void runway(const Row &row, const LineReader &reader);
+    void runway(const Row &row, int code, const LineReader &reader);
     void frequency(const Row &row, int code, const LineReader &reader);
     void finish();
     QStringList airportValues(const AirportInfo &a, const QVector<int> &lengths) const;
@@ -156,17 +202,27 @@ void AirportReader::header(const Row &row, int code, const LineReader &reader)
     p.name = row.rest(5);
 }
 
-void AirportReader::runway(const Row &row, const LineReader &reader)
+// A land runway (row 100) or a water runway (row 101: width, buoys, then
+// each end's identifier and position).
+void AirportReader::runway(const Row &row, int code, const LineReader &reader)
 {
     Runway r;
-    bool ok = row.count() >= 26 && row.number(1, &r.width) && row.integer(2, &r.surface) &&
-              r.width >= 0 && r.width < 10000;
+    const bool water = code == 101;
+    bool ok = row.count() >= (water ? 9 : 26) && row.number(1, &r.width) && r.width >= 0 &&
+              r.width < 10000;
+    if (water)
+        r.surface = 13;
+    else
+        ok = ok && row.integer(2, &r.surface) && row.integer(5, &r.centreLights) &&
+             row.integer(6, &r.edgeLights);
     for (int e = 0; ok && e < 2; ++e) {
         RunwayEnd &end = r.ends[e];
-        const int base = 8 + 9 * e;
+        const int base = water ? 3 + 3 * e : 8 + 9 * e;
         end.id = row.text(base);
         ok = row.number(base + 1, &end.lat) && row.number(base + 2, &end.lon) &&
-             row.number(base + 3, &end.displaced);
+             (water || (row.number(base + 3, &end.displaced) && row.integer(base + 5, &end.markings) &&
+                        row.integer(base + 6, &end.approach) &&
+                        row.integer(base + 7, &end.touchdown) && row.integer(base + 8, &end.reil)));
         if (ok && !validPosition(end.lat, end.lon)) {
             ++counts().refused;
             c.refuse(reader, Texts::tr("position %1, %2 hors limites")
@@ -259,11 +315,7 @@ void AirportReader::writeRunways(const AirportInfo &a, const QVector<int> &lengt
             rwy << e.id << arcsec(e.lat) << eastArcsec(e.lon) << elevation
                 << fixed(trueHeading, 2) << fixed(magnetic, 2)
                 << QString::number(qRound(e.displaced * feetPerMetre)) << elevation;
-            for (int k = 0; k < 9; ++k) // lights, markings, RVR
-                rwy << QString();
-            rwy << zero;                 // RVV
-            for (int k = 0; k < 11; ++k) // glide slope, light systems
-                rwy << QString();
+            rwy << endLights(r, e);
         };
         end(r.ends[hi], r.ends[1 - hi]);
         end(r.ends[1 - hi], r.ends[hi]);
@@ -386,8 +438,8 @@ bool AirportReader::run()
             ++counts().outside;
             continue;
         }
-        if (code == 100)
-            runway(Row(line), reader);
+        if (code == 100 || code == 101)
+            runway(Row(line), code, reader);
         else if (isFrequencyRow(code))
             frequency(Row(line), code, reader);
         else if (code == 1302) {

@@ -46,7 +46,7 @@ bool Conversion::openFile(Kind kind, LineReader *reader, int *version)
         return false;
     }
     static const QVector<int> versions[kindCount] = {
-        {1000, 1100, 1130, 1200}, {810, 1100, 1150, 1200}, {600, 1101, 1200}, {640, 1100}};
+        {850, 1000, 1100, 1130, 1200}, {810, 1100, 1150, 1200}, {600, 1101, 1200}, {640, 1100}};
     if (!versions[int(kind)].contains(*version)) {
         m_error = Texts::tr("%1 : version %2 non prise en charge").arg(m_fileLabel).arg(*version);
         return false;
