@@ -118,7 +118,7 @@ QString NavDataCommand::helpText()
               "      --regions : codes de région OACI ; --countries : codes de pays ;\n"
               "      --bbox : zone en degrés décimaux ; --replace : supprime d'abord ce que\n"
               "      la zone contenait (les tables entières pour le monde).\n"
-              "      Les installations de Wend Tarsel (--sim) : chaque aéroport, balise ou\n"
+              "      L'installation de Wend Tarsel (--sim) : chaque aéroport, balise ou\n"
               "      point qu'elle contient déjà garde sa clé et son pays ; ses codes de pays,\n"
               "      de types et de clés servent aux nouveaux.\n"
               "      Le fichier écrit s'applique avec --preview puis --apply.\n");
