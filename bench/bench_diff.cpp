@@ -6,10 +6,15 @@
 //  - apply: that file applied to a copy of old through the exchange run
 //    (grouped commits, synchronous OFF and journal in memory, as the
 //    editor's connections).
-// The ratio diff / apply is printed (the goal: at most 1), with the growth
-// of the process's peak memory during the diff.
+//  - sqldiff: where SQLite's own differencing tool "sqldiff" is on the PATH,
+//    "sqldiff --primarykey" on each pair of database files, as a reference
+//    run beside the comparison.
+// The ratios diff / apply (the goal: at most 1) and diff / sqldiff are
+// printed, with the growth of the process's peak memory during the diff.
+// With "real", the frequencies and runways are keyed as a real installation
+// keys them (by airport and key, by airport and sequence), not as the demo.
 //
-//   bench_diff [waypoints] [rounds]   (default 200000, 3)
+//   bench_diff [waypoints] [rounds] [demo|real]   (default 200000, 3, demo)
 
 #include "benchsupport.h"
 #include "demoinstall.h"
@@ -17,13 +22,16 @@
 #include "exportlist.h"
 #include "statediff.h"
 #include "tarselschema.h"
+#include "testinstall.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -104,6 +112,26 @@ qint64 apply(const QString &dir, const QString &file, int *applied)
     return ms;
 }
 
+// The time "sqldiff --primarykey" takes over every pair of database files,
+// or -1 without the tool.
+qint64 sqldiffMs(const QString &oldDir, const QString &newDir)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqldiff"));
+    if (tool.isEmpty())
+        return -1;
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString &code : TarselSchema::databaseCodes()) {
+        const QString name = DemoInstall::databaseFileName(code);
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(tool, {QStringLiteral("--primarykey"), QDir(oldDir).filePath(name),
+                       QDir(newDir).filePath(name)});
+        p.waitForFinished(-1);
+    }
+    return clock.elapsed();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -111,6 +139,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int waypoints = argc > 1 ? QByteArray(argv[1]).toInt() : 200000;
     const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 3;
+    const bool realKeys = argc > 3 && QByteArray(argv[3]) == "real";
     QTemporaryDir tmp;
     const QString sim = tmp.filePath("old");
     QString error;
@@ -121,12 +150,17 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QString oldDir = QDir(sim).filePath("SQL");
+    if (realKeys &&
+        (!TestInstall::rekeyTable(QDir(oldDir).filePath("GEN.db"), "COM", "PRIMARY KEY (capt, ckey)") ||
+         !TestInstall::rekeyTable(QDir(oldDir).filePath("GEN.db"), "RWY", "PRIMARY KEY (rapt, nseq)")))
+        return 1;
     const QString newDir = tmp.filePath("new");
     copyDatabases(oldDir, newDir);
     change(newDir);
     const QString file = tmp.filePath("changes.CSV");
 
-    std::printf("bench_diff: %d waypoints, %d rounds\n", waypoints, rounds);
+    std::printf("bench_diff: %d waypoints, %d rounds, %s keys\n", waypoints, rounds,
+                realKeys ? "real" : "demo");
     for (int round = 0; round < rounds; ++round) {
         const qint64 peakBefore = peakKb();
         QElapsedTimer clock;
@@ -143,10 +177,13 @@ int main(int argc, char *argv[])
         copyDatabases(oldDir, appliedDir);
         int applied = 0;
         const qint64 applyMs = apply(appliedDir, file, &applied);
+        const qint64 referenceMs = sqldiffMs(oldDir, newDir);
         std::printf("round %d: diff %lld ms (%d lines, peak memory +%lld kB), apply %lld ms "
-                    "(%d lines applied), ratio diff/apply %.2f\n",
+                    "(%d lines applied), ratio diff/apply %.2f; sqldiff %lld ms, ratio "
+                    "diff/sqldiff %.2f\n",
                     round + 1, diffMs, r.lineCount, peakGrowth, applyMs, applied,
-                    applyMs > 0 ? double(diffMs) / double(applyMs) : 0.0);
+                    applyMs > 0 ? double(diffMs) / double(applyMs) : 0.0, referenceMs,
+                    referenceMs > 0 ? double(diffMs) / double(referenceMs) : 0.0);
         std::fflush(stdout);
     }
     return 0;

@@ -11,6 +11,7 @@
 #include "exportlistcontroller.h"
 #include "jobprogresspanel.h"
 #include "mapcontroller.h"
+#include "outputfile.h"
 #include "previewdialog.h"
 #include "restoredialog.h"
 #include "sqlmgr.h"
@@ -40,6 +41,7 @@ struct ChangesOutcome
     QStringList lines;      // the lines, when they stayed in memory
     QString fileName;       // the file they went to, when there were many
     bool fileRefused = false; // the user closed the file dialog
+    QString fileError;      // why the file chosen cannot be written
 };
 
 // The end of the comparison: the lines into the export list (asking where
@@ -59,12 +61,17 @@ void showChanges(QWidget *window, ExportListController *exportList, const QStrin
     }
     QString text;
     if (!fileName.isEmpty()) {
-        text = UpdatesController::tr("%n ligne(s) enregistrée(s) dans %1.", nullptr, result.lineCount)
+        text = result.summary() +
+               UpdatesController::tr("%n ligne(s) enregistrée(s) dans %1.", nullptr, result.lineCount)
                    .arg(QDir::toNativeSeparators(fileName));
     } else if (lines.isEmpty()) {
         text = UpdatesController::tr("Aucune modification à exporter.");
     } else if (!exportList->addExportLines(title, lines)) {
         return;
+    } else {
+        text = result.summary() +
+               UpdatesController::tr("%n ligne(s) ajoutée(s) à la liste d'export.", nullptr,
+                                     result.lineCount);
     }
     if (!result.warnings.isEmpty()) {
         constexpr int shown = 20;
@@ -222,7 +229,9 @@ void UpdatesController::exportMyChanges()
         disconnect(*done);
         showChanges(window, exportList, title, *outcome);
     });
-    runner->launch([this, from, to, outcome, proposed](JobContext &context) {
+    // The file chosen is never one of the states' own files.
+    const QStringList inputs = from.paths() + to.paths();
+    runner->launch([this, from, to, outcome, proposed, inputs](JobContext &context) {
         std::unique_ptr<QSaveFile> file;
         StateDiff::Observer observer;
         observer.progress = [&context](qint64 done, qint64 total) {
@@ -256,6 +265,11 @@ void UpdatesController::exportMyChanges()
                     outcome->fileRefused = true;
                     return false;
                 }
+                const OutputFile::Check check = OutputFile::check(outcome->fileName, inputs);
+                if (check.verdict == OutputFile::Refused) {
+                    outcome->fileError = check.reason;
+                    return false;
+                }
                 file = std::make_unique<QSaveFile>(outcome->fileName);
                 if (!file->open(QIODevice::WriteOnly))
                     return false;
@@ -267,11 +281,14 @@ void UpdatesController::exportMyChanges()
                 return writeLine(line);
             },
             observer);
+        if (!outcome->fileError.isEmpty())
+            outcome->result.error = outcome->fileError;
         if (file) {
             if (outcome->result.ok() && file->commit())
                 return;
             file->cancelWriting();
-            if (!outcome->result.cancelled && !outcome->fileRefused)
+            // The file's own failure; a state's is left as the comparison said.
+            if (outcome->result.outputFailed || outcome->result.ok())
                 outcome->result.error = tr("Le fichier %1 ne peut pas être écrit : %2")
                                             .arg(QDir::toNativeSeparators(outcome->fileName),
                                                  file->errorString());

@@ -17,6 +17,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 struct Result
@@ -546,28 +550,66 @@ void TestCli::messagesQuoteLinesShortly()
     }
 }
 
+// The one rule for a command's output file, checked before anything is
+// read: --export, --diff and --convert alike.
 void TestCli::exportTargetIsCheckedFirst_data()
 {
-    QTest::addColumn<QString>("target"); // in the run directory
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("target"); // in the run directory; @CODE: that database
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("said");
-    QTest::newRow("a directory") << "adir" << 1 << "répertoire";
-    QTest::newRow("a missing parent") << "missing/nav.csv" << 1 << "n'existe pas";
-    QTest::newRow("an existing file") << "exists.csv" << 3 << "--yes";
+    for (const char *command : {"--export", "--diff", "--convert"}) {
+        auto row = [command](const char *name) -> QTestData & {
+            return QTest::addRow("%s, %s", command, name) << QString::fromLatin1(command);
+        };
+        row("a directory") << "adir" << 1 << "répertoire";
+        row("a missing parent") << "missing/nav.csv" << 1 << "n'existe pas";
+        row("an existing file") << "exists.csv" << 3 << "--yes";
+        row("a device") << "/dev/null" << 1 << "fichier ordinaire";
+#ifdef Q_OS_UNIX
+        row("a FIFO") << "fifo" << 1 << "fichier ordinaire";
+#endif
+        const char *input = qstrcmp(command, "--diff") == 0      ? "@WPT"
+                            : qstrcmp(command, "--convert") == 0 ? "nav.dat"
+                                                                 : "@GEN";
+        row("a file it reads") << input << 1 << "la commande lit";
+    }
 }
 
 void TestCli::exportTargetIsCheckedFirst()
 {
+    QFETCH(QString, command);
     QFETCH(QString, target);
     QFETCH(int, exitCode);
     QFETCH(QString, said);
     const QDir dir(m_runDir->path());
     dir.mkdir("adir");
     writeFile(dir, "exists.csv", {"old"});
-    const Result r = run(sim() << "--export" << "NAV" << dir.filePath(target));
+#ifdef Q_OS_UNIX
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600) == 0);
+#endif
+    writeFile(dir, "nav.dat", {"I", "810 Version", "3 45.0 2.0 0 11000 40 0.0 ABC NAME VOR", "99"});
+    const QString path = target.startsWith('@') ? m_install->dbFile(target.mid(1)) : dir.filePath(target);
+    const QString hash = QFileInfo(path).isFile() ? BackupStore::fileSha256(path) : QString();
+    QStringList args = QStringList{"--diff", m_install->simDir(), m_install->simDir(), "--out",
+                                   path, "--yes"};
+    if (command == "--export")
+        args = sim() << "--export" << "NAV" << path;
+    else if (command == "--convert")
+        args = QStringList{"--convert", "navdata", dir.filePath("nav.dat"), "--out", path, "--yes"};
+    // An existing file is refused only without --yes.
+    QStringList used = args;
+    if (exitCode == 3)
+        used.removeAll("--yes");
+    const Result r = run(used);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(r.err.contains(said) && !r.err.contains("Impossible d'ouvrir"), qPrintable(r.err));
     QCOMPARE(QFile(dir.filePath("exists.csv")).size(), qint64(5));
+    // Nothing replaced: the database, the device, the FIFO are as they were.
+    if (!hash.isEmpty())
+        QCOMPARE(BackupStore::fileSha256(path), hash);
+    if (target == "/dev/null" || target == "fifo")
+        QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
 }
 
 void TestCli::backupListTellsBackupsApart()

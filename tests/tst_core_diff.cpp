@@ -11,7 +11,9 @@
 #include "exchangepreview.h"
 #include "exchangerun.h"
 #include "statediff.h"
+#include "tableschema.h"
 #include "tarselschema.h"
+#include "testinstall.h"
 
 #include <QtTest>
 
@@ -225,7 +227,7 @@ private:
     // A column of the key, or of the group a delete removes.
     int keyLikeColumn(const TarselSchema::ExchangeTable &t)
     {
-        QStringList candidates = t.key;
+        QStringList candidates = m_key;
         if (t.table == QLatin1String("OBJ") || t.table == QLatin1String("COM"))
             candidates << (t.table == QLatin1String("OBJ") ? "scn" : "capt");
         if (t.table == QLatin1String("ILS"))
@@ -270,6 +272,8 @@ private:
 
     void change(const Db &db, const TarselSchema::ExchangeTable &t)
     {
+        // The key this database declares, whatever the demo's.
+        m_key = TableSchema::read(db.db(), t.table).keys.value(0);
         // The airport lights of scenes have no delete line: only additions
         // can be written (the warnings test covers the rest).
         const bool addOnly = t.dbCode == QLatin1String("OBJ") && t.table == QLatin1String("Light");
@@ -283,9 +287,9 @@ private:
             for (int i = 0; i < t.columns.size(); ++i)
                 values << (pick.isEmpty() ? value(t.sqlTypes.at(i), false) : pick.at(i + 1));
             for (int i = 0; i < t.columns.size(); ++i) {
-                if (t.key.contains(t.columns.at(i), Qt::CaseInsensitive) || pick.isEmpty() ||
+                if (m_key.contains(t.columns.at(i), Qt::CaseInsensitive) || pick.isEmpty() ||
                     m_random.bounded(4) == 0)
-                    values[i] = value(t.sqlTypes.at(i), t.key.contains(t.columns.at(i),
+                    values[i] = value(t.sqlTypes.at(i), m_key.contains(t.columns.at(i),
                                                                          Qt::CaseInsensitive));
             }
             insert(db, t, values);
@@ -298,7 +302,7 @@ private:
                 c = int(t.isBlob.indexOf(true, int(m_random.bounded(t.columns.size()))));
             if (c < 0)
                 c = t.isBlob.indexOf(true);
-            if (t.key.contains(t.columns.at(c), Qt::CaseInsensitive))
+            if (m_key.contains(t.columns.at(c), Qt::CaseInsensitive))
                 break;
             db.exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE rowid = ?")
                         .arg(t.table, t.columns.at(c)),
@@ -329,13 +333,13 @@ private:
                         {group});
             } else {
                 int f = int(m_random.bounded(t.columns.size()));
-                if (!t.key.contains(t.columns.at(f), Qt::CaseInsensitive) && f != c)
+                if (!m_key.contains(t.columns.at(f), Qt::CaseInsensitive) && f != c)
                     db.exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE \"%3\" = ?")
                                 .arg(t.table, t.columns.at(f), t.columns.at(c)),
                             {value(t.sqlTypes.at(f), false), group});
                 QVariantList values = pick.mid(1);
                 for (int i = 0; i < t.columns.size(); ++i) {
-                    if (i != c && t.key.contains(t.columns.at(i), Qt::CaseInsensitive))
+                    if (i != c && m_key.contains(t.columns.at(i), Qt::CaseInsensitive))
                         values[i] = value(t.sqlTypes.at(i), true);
                 }
                 insert(db, t, values);
@@ -349,7 +353,7 @@ private:
                     continue;
                 QVariantList values = r.mid(1);
                 const int f = int(m_random.bounded(t.columns.size()));
-                if (!t.key.contains(t.columns.at(f), Qt::CaseInsensitive) &&
+                if (!m_key.contains(t.columns.at(f), Qt::CaseInsensitive) &&
                     m_random.bounded(2) == 0)
                     values[f] = value(t.sqlTypes.at(f), false);
                 insert(db, t, values);
@@ -360,6 +364,7 @@ private:
     }
 
     QRandomGenerator m_random;
+    QStringList m_key;
 };
 
 QString fileHash(const QString &path)
@@ -386,6 +391,29 @@ QStringList folderFacts(const QString &folder)
     return facts;
 }
 
+// Overwrites with zeros the root page of a table in a database file: every
+// read of the table then fails as on a damaged disk.
+void zeroRootPage(const QString &path, const QString &table)
+{
+    int page = 0;
+    int pageSize = 0;
+    {
+        const Db db(path);
+        QSqlQuery q = db.exec("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?",
+                              {table});
+        QVERIFY(q.next());
+        page = q.value(0).toInt();
+        QSqlQuery size = db.exec("PRAGMA page_size");
+        QVERIFY(size.next());
+        pageSize = size.value(0).toInt();
+    }
+    QVERIFY(page > 1 && pageSize > 0);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(qint64(page - 1) * pageSize));
+    QCOMPARE(f.write(QByteArray(pageSize, '\0')), qint64(pageSize));
+}
+
 } // namespace
 
 class TestCoreDiff : public QObject
@@ -401,12 +429,18 @@ private slots:
     void warnings_data();
     void warnings();
     void backupReadInPlace();
+    void tableKeys_data();
+    void tableKeys();
+    void keyDiffersBetweenStates();
+    void damagedStates_data();
+    void damagedStates();
     void resolveErrors();
 
 private:
     QTemporaryDir m_tmp;
     QString m_sim;  // the demo installation
     QString m_base; // its database files
+    QMap<QString, QString> m_layouts; // key layout -> database files keyed so
 };
 
 void TestCoreDiff::initTestCase()
@@ -418,32 +452,65 @@ void TestCoreDiff::initTestCase()
     QString error;
     QVERIFY2(DemoInstall::create(m_sim, {}, &error), qPrintable(error));
     m_base = QDir(m_sim).filePath("SQL");
+
+    // The demo's keys, and installations keyed otherwise: as a real one
+    // (frequencies by airport and key, runways by airport and sequence),
+    // by UNIQUE constraints instead of primary keys, and without any key.
+    struct Rekey
+    {
+        QString file;
+        QString table;
+        QString key;
+    };
+    const QMap<QString, QList<Rekey>> layouts = {
+        {"demo", {}},
+        {"real", {{"GEN.db", "COM", "PRIMARY KEY (capt, ckey)"},
+                  {"GEN.db", "RWY", "PRIMARY KEY (rapt, nseq)"}}},
+        {"unique", {{"GEN.db", "NAV", "UNIQUE (ukey)"},
+                    {"GEN.db", "APT", "UNIQUE (ukey)"},
+                    {"M3D.db", "TEXTURE", "UNIQUE (xname)"}}},
+        {"keyless", {{"WPT.db", "WPT", ""}, {"GEN.db", "ILS", ""}, {"TXY.db", "Pave", ""}}},
+    };
+    for (auto it = layouts.cbegin(); it != layouts.cend(); ++it) {
+        const QString dir = m_tmp.filePath("layout-" + it.key());
+        copyDatabases(m_base, dir);
+        for (const Rekey &r : it.value())
+            QVERIFY(TestInstall::rekeyTable(QDir(dir).filePath(r.file), r.table, r.key));
+        m_layouts.insert(it.key(), dir);
+    }
 }
 
 // The rounds in slices, each its own test row (and time budget).
 void TestCoreDiff::property_data()
 {
+    QTest::addColumn<QString>("layout");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("count");
     const int rounds = qEnvironmentVariableIntValue("TARSEL_DIFF_ROUNDS") > 0
                            ? qEnvironmentVariableIntValue("TARSEL_DIFF_ROUNDS")
                            : 200;
     constexpr int slice = 20;
-    for (int first = 0; first < rounds; first += slice)
-        QTest::addRow("rounds %d-%d", first, qMin(rounds, first + slice) - 1)
-            << first << qMin(slice, rounds - first);
+    // Every layout gets the demo's rounds' first slices; the demo all.
+    for (const char *layout : {"demo", "real", "unique", "keyless"}) {
+        const int layoutRounds = qstrcmp(layout, "demo") == 0 ? rounds : qMin(rounds, 60);
+        for (int first = 0; first < layoutRounds; first += slice)
+            QTest::addRow("%s rounds %d-%d", layout, first, qMin(layoutRounds, first + slice) - 1)
+                << QString::fromLatin1(layout) << first << qMin(slice, layoutRounds - first);
+    }
 }
 
 void TestCoreDiff::property()
 {
+    QFETCH(QString, layout);
     QFETCH(int, first);
     QFETCH(int, count);
+    const QString base = m_layouts.value(layout);
     const quint32 seed = 20261215;
     for (int round = first; round < first + count; ++round) {
         const QString oldDir = m_tmp.filePath("old");
         const QString newDir = m_tmp.filePath("new");
         const QString appliedDir = m_tmp.filePath("applied");
-        copyDatabases(m_base, oldDir);
+        copyDatabases(base, oldDir);
         Mutator(seed + 2 * quint32(round)).mutate(oldDir, 3);
         copyDatabases(oldDir, newDir);
         Mutator(seed + 2 * quint32(round) + 1).mutate(newDir, 1 + round % 12);
@@ -482,7 +549,7 @@ void TestCoreDiff::sameStateIsEmpty()
     QVERIFY(result.ok());
     QVERIFY(result.tables.isEmpty());
     QVERIFY(result.warnings.isEmpty());
-    QCOMPARE(result.asPreview().tables.size(), 0);
+    QCOMPARE(result.summary(), StateDiff::tr("Aucune modification.") + QLatin1Char('\n'));
 }
 
 // Airports before their runways; a changed runway rewrites the airport's
@@ -548,6 +615,8 @@ void TestCoreDiff::warnings_data()
         << "GEN" << "UPDATE NAV SET ukey = ' X ' WHERE rowid = 1" << "GEN.NAV" << 1 << true;
     QTest::newRow("group a delete line cannot name")
         << "GEN" << "UPDATE COM SET capt = '' WHERE rowid = 1" << "GEN.COM" << -1 << true;
+    QTest::newRow("blob in a text column, written as hex text")
+        << "GEN" << "UPDATE APT SET name = x'00ff' WHERE ukey = 'LFPG'" << "GEN.APT" << 1 << false;
     QTest::newRow("table the lines do not carry")
         << "GEN" << "DELETE FROM CTY WHERE rowid = 1" << "GEN.CTY" << 0 << false;
     QTest::newRow("table missing")
@@ -656,6 +725,145 @@ void TestCoreDiff::backupReadInPlace()
     QCOMPARE(folderFacts(backup.folder), before);
 }
 
+// The keys a table declares, as apply, preview and diff read them: the
+// primary key first in key order (an INTEGER PRIMARY KEY too), then the
+// unique constraints and indexes; a partial or expression index is no key.
+void TestCoreDiff::tableKeys_data()
+{
+    QTest::addColumn<QStringList>("sql");
+    QTest::addColumn<QString>("keys"); // keys joined by "|", columns by ","
+    QTest::newRow("primary key in key order")
+        << QStringList{"CREATE TABLE t (a TEXT, b INT, c TEXT, PRIMARY KEY (c, a))"} << "c,a";
+    QTest::newRow("integer primary key")
+        << QStringList{"CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)"} << "id";
+    QTest::newRow("without rowid, then a unique constraint")
+        << QStringList{"CREATE TABLE t (a TEXT, b TEXT, PRIMARY KEY (b), UNIQUE (a)) WITHOUT ROWID"}
+        << "b|a";
+    QTest::newRow("unique constraint and index, no primary key")
+        << QStringList{"CREATE TABLE t (a TEXT UNIQUE, b TEXT, c TEXT)",
+                       "CREATE UNIQUE INDEX tb ON t (b, c)"}
+        << "a|b,c";
+    QTest::newRow("partial and expression indexes are no keys")
+        << QStringList{"CREATE TABLE t (a TEXT, b TEXT)",
+                       "CREATE UNIQUE INDEX ta ON t (a) WHERE b IS NOT NULL",
+                       "CREATE UNIQUE INDEX tb ON t (lower(b))", "CREATE INDEX tc ON t (a, b)"}
+        << "";
+}
+
+void TestCoreDiff::tableKeys()
+{
+    QFETCH(QStringList, sql);
+    QFETCH(QString, keys);
+    const QString path = m_tmp.filePath("keys.db");
+    QFile::remove(path);
+    const Db db(path);
+    for (const QString &statement : sql)
+        QVERIFY(db.exec(statement).lastError().type() == QSqlError::NoError);
+    const TableSchema schema = TableSchema::read(db.db(), "T"); // names as SQLite compares them
+    QVERIFY(schema.error.isEmpty());
+    QVERIFY(schema.exists());
+    QStringList read;
+    for (const QStringList &key : schema.keys)
+        read << key.join(',');
+    QCOMPARE(read.join('|'), keys);
+    QVERIFY(!TableSchema::read(db.db(), "missing").exists());
+}
+
+// Old and new declare different keys: compared by the new one, and said.
+void TestCoreDiff::keyDiffersBetweenStates()
+{
+    const QString oldDir = m_tmp.filePath("rekeyed-old");
+    const QString newDir = m_tmp.filePath("rekeyed-new");
+    copyDatabases(m_base, oldDir);
+    copyDatabases(m_layouts.value("real"), newDir);
+    {
+        Db gen(QDir(newDir).filePath("GEN.db"));
+        gen.exec("UPDATE COM SET frq1 = 118.5 WHERE rowid = (SELECT min(rowid) FROM COM)");
+    }
+    StateDiff::Result result;
+    const QStringList lines = StateDiff::lines(StateDiff::fromDirectory(oldDir),
+                                               StateDiff::fromDirectory(newDir), &result);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.warnings.size(), 2); // COM and RWY
+    QVERIFY2(result.warnings.first().startsWith("GEN.COM : ") &&
+                 result.warnings.first().contains("capt, ckey"),
+             qPrintable(result.warnings.first()));
+    QCOMPARE(result.tables.value("GEN.COM").changed, 1);
+    QVERIFY(applyLines(oldDir, lines).isEmpty());
+    verifySameTables(oldDir, newDir);
+}
+
+// A state that cannot be read whole is an error naming its file, and no
+// file is written: a damaged page (either state, or a backup's copy), a
+// backup copy changed since it was saved, a database another program
+// holds locked.
+void TestCoreDiff::damagedStates_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("named"); // in the error: the file at fault
+    QTest::newRow("zeroed page, new state") << "new" << "WPT.db";
+    QTest::newRow("zeroed page, old state") << "old" << "WPT.db";
+    QTest::newRow("zeroed page in a backup") << "backup" << "WPT";
+    QTest::newRow("tampered backup") << "tampered" << "GEN";
+    QTest::newRow("locked new state") << "locked" << "GEN.db";
+}
+
+void TestCoreDiff::damagedStates()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, named);
+    const QString oldDir = m_tmp.filePath("damaged-old");
+    const QString newDir = m_tmp.filePath("damaged-new");
+    copyDatabases(m_base, oldDir);
+    copyDatabases(m_base, newDir);
+    {
+        Db wpt(QDir(newDir).filePath("WPT.db"));
+        wpt.exec("UPDATE WPT SET name = 'CHANGED' WHERE rowid = 1");
+    }
+    StateDiff::State from = StateDiff::fromDirectory(oldDir);
+    const StateDiff::State to = StateDiff::fromDirectory(newDir);
+    std::unique_ptr<Db> lock;
+    if (damage == "new" || damage == "old") {
+        zeroRootPage(QDir(damage == "new" ? newDir : oldDir).filePath("WPT.db"), "WPT");
+    } else if (damage == "locked") {
+        lock = std::make_unique<Db>(QDir(newDir).filePath("GEN.db"));
+        QVERIFY(lock->exec("BEGIN EXCLUSIVE").isActive());
+        QVERIFY(lock->exec("UPDATE APT SET name = name").isActive());
+    } else {
+        const QString work = m_tmp.filePath("damaged-work");
+        QDir(work).removeRecursively();
+        QDir().mkpath(work);
+        BackupStore store(work);
+        const BackupStore::Backup backup = store.create(
+            {{"GEN", QDir(oldDir).filePath("GEN.db")}, {"WPT", QDir(oldDir).filePath("WPT.db")}},
+            {QString(), 1});
+        QVERIFY2(backup.isValid(), qPrintable(store.error()));
+        const QString copy = QDir(backup.folder).filePath(
+            backup.databases.at(damage == "backup" ? 1 : 0).copyName);
+        QVERIFY(QFileInfo(copy).fileName().contains(named));
+        if (damage == "backup") {
+            zeroRootPage(copy, "WPT");
+        } else {
+            Db gen(copy);
+            gen.exec("UPDATE APT SET name = 'TAMPERED' WHERE rowid = 1");
+        }
+        from = StateDiff::resolve(backup.id, work);
+        QVERIFY2(from.isValid(), qPrintable(from.error));
+    }
+    const QString out = m_tmp.filePath("damaged.CSV");
+    QFile::remove(out);
+    const StateDiff::Result result = StateDiff::writeFile(from, to, out);
+    QVERIFY(!result.ok());
+    QVERIFY(!result.outputFailed);
+    QVERIFY2(result.error.contains(named), qPrintable(result.error));
+    QVERIFY2(!result.error.contains("damaged.CSV"), qPrintable(result.error));
+    QVERIFY(!QFile::exists(out));
+    // Read as a list: the error ends it all the same.
+    StateDiff::Result listed;
+    StateDiff::lines(from, to, &listed);
+    QCOMPARE(listed.error, result.error);
+}
+
 void TestCoreDiff::resolveErrors()
 {
     const StateDiff::State unknown = StateDiff::resolve("20990101-000000-000", m_tmp.path());
@@ -664,6 +872,18 @@ void TestCoreDiff::resolveErrors()
     const QString empty = m_tmp.filePath("empty");
     QDir().mkpath(empty);
     QVERIFY(!StateDiff::resolve(empty, QString()).isValid());
+    // A database file, a link that leads nowhere, a missing directory: each
+    // said as what it is, not as a missing backup.
+    const QString loop = m_tmp.filePath("loop");
+    QVERIFY(QFile::link(loop, loop));
+    const QStringList notStates{QDir(m_base).filePath("GEN.db"), loop, m_tmp.filePath("no/dir")};
+    const QStringList expected{"n'est pas un répertoire", "lien symbolique", "n'existe pas"};
+    for (int i = 0; i < notStates.size(); ++i) {
+        const StateDiff::State s = StateDiff::resolve(notStates.at(i), m_tmp.path());
+        QVERIFY(!s.isValid());
+        QVERIFY2(s.error.contains(expected.at(i)) && !s.error.startsWith("La sauvegarde"),
+                 qPrintable(s.error));
+    }
     StateDiff::Result result =
         StateDiff::compare(unknown, StateDiff::fromDirectory(m_base),
                            [](const QString &) { return true; });

@@ -69,6 +69,8 @@ void TestDiff::exportChangesFromBackup()
     QTRY_COMPARE_WITH_TIMEOUT(answerer.seen().size(), 2, 60000);
     QCOMPARE(answerer.seen()[0].className, QStringLiteral("RestoreDialog"));
     QVERIFY2(answerer.seen()[1].text.contains("M3D"), qPrintable(answerer.seen()[1].text));
+    QVERIFY2(answerer.seen()[1].text.contains("GEN.APT : 0 ajouté(s), 1 modifié(s), 0 supprimé(s) ; 1 ligne"),
+             qPrintable(answerer.seen()[1].text));
     const QStringList lines = f.window->exportModel->stringList();
     QCOMPARE(lines.size(), 1);
     QVERIFY(lines.first().startsWith("GEN;APT;+;"));
@@ -99,6 +101,9 @@ void TestDiff::commandLine()
     auto run = [&](const QStringList &args, QByteArray *out) {
         QProcess p;
         p.setProcessChannelMode(QProcess::SeparateChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8")); // the French counts
+        p.setProcessEnvironment(env);
         p.start(QStringLiteral(TARSEL_EDITOR_EXE),
                 QStringList{"--work", tmp.path(), "--diff", oldSql, newSql} + args);
         p.waitForFinished(120000);
@@ -111,6 +116,14 @@ void TestDiff::commandLine()
     const QJsonObject tables = QJsonDocument::fromJson(out).object().value("tables").toObject();
     QCOMPARE(tables.keys(), QStringList{"WPT.WPT"});
     QCOMPARE(tables.value("WPT.WPT").toObject().value("deleted").toInt(), 2);
+    // Counts in the comparison's own words, adding up: two records deleted,
+    // two lines written (each waypoint its own delete line), in all two.
+    QCOMPARE(tables.value("WPT.WPT").toObject().value("lines").toInt(), 2);
+    QCOMPARE(QJsonDocument::fromJson(out).object().value("lines").toInt(), 2);
+    QCOMPARE(run({}, &out), 0);
+    QVERIFY2(out.contains("WPT.WPT : 0 ajouté(s), 0 modifié(s), 2 supprimé(s) ; 2 ligne(s)") &&
+                 out.contains("Total : 0 ajouté(s), 0 modifié(s), 2 supprimé(s) ; 2 ligne(s)"),
+             out.constData());
 
     const QString file = tmp.filePath("changes.CSV");
     QCOMPARE(run({"--out", file}, nullptr), 0);

@@ -148,6 +148,10 @@ Read the file as Windows-1252? Otherwise these lines will be rejected.</numerusf
         <source>fin inconnue</source>
         <translation>end unknown</translation>
     </message>
+    <message>
+        <source>La copie %1 de la sauvegarde %2 est absente ou abîmée : elle ne correspond plus à son empreinte enregistrée.</source>
+        <translation>The copy %1 of the backup %2 is missing or damaged: it no longer matches its recorded fingerprint.</translation>
+    </message>
 </context>
 <context>
     <name>CDialogLatLon</name>
@@ -495,18 +499,6 @@ Sharing your changes:
             <numerusform>%1  %2  %3 (%n line, %4)  %5</numerusform>
             <numerusform>%1  %2  %3 (%n lines, %4)  %5</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>%1 est un répertoire : indiquez le nom du fichier à écrire.</source>
-        <translation>%1 is a directory: give the name of the file to write.</translation>
-    </message>
-    <message>
-        <source>Le répertoire %1 n&apos;existe pas : le fichier %2 ne peut pas y être écrit.</source>
-        <translation>The directory %1 does not exist: the file %2 cannot be written there.</translation>
-    </message>
-    <message>
-        <source>Le fichier %1 ne peut pas être écrit : accès refusé.</source>
-        <translation>The file %1 cannot be written: access denied.</translation>
     </message>
     <message>
         <source>Le fichier %1 existe déjà : ajoutez --yes pour le remplacer.</source>
@@ -1051,6 +1043,10 @@ after a stop; 3 a question needed --yes.
     <message>
         <source>La ligne %1 ne serait pas appliquée.</source>
         <translation>Line %1 would not be applied.</translation>
+    </message>
+    <message>
+        <source>la table %1 n&apos;a pas pu être lue : %2</source>
+        <translation>the table %1 could not be read: %2</translation>
     </message>
 </context>
 <context>
@@ -2876,6 +2872,41 @@ Conversion of X-Plane / FlightGear data:
     </message>
 </context>
 <context>
+    <name>OutputFile</name>
+    <message>
+        <source>Aucun fichier à écrire n&apos;est indiqué.</source>
+        <translation>No file to write was given.</translation>
+    </message>
+    <message>
+        <source>%1 est un répertoire : indiquez le nom du fichier à écrire.</source>
+        <translation>%1 is a directory: give the name of the file to write.</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas un fichier ordinaire (périphérique, tube ou socket) : il ne sera pas remplacé.</source>
+        <translation>%1 is not a regular file (device, pipe or socket): it will not be replaced.</translation>
+    </message>
+    <message>
+        <source>%1 est un lien symbolique qui ne mène à aucun fichier : il ne sera pas remplacé.</source>
+        <translation>%1 is a symbolic link that leads to no file: it will not be replaced.</translation>
+    </message>
+    <message>
+        <source>%1 est un fichier que la commande lit : il ne sera pas remplacé par ce qu&apos;elle écrit.</source>
+        <translation>%1 is a file the command reads: it will not be replaced by what the command writes.</translation>
+    </message>
+    <message>
+        <source>Le répertoire %1 n&apos;existe pas : le fichier %2 ne peut pas y être écrit.</source>
+        <translation>The directory %1 does not exist: the file %2 cannot be written there.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 ne peut pas être écrit : accès refusé.</source>
+        <translation>The file %1 cannot be written: access denied.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 existe déjà.</source>
+        <translation>The file %1 already exists.</translation>
+    </message>
+</context>
+<context>
     <name>PreviewChangesModel</name>
     <message>
         <source>Table</source>
@@ -3163,20 +3194,6 @@ The program will stop.</translation>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 : %n suppression(s) non écrite(s) : la valeur de %2 (par exemple « %3 ») est vide, entourée d&apos;espaces ou contient « ; » ou un saut de ligne.</source>
-        <translation>
-            <numerusform>%1: %n deletion not written: the value of %2 (for example &quot;%3&quot;) is empty, surrounded by spaces or holds &quot;;&quot; or a line break.</numerusform>
-            <numerusform>%1: %n deletions not written: the value of %2 (for example &quot;%3&quot;) is empty, surrounded by spaces or holds &quot;;&quot; or a line break.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 : %n enregistrement(s) non écrit(s) : une valeur (par exemple de %2) contient « ; » ou un saut de ligne.</source>
-        <translation>
-            <numerusform>%1: %n record not written: a value (for example of %2) holds &quot;;&quot; or a line break.</numerusform>
-            <numerusform>%1: %n records not written: a value (for example of %2) holds &quot;;&quot; or a line break.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%1 : %n enregistrement(s) écrit(s) avec une valeur vide à la place de NULL (par exemple dans %2) : les lignes d&apos;échange ne portent pas NULL.</source>
         <translation>
             <numerusform>%1: %n record written with an empty value instead of NULL (for example in %2): exchange lines do not carry NULL.</numerusform>
@@ -3188,14 +3205,6 @@ The program will stop.</translation>
         <translation>%1: the table is missing from the new state; not compared.</translation>
     </message>
     <message>
-        <source>%1 : la table manque dans l&apos;ancien état ; non comparée.</source>
-        <translation>%1: the table is missing from the old state; not compared.</translation>
-    </message>
-    <message>
-        <source>%1 : colonne(s) %2 absente(s) de %3 ; table non comparée.</source>
-        <translation>%1: column(s) %2 missing from %3; table not compared.</translation>
-    </message>
-    <message>
         <source>l&apos;ancien état</source>
         <translation>the old state</translation>
     </message>
@@ -3204,16 +3213,8 @@ The program will stop.</translation>
         <translation>the new state</translation>
     </message>
     <message>
-        <source>%1 : la table de %2 ne remplace pas ses enregistrements par la clé %3 ; table non comparée.</source>
-        <translation>%1: the table of %2 does not replace its records by the key %3; table not compared.</translation>
-    </message>
-    <message>
         <source>%1 : colonne(s) %2 non portée(s) par les lignes d&apos;échange : leurs différences ne sont pas écrites.</source>
         <translation>%1: column(s) %2 not carried by exchange lines: their differences are not written.</translation>
-    </message>
-    <message>
-        <source>%1 : la table n&apos;a pas pu être lue (%2) ; non comparée.</source>
-        <translation>%1: the table could not be read (%2); not compared.</translation>
     </message>
     <message numerus="yes">
         <source>%1 : la table diffère (%n enregistrement(s)), mais les lignes d&apos;échange ne peuvent pas l&apos;écrire.</source>
@@ -3245,6 +3246,109 @@ The program will stop.</translation>
     <message>
         <source>Le fichier %1 ne peut pas être écrit : %2</source>
         <translation>The file %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>aucune clé</source>
+        <translation>no key</translation>
+    </message>
+    <message>
+        <source>une ligne de suppression ne peut pas nommer leur %1 (par exemple : %2)</source>
+        <translation>a delete line cannot name their %1 (for example: %2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>les fréquences de %n aéroport(s) ont changé mais ne peuvent pas être exportées : %1.</source>
+        <translation>
+            <numerusform>the frequencies of %n airport have changed but cannot be exported: %1.</numerusform>
+            <numerusform>the frequencies of %n airports have changed but cannot be exported: %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>les pistes de %n aéroport(s) ont changé mais ne peuvent pas être exportées : %1.</source>
+        <translation>
+            <numerusform>the runways of %n airport have changed but cannot be exported: %1.</numerusform>
+            <numerusform>the runways of %n airports have changed but cannot be exported: %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>les ILS de %n aéroport(s) ont changé mais ne peuvent pas être exportés : %1.</source>
+        <translation>
+            <numerusform>the ILS of %n airport have changed but cannot be exported: %1.</numerusform>
+            <numerusform>the ILS of %n airports have changed but cannot be exported: %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n groupe(s) d&apos;enregistrements de même %1 ont changé mais ne peuvent pas être exportés en entier : %2.</source>
+        <translation>
+            <numerusform>%n group of records sharing a %1 has changed but cannot be exported whole: %2.</numerusform>
+            <numerusform>%n groups of records sharing a %1 have changed but cannot be exported whole: %2.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n suppression(s) ne peuvent pas être exportées : %1.</source>
+        <translation>
+            <numerusform>%n deletion cannot be exported: %1.</numerusform>
+            <numerusform>%n deletions cannot be exported: %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 : %n enregistrement(s) non écrit(s) : une valeur ne peut pas être écrite dans une ligne d&apos;échange (par exemple %2).</source>
+        <translation>
+            <numerusform>%1: %n record not written: a value cannot be written into an exchange line (for example %2).</numerusform>
+            <numerusform>%1: %n records not written: a value cannot be written into an exchange line (for example %2).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 : %n enregistrement(s) écrit(s) avec une valeur binaire en texte hexadécimal (par exemple dans %2, une colonne qui n&apos;est pas binaire) : appliquée, elle devient du texte.</source>
+        <translation>
+            <numerusform>%1: %n record written with a binary value as hexadecimal text (for example in %2, a column that is not binary): applied, it becomes text.</numerusform>
+            <numerusform>%1: %n records written with a binary value as hexadecimal text (for example in %2, a column that is not binary): applied, it becomes text.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 : colonne(s) %2 absente(s) de %3 ; table non comparée, ses modifications ne sont pas exportées.</source>
+        <translation>%1: column(s) %2 missing from %3; table not compared, its changes are not exported.</translation>
+    </message>
+    <message>
+        <source>%1 : la table manque dans l&apos;ancien état ; non comparée, ses enregistrements ne sont pas exportés.</source>
+        <translation>%1: the table is missing from the old state; not compared, its records are not exported.</translation>
+    </message>
+    <message>
+        <source>%1 : l&apos;ancien état identifie les enregistrements par %2, le nouvel état par %3 ; comparés par la clé du nouvel état.</source>
+        <translation>%1: the old state identifies its records by %2, the new state by %3; compared by the new state&apos;s key.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 : %2 ajouté(s), %3 modifié(s), %4 supprimé(s) ; %n ligne(s)</source>
+        <translation>
+            <numerusform>%1: %2 added, %3 changed, %4 deleted; %n line</numerusform>
+            <numerusform>%1: %2 added, %3 changed, %4 deleted; %n lines</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Aucune modification.</source>
+        <translation>No changes.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Total : %1 ajouté(s), %2 modifié(s), %3 supprimé(s) ; %n ligne(s)</source>
+        <translation>
+            <numerusform>Total: %1 added, %2 changed, %3 deleted; %n line</numerusform>
+            <numerusform>Total: %1 added, %2 changed, %3 deleted; %n lines</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (le journal %2 d&apos;une écriture interrompue l&apos;accompagne : ouvrez la base avec le simulateur ou l&apos;éditeur pour la remettre en état, puis comparez à nouveau)</source>
+        <translation>%1 (the journal %2 of an interrupted write lies beside it: open the database with the simulator or the editor to bring it back in order, then compare again)</translation>
+    </message>
+    <message>
+        <source>%1 est un lien symbolique qui ne mène à aucun fichier (lien cassé ou en boucle).</source>
+        <translation>%1 is a symbolic link that leads to no file (broken or looping).</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas un répertoire : indiquez le répertoire qui contient les bases de données, ou l&apos;identifiant d&apos;une sauvegarde.</source>
+        <translation>%1 is not a directory: give the directory that holds the databases, or the ID of a backup.</translation>
+    </message>
+    <message>
+        <source>Le répertoire %1 n&apos;existe pas.</source>
+        <translation>The directory %1 does not exist.</translation>
     </message>
 </context>
 <context>
@@ -3308,6 +3412,13 @@ The program will stop.</translation>
     <message>
         <source>Le fichier %1 ne peut pas être écrit : %2</source>
         <translation>The file %1 cannot be written: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ligne(s) ajoutée(s) à la liste d&apos;export.</source>
+        <translation>
+            <numerusform>%n line added to the export list.</numerusform>
+            <numerusform>%n lines added to the export list.</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

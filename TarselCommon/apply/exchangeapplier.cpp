@@ -1,6 +1,7 @@
 #include "exchangeapplier.h"
 
 #include "sqlnames.h"
+#include "tableschema.h"
 #include "tarselschema.h"
 
 #include <QDebug>
@@ -515,17 +516,7 @@ QStringList ExchangeApplier::tableColumns(const QString &connectionName, const Q
     auto it = c->columns.constFind(table);
     if (it != c->columns.constEnd())
         return it.value();
-    QStringList columns;
-    QSqlQuery q(c->host->db);
-    const QString pragma = c->schema.isEmpty()
-                               ? QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table))
-                               : QStringLiteral("PRAGMA %1.table_info(%2)")
-                                     .arg(quoteIdentifier(c->schema), quoteIdentifier(table));
-    if (q.exec(pragma)) {
-        while (q.next())
-            columns << q.value(1).toString();
-    }
-    q.finish();
+    const QStringList columns = TableSchema::read(c->host->db, table, c->schema).columnNames();
     if (!columns.isEmpty()) // a table that is missing now is asked about again
         c->columns.insert(table, columns);
     return columns;

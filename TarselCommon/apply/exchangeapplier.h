@@ -8,7 +8,7 @@
 // REPLACE statement per table (the catalogue's columns, quoted, bound by
 // position, blob columns bound as bytes) and one prepared keyed delete per
 // table and key column. The key column of a delete line is checked against the
-// table's real columns (PRAGMA table_info, read once per table and
+// table's real columns (read by TableSchema once per table and
 // connection): a name that is not one of them rejects the line and nothing is
 // deleted. Values are always bound, never spliced into SQL.
 //
@@ -121,7 +121,7 @@ public:
     // refused.
     static QString unknownColumnReason(const QString &column, const QString &table);
 
-    // The real columns of a table on a connection (PRAGMA table_info),
+    // The real columns of a table on a connection (TableSchema),
     // empty when the table does not exist. Cached per connection and table.
     QStringList tableColumns(const QString &connectionName, const QString &table);
 

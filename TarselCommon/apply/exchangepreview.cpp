@@ -6,7 +6,9 @@
 
 #include "geo.h"
 #include "sqlitehandle.h"
+#include "exchangepreview_values.h"
 #include "sqlnames.h"
+#include "tableschema.h"
 #include "tarselschema.h"
 
 #include <QFile>
@@ -23,181 +25,8 @@
 
 namespace {
 
-// SQLite's column affinity, from the declared type.
-enum class Affinity
-{
-    Text,
-    Integer,
-    Real,
-    Numeric,
-    Blob
-};
-
-Affinity affinityOf(const QString &declared)
-{
-    const QString t = declared.toUpper();
-    if (t.contains(QLatin1String("INT")))
-        return Affinity::Integer;
-    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
-        t.contains(QLatin1String("TEXT")))
-        return Affinity::Text;
-    if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
-        return Affinity::Blob;
-    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
-        t.contains(QLatin1String("DOUB")))
-        return Affinity::Real;
-    return Affinity::Numeric;
-}
-
-bool isNumberAffinity(Affinity a)
-{
-    return a == Affinity::Integer || a == Affinity::Real || a == Affinity::Numeric;
-}
-
-// A plain decimal of at most 15 digits ("-12", "177158.16"): its value is
-// the digits' integer divided by a power of ten, both exact in a double, so
-// the one division rounds it as any correct reading does. Anything else
-// (signs of zero, exponents, spaces, leading zeros) is left to the full
-// reading.
-bool plainDecimal(const QStringRef &text, double *value)
-{
-    const QChar *c = text.unicode();
-    const int n = text.size();
-    int i = 0;
-    const bool negative = n > 0 && c[0] == QLatin1Char('-');
-    if (negative)
-        ++i;
-    const int first = i;
-    qint64 digits = 0;
-    int count = 0;
-    int decimals = -1;
-    for (; i < n; ++i) {
-        const ushort u = c[i].unicode();
-        if (u >= '0' && u <= '9') {
-            if (++count > 15)
-                return false;
-            digits = digits * 10 + (u - '0');
-            if (decimals >= 0)
-                ++decimals;
-        } else if (u == '.' && decimals < 0 && i > first) {
-            decimals = 0;
-        } else {
-            return false;
-        }
-    }
-    if (count == 0 || decimals == 0 || (negative && digits == 0) ||
-        (c[first] == QLatin1Char('0') && i > first + 1 && c[first + 1] != QLatin1Char('.')))
-        return false;
-    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double d = decimals > 0 ? double(digits) / powers[decimals] : double(digits);
-    *value = negative ? -d : d;
-    return true;
-}
-
-// A text as SQLite reads it into a column of number affinity.
-bool toNumber(const QStringRef &text, double *value)
-{
-    double plain = 0;
-    if (plainDecimal(text, &plain)) {
-        if (value)
-            *value = plain;
-        return true;
-    }
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    if (ok && value)
-        *value = d;
-    return ok && std::isfinite(d);
-}
-
-bool toNumber(const QString &text, double *value)
-{
-    return toNumber(QStringRef(&text), value);
-}
-
-// One form per stored value, so that equal keys give equal texts.
-QString canonical(const QString &text, Affinity affinity)
-{
-    double d = 0;
-    if (isNumberAffinity(affinity) && toNumber(text, &d))
-        return QString::number(d, 'g', 17);
-    return text;
-}
-
-QString storedText(const QVariant &v)
-{
-    if (v.isNull())
-        return QStringLiteral("NULL");
-    if (v.type() == QVariant::ByteArray)
-        return QString::fromLatin1(v.toByteArray().toHex().toUpper());
-    return v.toString();
-}
-
-// True when the new text, stored in the column, gives the old value back.
-bool sameValue(const QVariant &old, const QString &text, Affinity affinity, bool blob)
-{
-    if (old.isNull())
-        return false; // a replace line never stores NULL
-    if (blob)
-        return old.toByteArray() == Exchange::decodeHex(text);
-    double d = 0;
-    if (isNumberAffinity(affinity) && toNumber(text, &d)) {
-        bool ok = false;
-        const double o = old.toDouble(&ok);
-        const QVariant::Type type = old.type();
-        if (type == QVariant::String || type == QVariant::ByteArray || !ok)
-            return false; // stored as text before, as a number now
-        return o == d;
-    }
-    return old.toString() == text;
-}
-
-// True when the text, stored in column `col` of the statement's row, gives
-// the old value back (as sameValue): the common cases are read from SQLite's
-// own form without building the old value. `number`: the text as a number
-// where the column has number affinity and the text is one, else nullptr.
-bool sameStored(const SqliteHandle::Statement &q, int col, const QStringRef &text, Affinity affinity,
-                bool blob, const double *number)
-{
-    sqlite3_stmt *s = q.handle();
-    switch (sqlite3_column_type(s, col)) {
-    case SQLITE_NULL:
-        return false; // a replace line never stores NULL
-    case SQLITE_INTEGER:
-        if (!blob && number)
-            return double(sqlite3_column_int64(s, col)) == *number;
-        break;
-    case SQLITE_FLOAT:
-        if (!blob && number)
-            return sqlite3_column_double(s, col) == *number;
-        break;
-    case SQLITE_TEXT: {
-        if (blob)
-            break;
-        if (number)
-            return false; // stored as text before, as a number now
-        const auto *bytes = reinterpret_cast<const unsigned char *>(sqlite3_column_text(s, col));
-        const int size = sqlite3_column_bytes(s, col);
-        bool ascii = true;
-        for (int i = 0; i < size && ascii; ++i)
-            ascii = bytes[i] < 0x80;
-        if (!ascii)
-            break; // decoded below
-        if (size != text.size())
-            return false;
-        const QChar *chars = text.unicode();
-        for (int i = 0; i < size; ++i) {
-            if (chars[i].unicode() != bytes[i])
-                return false;
-        }
-        return true;
-    }
-    default:
-        break;
-    }
-    return sameValue(q.value(col), text.toString(), affinity, blob);
-}
+using namespace PreviewValues;
+using Affinity = TableSchema::Affinity;
 
 // The editor's tables carry a position (and, but for runways, a tile key of
 // it); their rows in the catalogue give the columns.
@@ -486,7 +315,11 @@ struct ExchangePreview::Table
     }
     int columnIndex(const QString &column) const
     {
-        return table->columns.indexOf(column);
+        for (int i = 0; i < table->columns.size(); ++i) {
+            if (TableSchema::sameName(table->columns.at(i), column))
+                return i;
+        }
+        return -1;
     }
     // Rows of the file whose value in column pos is `key` (canonical).
     QVector<int> rowsWithValue(int pos, const QString &key)
@@ -643,6 +476,39 @@ bool ExchangePreview::addLine(const QString &text)
     return true;
 }
 
+// The table's columns, their affinities and the keys a replace line is
+// matched by, as the database declares them.
+void ExchangePreview::readSchema(Table &t)
+{
+    const TableSchema schema = TableSchema::read(t.db, t.table->table);
+    if (!schema.error.isEmpty()) {
+        t.error = tr("la table %1 n'a pas pu être lue : %2").arg(t.table->table, schema.error);
+        return;
+    }
+    if (!schema.exists()) {
+        t.error = tr("la table %1 n'existe pas").arg(t.table->table);
+        return;
+    }
+    t.realColumns = schema.columnNames();
+    for (const QString &column : t.table->columns) {
+        const int i = schema.columnIndex(column);
+        if (i < 0) {
+            t.error = tr("la colonne %1 manque dans la table %2").arg(column, t.table->table);
+            return;
+        }
+        t.affinity << TableSchema::affinityOf(schema.columns.at(i).declaredType);
+    }
+    // Primary key first, then the unique constraints, as declared. A key
+    // with a column the line does not set (left NULL) is no record's key.
+    for (const QStringList &key : schema.keys) {
+        Table::Constraint c;
+        for (const QString &column : key)
+            c.columns << t.columnIndex(column);
+        if (!c.columns.contains(-1))
+            t.constraints << c;
+    }
+}
+
 ExchangePreview::Table *ExchangePreview::tableFor(const Exchange::Line &line, int lineNumber)
 {
     const QString name = line.dbCode + QLatin1Char('.') + line.table->table;
@@ -659,66 +525,7 @@ ExchangePreview::Table *ExchangePreview::tableFor(const Exchange::Line &line, in
             m_reachedOpen = true;
             if (!m_openConnections.contains(connection) && t->db.transaction())
                 m_openConnections << connection; // one snapshot, read faster
-            QSqlQuery q(t->db);
-            QHash<QString, Affinity> declared;
-            int pkColumns = 0;
-            QString pkColumn;
-            if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(t->table->table)))) {
-                while (q.next()) {
-                    const QString column = q.value(1).toString();
-                    t->realColumns << column;
-                    declared.insert(column, affinityOf(q.value(2).toString()));
-                    if (q.value(5).toInt() > 0) {
-                        ++pkColumns;
-                        pkColumn = column;
-                    }
-                }
-            }
-            for (const QString &column : t->table->columns) {
-                if (!declared.contains(column)) {
-                    t->error = tr("la colonne %1 manque dans la table %2")
-                                   .arg(column, t->table->table);
-                    break;
-                }
-                t->affinity << declared.value(column);
-            }
-            if (t->realColumns.isEmpty())
-                t->error = tr("la table %1 n'existe pas").arg(t->table->table);
-            // A single INTEGER PRIMARY KEY is the rowid and has no index.
-            if (t->error.isEmpty() && pkColumns == 1 &&
-                declared.value(pkColumn) == Affinity::Integer) {
-                Table::Constraint c;
-                c.columns << t->columnIndex(pkColumn);
-                if (c.columns.first() >= 0)
-                    t->constraints << c;
-            }
-            // Primary key first, then the unique indexes, as declared.
-            QVector<QPair<QString, QStringList>> indexes;
-            if (t->error.isEmpty() &&
-                q.exec(QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdentifier(t->table->table)))) {
-                QList<QPair<QString, QString>> unique; // name, origin
-                while (q.next()) {
-                    if (q.value(2).toInt() == 1 && q.value(4).toInt() == 0)
-                        unique << qMakePair(q.value(1).toString(), q.value(3).toString());
-                }
-                std::stable_sort(unique.begin(), unique.end(), [](const auto &a, const auto &b) {
-                    return (a.second == QLatin1String("pk")) > (b.second == QLatin1String("pk"));
-                });
-                for (const auto &index : unique) {
-                    QSqlQuery info(t->db);
-                    if (!info.exec(QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdentifier(index.first))))
-                        continue;
-                    Table::Constraint c;
-                    bool usable = true;
-                    while (info.next()) {
-                        const int pos = t->columnIndex(info.value(2).toString());
-                        usable = usable && pos >= 0; // a column the line does not set is NULL
-                        c.columns << pos;
-                    }
-                    if (usable && !c.columns.isEmpty())
-                        t->constraints << c;
-                }
-            }
+            readSchema(*t);
             if (t->error.isEmpty()) {
                 QStringList selected{QStringLiteral("rowid")};
                 for (const QString &column : t->table->columns)

@@ -157,6 +157,7 @@ private:
     struct Table;
     struct LineValues;
     Table *tableFor(const Exchange::Line &line, int lineNumber);
+    void readSchema(Table &t);
     void previewReplace(Table &t, const Exchange::Line &line, int lineNumber);
     void keyedDelete(Table &t, const Exchange::Line &line, int lineNumber);
     void tableDelete(Table &t);

@@ -599,6 +599,21 @@ bool BackupStore::restore(const Backup &backup)
     return true;
 }
 
+bool BackupStore::verify(const Backup &backup)
+{
+    m_error.clear();
+    if (!backup.isValid() || backup.databases.isEmpty())
+        return fail(tr("Cette sauvegarde est vide ou illisible."));
+    for (const Database &db : backup.databases) {
+        const QString copy = QDir(backup.folder).filePath(db.copyName);
+        if (!QFileInfo(copy).isFile() || fileSha256(copy).compare(db.sha256, Qt::CaseInsensitive) != 0)
+            return fail(tr("La copie %1 de la sauvegarde %2 est absente ou abîmée : elle ne "
+                           "correspond plus à son empreinte enregistrée.")
+                            .arg(db.copyName, backup.id));
+    }
+    return true;
+}
+
 bool BackupStore::damaged(const Database &db, const Backup &backup)
 {
     return fail(tr("La copie %1 de la sauvegarde %2 est absente ou abîmée : rien n'a été "

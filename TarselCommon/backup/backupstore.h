@@ -113,6 +113,10 @@ public:
     // Returns false with error() set on failure.
     bool restore(const Backup &backup);
 
+    // Every copy of the backup is there and has the SHA-256 its manifest
+    // records, as a restore checks it: false with error() set otherwise.
+    bool verify(const Backup &backup);
+
     QString error() const { return m_error; }
 
     // Writes how the apply after `backup` ended into its manifest (replaced

@@ -23,6 +23,20 @@ Statement::Statement(sqlite3 *db, const QString &sql)
         m_error = QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+bool Statement::next()
+{
+    if (!m_stmt)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE) {
+        m_failed = true;
+        m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
+    }
+    return false;
+}
+
 void Statement::bind(int i, const QString &text)
 {
     if (i == 0)

@@ -36,7 +36,11 @@ public:
     // Binds the values (from 0) and starts again from the first row.
     void bind(int i, const QString &text);
     void bindInteger(int i, qint64 value);
-    bool next() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW; }
+    // The next row; false at the end, and false with failed() set when the
+    // step failed (a damaged page, a lock, an I/O error): a read error is not
+    // the end of the rows. error() then gives SQLite's reason.
+    bool next();
+    bool failed() const { return m_failed; }
     void finish() { sqlite3_reset(m_stmt); }
     qint64 integer(int i) const { return sqlite3_column_int64(m_stmt, i); }
     // The value as SQLite holds it: qlonglong, double, QString, QByteArray
@@ -48,6 +52,7 @@ public:
 private:
     sqlite3_stmt *m_stmt = nullptr;
     QString m_error;
+    bool m_failed = false;
 };
 
 } // namespace SqliteHandle

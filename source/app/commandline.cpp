@@ -11,6 +11,7 @@
 #include "loghandler.h"
 #include "navdata.h"
 #include "navdatacommand.h"
+#include "outputfile.h"
 #include "sqlmgr.h"
 #include "statediff.h"
 #include "userprompts.h"
@@ -23,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
 #include <QTextStream>
 
 #include <cstdio>
@@ -489,27 +491,17 @@ int runRestore(const Options &o, UserPrompts &prompts)
     return CommandLine::Success;
 }
 
-// The file an export writes: a directory, a missing or unwritable directory
-// and an unwritable file are refused (exit 1), an existing file needs --yes
-// (exit 3). Success when the export may go on.
-int checkExportTarget(const QString &path, bool yes)
+// The file a command writes, before anything is read (OutputFile's rule):
+// refused (exit 1), or an existing file without --yes (exit 3). Success when
+// the command may go on.
+int checkOutputFile(const QString &path, const QStringList &inputs, bool yes)
 {
-    const QFileInfo info(path);
-    const QString shown = QDir::toNativeSeparators(path);
-    if (info.isDir())
-        return setupError(
-            CommandLine::tr("%1 est un répertoire : indiquez le nom du fichier à écrire.").arg(shown));
-    const QFileInfo parent(info.absolutePath());
-    if (!parent.isDir())
-        return setupError(CommandLine::tr("Le répertoire %1 n'existe pas : le fichier %2 ne peut "
-                                          "pas y être écrit.")
-                              .arg(QDir::toNativeSeparators(parent.filePath()), info.fileName()));
-    if (info.exists() ? !info.isWritable() : !parent.isWritable())
-        return setupError(
-            CommandLine::tr("Le fichier %1 ne peut pas être écrit : accès refusé.").arg(shown));
-    if (info.exists() && !yes) {
+    const OutputFile::Check check = OutputFile::check(path, inputs);
+    if (check.verdict == OutputFile::Refused)
+        return setupError(check.reason);
+    if (check.verdict == OutputFile::ExistsNeedsConsent && !yes) {
         stdErr() << CommandLine::tr("Le fichier %1 existe déjà : ajoutez --yes pour le remplacer.")
-                        .arg(shown)
+                        .arg(QDir::toNativeSeparators(path))
                  << Qt::endl;
         return CommandLine::Refused;
     }
@@ -528,7 +520,8 @@ int runExport(const Options &o, UserPrompts &prompts)
     if (connection.isEmpty())
         return setupError(CommandLine::tr("La base de données %1 n'est pas ouverte.").arg(code));
     const QString file = QFileInfo(o.file).absoluteFilePath();
-    if (const int refused = checkExportTarget(file, o.yes))
+    const QString input = QSqlDatabase::database(connection, false).databaseName();
+    if (const int refused = checkOutputFile(file, {input}, o.yes))
         return refused;
     CIODataBase exporter(prompts);
     bool ok = false;
@@ -556,7 +549,31 @@ int runConvert(const Options &o, UserPrompts &prompts)
     } else if (!o.simDir.isEmpty()) {
         return setupError(error);
     }
-    return NavDataCommand::run(a, stdOut(), stdErr());
+    return NavDataCommand::run(a, stdOut(), stdErr(),
+                               [&o](const QString &out, const QStringList &inputs) {
+                                   return checkOutputFile(QFileInfo(out).absoluteFilePath(),
+                                                          inputs, o.yes);
+                               });
+}
+
+// The comparison's counts as one JSON object: per table the records added,
+// changed, deleted and unchanged and the lines written; the warnings; the
+// lines written in all (the sum of the tables' lines).
+QString diffJson(const StateDiff::Result &r)
+{
+    QJsonObject tables;
+    for (auto it = r.tables.cbegin(); it != r.tables.cend(); ++it) {
+        const StateDiff::Counts &c = it.value();
+        tables.insert(it.key(), QJsonObject{{"added", c.added},
+                                            {"changed", c.changed},
+                                            {"deleted", c.deleted},
+                                            {"unchanged", c.unchanged},
+                                            {"lines", c.lines}});
+    }
+    const QJsonObject o{{"tables", tables},
+                        {"warnings", QJsonArray::fromStringList(r.warnings)},
+                        {"lines", r.lineCount}};
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + QLatin1Char('\n');
 }
 
 // The exchange lines from one state of the databases to another (the
@@ -582,30 +599,25 @@ int runDiff(const Options &o, UserPrompts &prompts)
         if (!state->isValid())
             return setupError(state->error);
     }
-    StateDiff::Result r;
-    if (o.outFile.isEmpty()) {
-        r = StateDiff::compare(from, to, [](const QString &) { return true; });
-    } else {
-        const QString file = QFileInfo(o.outFile).absoluteFilePath();
-        if (QFile::exists(file) &&
-            !prompts.ask(
-                CIODataBase::tr("Attention"),
-                CIODataBase::tr("Le fichier %1 existe déja.\nVoulez-vous l'écraser ?").arg(file)))
-            return CommandLine::Refused;
-        r = StateDiff::writeFile(from, to, file);
+    const QString file = o.outFile.isEmpty() ? QString() : QFileInfo(o.outFile).absoluteFilePath();
+    if (!file.isEmpty()) {
+        if (const int refused = checkOutputFile(file, from.paths() + to.paths(), o.yes))
+            return refused;
     }
+    const StateDiff::Result r = file.isEmpty()
+                                    ? StateDiff::compare(from, to, [](const QString &) { return true; })
+                                    : StateDiff::writeFile(from, to, file);
     if (!r.error.isEmpty())
         return setupError(r.error);
-    PreviewResult counts = r.asPreview();
-    if (!o.json)
-        counts.warnings.clear();
-    stdOut() << preview(counts, o.json);
-    if (!o.json) {
+    if (o.json) {
+        stdOut() << diffJson(r);
+    } else {
+        stdOut() << r.summary();
         for (const QString &w : qAsConst(r.warnings))
             stdErr() << CommandLine::tr("Avertissement : %1").arg(w) << Qt::endl;
-        if (!o.outFile.isEmpty())
+        if (!file.isEmpty())
             stdOut() << CommandLine::tr("%n ligne(s) écrite(s) dans %1", nullptr, r.lineCount)
-                            .arg(QDir::toNativeSeparators(QFileInfo(o.outFile).absoluteFilePath()))
+                            .arg(QDir::toNativeSeparators(file))
                      << Qt::endl;
     }
     return r.warnings.isEmpty() ? CommandLine::Success : CommandLine::LinesNotApplied;

@@ -67,7 +67,8 @@ bool NavDataCommand::parse(const QStringList &args, int *i, Arguments *a, QStrin
     return true;
 }
 
-int NavDataCommand::run(const Arguments &a, QTextStream &out, QTextStream &err)
+int NavDataCommand::run(const Arguments &a, QTextStream &out, QTextStream &err,
+                        const OutputCheck &checkOutput)
 {
     NavData::Options options;
     QString error;
@@ -82,6 +83,11 @@ int NavDataCommand::run(const Arguments &a, QTextStream &out, QTextStream &err)
         err << error << Qt::endl;
         return 1;
     }
+    QStringList inputs = a.paths;
+    for (const QString &file : options.sources.files)
+        inputs << file;
+    if (const int refused = checkOutput(a.out, inputs))
+        return refused;
     options.replace = a.replace;
     options.installation = a.installation;
     if (a.installation.isEmpty())

@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
+
 class QTextStream;
 
 class NavDataCommand
@@ -34,9 +36,17 @@ public:
     // argument this command does not know.
     static bool parse(const QStringList &args, int *i, Arguments *a, QString *error);
 
+    // Checks the output file against the command's inputs (the files the
+    // conversion would read) once the arguments are understood, before
+    // anything is read: the command line's one rule for a file it writes
+    // (OutputFile). Returns 0 to go on, else the exit code to end with.
+    using OutputCheck = std::function<int(const QString &out, const QStringList &inputs)>;
+
     // Converts; the counts go to out, the refused rows and errors to err.
-    // Returns the command line's exit code (0, 1 usage or setup, 2 rows refused).
-    static int run(const Arguments &a, QTextStream &out, QTextStream &err);
+    // Returns the command line's exit code (0, 1 usage or setup, 2 rows
+    // refused, or checkOutput's refusal).
+    static int run(const Arguments &a, QTextStream &out, QTextStream &err,
+                   const OutputCheck &checkOutput);
 
     // The command's part of TarselEditor --help.
     static QString helpText();

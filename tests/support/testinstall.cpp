@@ -2,9 +2,11 @@
 
 #include "tarselschema.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QUuid>
@@ -122,4 +124,37 @@ int TestInstall::countRows(const QString &path, const QString &tableAndWhere)
     }
     QSqlDatabase::removeDatabase(name);
     return result;
+}
+
+bool TestInstall::rekeyTable(const QString &path, const QString &table, const QString &keyClause)
+{
+    const QString name = QUuid::createUuid().toString();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            QStringList columns;
+            if (q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table))) {
+                while (q.next())
+                    columns << QStringLiteral("\"%1\" %2").arg(q.value(1).toString(),
+                                                              q.value(2).toString());
+            }
+            if (!keyClause.isEmpty())
+                columns << keyClause;
+            ok = !columns.isEmpty() && q.exec(QStringLiteral("BEGIN")) &&
+                 q.exec(QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%1_old\"").arg(table)) &&
+                 q.exec(QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(table, columns.join(", "))) &&
+                 q.exec(QStringLiteral("INSERT OR IGNORE INTO \"%1\" SELECT * FROM \"%1_old\"")
+                            .arg(table)) &&
+                 q.exec(QStringLiteral("DROP TABLE \"%1_old\"").arg(table)) &&
+                 q.exec(QStringLiteral("COMMIT"));
+            if (!ok)
+                qWarning() << "rekeyTable" << table << q.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
 }

@@ -56,6 +56,13 @@ public:
     // a connection of its own; -1 when it cannot be read.
     static int countRows(const QString &path, const QString &tableAndWhere);
 
+    // Rebuilds `table` of the database file at `path` with the same columns,
+    // types and rows but another key: `keyClause` is a table constraint
+    // ("PRIMARY KEY (capt, ckey)", "UNIQUE (ukey)") or empty for a table
+    // without any key. Installations keyed unlike the demo are made so.
+    // Rows the new key would make duplicates are dropped.
+    static bool rekeyTable(const QString &path, const QString &table, const QString &keyClause);
+
     // Writes a small SQLite file (one table "t") with the given user version,
     // replacing any existing file. Leaves no connection registered.
     static bool writeDatabaseFile(const QString &path, int userVersion);
