@@ -1,6 +1,7 @@
 // X-Plane / FlightGear navdata conversion: the time to convert the files
-// beside the time to apply the exchange file it writes to a demo
-// installation, in the same process (goal: converting takes no longer than
+// for a demo installation of 130,000 waypoints and 20,000 navaids (read and
+// matched against) beside the time to apply the exchange file it writes to
+// that installation, in the same process (goal: converting takes no longer than
 // applying), and the peak memory of the process when the conversion ends
 // (goal: under 300 MB for the world).
 //
@@ -162,6 +163,20 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
+    // The installation the lines are for, with as many waypoints and
+    // navaids as a real one: the conversion reads it and matches against it.
+    const QString sim = work.filePath(QStringLiteral("sim"));
+    DemoInstall::Options demo;
+    demo.waypoints = 130000;
+    demo.navaids = 20000;
+    if (!DemoInstall::create(sim, demo, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    for (const char *code : {"GEN", "WPT", "RTE"})
+        options.installation.insert(QLatin1String(code),
+                                    QDir(sim).filePath(QStringLiteral("SQL/") +
+                                                       DemoInstall::databaseFileName(QLatin1String(code))));
     const double peakBefore = peakMegabytes();
     const QString exchange = work.filePath(QStringLiteral("navdata.CSV"));
     QElapsedTimer timer;
@@ -178,12 +193,7 @@ int main(int argc, char *argv[])
     for (const QString &line : NavData::summaryLines(s))
         std::printf("  %s\n", qPrintable(line));
 
-    // The apply of the written file to a demo installation.
-    const QString sim = work.filePath(QStringLiteral("sim"));
-    if (!DemoInstall::create(sim, {}, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
+    // The apply of the written file to that installation.
     double applySeconds = 0;
     double applyCpu = 0;
     {

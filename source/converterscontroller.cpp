@@ -7,6 +7,7 @@
 #include "ciodatabase.h"
 #include "converters.h"
 #include "dafif.h"
+#include "editorsettings.h"
 #include "exportlistcontroller.h"
 #include "jobprogresspanel.h"
 #include "mapview.h"
@@ -298,9 +299,10 @@ void ConvertersController::convertDafifAts()
 // flow's worker with its progress panel and Cancel, the exchange file written
 // into the work directory, then the usual preview, backup and apply of it.
 
-QString ConvertersController::navDataFile() const
+QString ConvertersController::navDataFile(const NavData::Area &area) const
 {
-    return QDir(globalVar->dirWork).absoluteFilePath(QStringLiteral("navdata.CSV"));
+    return QDir(globalVar->dirWork)
+        .absoluteFilePath(NavData::outputFileName(area, QDateTime::currentDateTime()));
 }
 
 void ConvertersController::convertNavData()
@@ -315,10 +317,16 @@ void ConvertersController::convertNavData()
         };
     }
     NavDataDialog dialog(mapArea, window);
+    EditorSettings settings;
+    dialog.setChoices(settings.navDataChoices());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const NavData::Options options = dialog.options();
-    const QString file = navDataFile();
+    settings.setNavDataChoices(dialog.choices());
+    NavData::Options options = dialog.options();
+    // Into the user's own records: the window's installation, read by the
+    // worker from its files.
+    options.installation = NavData::installationFiles(globalVar->databases);
+    const QString file = navDataFile(options.area);
     auto outcome = std::make_shared<NavDataOutcome>();
     BackgroundRunner *runner = applyFlow->backgroundRunner();
     const bool started = runner->launch([options, file, outcome](JobContext &context) {

@@ -8,6 +8,7 @@
 // usual preview, backup and apply of the file it writes).
 
 #include "converterframe.h"
+#include "navdata.h"
 
 #include <QObject>
 #include <QString>
@@ -58,7 +59,7 @@ private:
     // user cancels.
     QString importCountry();
     // Where the navdata conversion writes its exchange file.
-    QString navDataFile() const;
+    QString navDataFile(const NavData::Area &area) const;
 
     QMainWindow *window;
     Ui::MainWindow *ui;

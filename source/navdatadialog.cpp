@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 NavDataDialog::NavDataDialog(const MapArea &mapArea, QWidget *parent)
     : QDialog(parent), m_mapArea(mapArea)
@@ -114,10 +117,18 @@ void NavDataDialog::setPaths(const QStringList &paths)
         m_paths->addItem(QDir::toNativeSeparators(p));
 }
 
+QString NavDataDialog::startDirectory() const
+{
+    if (m_paths->count() == 0)
+        return QString();
+    const QFileInfo first(QDir::fromNativeSeparators(m_paths->item(0)->text()));
+    return first.isDir() ? first.absoluteFilePath() : first.absolutePath();
+}
+
 void NavDataDialog::addFiles()
 {
     const QStringList files = QFileDialog::getOpenFileNames(
-        this, tr("Fichiers X-Plane / FlightGear"), QString(),
+        this, tr("Fichiers X-Plane / FlightGear"), startDirectory(),
         tr("Données de navigation (*.dat *.dat.gz);;Tous (*)"));
     for (const QString &f : files)
         m_paths->addItem(QDir::toNativeSeparators(f));
@@ -125,10 +136,71 @@ void NavDataDialog::addFiles()
 
 void NavDataDialog::addDirectory()
 {
-    const QString dir =
-        QFileDialog::getExistingDirectory(this, tr("Répertoire des données X-Plane / FlightGear"));
+    const QString dir = QFileDialog::getExistingDirectory(
+        this, tr("Répertoire des données X-Plane / FlightGear"), startDirectory());
     if (!dir.isEmpty())
+        addDirectoryPath(dir);
+}
+
+void NavDataDialog::addDirectoryPath(const QString &dir)
+{
+    auto found = [](const QString &path, NavData::Sources *sources) {
+        QString error;
+        if (!NavData::findSources({path}, sources, &error))
+            return 0;
+        return int(std::count_if(std::begin(sources->files), std::end(sources->files),
+                                 [](const QString &f) { return !f.isEmpty(); }));
+    };
+    NavData::Sources sources;
+    int count = found(dir, &sources);
+    if (count < NavData::kindCount) {
+        NavData::Sources above;
+        const QString parent = QFileInfo(dir).absolutePath();
+        if (parent != QFileInfo(dir).absoluteFilePath() && found(parent, &above) > count) {
+            sources = above;
+            count = NavData::kindCount;
+        }
+    }
+    if (sources.isEmpty()) {
         m_paths->addItem(QDir::toNativeSeparators(dir));
+        return;
+    }
+    for (const QString &f : sources.files) {
+        if (!f.isEmpty())
+            m_paths->addItem(QDir::toNativeSeparators(f));
+    }
+}
+
+EditorSettings::NavDataChoices NavDataDialog::choices() const
+{
+    EditorSettings::NavDataChoices c;
+    for (int i = 0; i < m_paths->count(); ++i)
+        c.paths << QDir::fromNativeSeparators(m_paths->item(i)->text());
+    c.area = m_regions->isChecked()     ? QStringLiteral("regions")
+             : m_countries->isChecked() ? QStringLiteral("countries")
+             : m_box->isChecked()       ? QStringLiteral("box")
+                                        : QStringLiteral("world");
+    c.regions = m_regionsEdit->text();
+    c.countries = m_countriesEdit->text();
+    for (QDoubleSpinBox *b : m_bounds)
+        c.box << b->value();
+    c.replace = m_replace->isChecked();
+    return c;
+}
+
+void NavDataDialog::setChoices(const EditorSettings::NavDataChoices &c)
+{
+    setPaths(c.paths);
+    m_regionsEdit->setText(c.regions);
+    m_countriesEdit->setText(c.countries);
+    for (int i = 0; i < c.box.size() && i < 4; ++i)
+        m_bounds[i]->setValue(c.box.at(i));
+    QRadioButton *area = c.area == QLatin1String("regions")     ? m_regions
+                         : c.area == QLatin1String("countries") ? m_countries
+                         : c.area == QLatin1String("box")       ? m_box
+                                                                : m_world;
+    area->setChecked(true);
+    m_replace->setChecked(c.replace);
 }
 
 void NavDataDialog::useMapArea()

@@ -7,6 +7,7 @@
 // the output replaces what the area held. The conversion itself is
 // NavData::convert; this dialog only gathers and checks its options.
 
+#include "editorsettings.h"
 #include "navdata.h"
 
 #include <QDialog>
@@ -33,6 +34,13 @@ public:
     NavData::Options options() const { return m_options; }
     // Sets the paths, as the file buttons would (tests).
     void setPaths(const QStringList &paths);
+    // A directory chosen: the files of each kind found in it (or, when it
+    // lacks some, in its parent: "Navaids" beside "Airports"), else the
+    // directory itself.
+    void addDirectoryPath(const QString &dir);
+    // The choices shown, to remember them and show them again.
+    EditorSettings::NavDataChoices choices() const;
+    void setChoices(const EditorSettings::NavDataChoices &choices);
 
     void accept() override;
 
@@ -40,6 +48,8 @@ private:
     void addFiles();
     void addDirectory();
     void useMapArea();
+    // Where the pickers start: where the listed files are.
+    QString startDirectory() const;
 
     MapArea m_mapArea;
     NavData::Options m_options;

@@ -46,4 +46,10 @@ got=$(complete_line "$dir/TarselEditor" --export "")
 [ "$got" = "NAV WPT M3D OBJ" ] || { echo "export kinds: '$got'"; exit 1; }
 got=$(complete_line "$dir/TarselEditor" --apply "")
 [ "$got" = "FILES" ] || { echo "files: '$got'"; exit 1; }
+got=$(complete_line "$dir/TarselEditor" --convert navdata "")
+[ "$got" = "FILES" ] || { echo "navdata files: '$got'"; exit 1; }
+got=$(complete_line "$dir/TarselEditor" --convert navdata apt.dat "")
+[ "$got" = "FILES" ] || { echo "navdata files after one: '$got'"; exit 1; }
+got=$(complete_line "$dir/TarselEditor" --convert navdata apt.dat --reg)
+[ "$got" = "--regions" ] || { echo "navdata options: '$got'"; exit 1; }
 echo "completion check passed"

@@ -19,8 +19,10 @@
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -132,6 +134,112 @@ const char *const newAwy = "I\n"
                            "CGN LF 3 OKIPA LF 11 N 1 50 460 UN869\n"
                            "OKIPA LF 11 BR EB 2 F 2 195 460 UN869-UT1\n"
                            "99\n";
+
+// The faults of navaids, airways and runways that the files' own readers
+// see: an NDB beside a VOR-DME of one identifier with an airway to the
+// VOR-DME, a DME 0.6 m from its VOR across a 0.001-degree boundary, an NDB
+// and a VOR-DME sharing an identifier, a DME on another channel than its
+// VOR, airway names with blanks, a runway published as 3,800 ft.
+const char *const faultApt = "I\n"
+                             "1000 Version\n"
+                             "1 300 0 0 EDXX Test Field\n"
+                             "100 30.00 1 0 0.00 0 0 0 18 50.99478834 007.00000000 0.00 0.00 0 0 0 "
+                             "0 36 51.00521166 007.00000000 0.00 0.00 0 0 0 0\n"
+                             "99\n";
+
+const char *const faultNav = "I\n"
+                             "810 Version\n"
+                             "2  51.00500000  007.00000000  0   400  50 0.0 TNK  TANKER NDB\n"
+                             "3  51.01000000  007.00000000  0 11300 130 0.0 TNK  TANKER VOR-DME\n"
+                             "12 51.01000000  007.00000000  0 11300 130 0.0 TNK  TANKER VOR-DME\n"
+                             "3  45.00049990  005.00000000  0 11400 130 0.0 SPL  SPLIT VOR-DME\n"
+                             "12 45.00050530  005.00000000  0 11400 130 0.0 SPL  SPLIT VOR-DME\n"
+                             "2  46.00000000  006.00000000  0   350  25 0.0 ABC  ALPHA NDB\n"
+                             "3  46.00000000  006.00000000  0 11500 130 0.0 ABC  ALPHA VOR-DME\n"
+                             "12 46.00000000  006.00000000  0 11500 130 0.0 ABC  ALPHA VOR-DME\n"
+                             "3  47.00000000  006.00000000  0 11600 130 0.0 DEF  DELTA VOR\n"
+                             "12 47.00000000  006.00000000  0 11700 130 0.0 DEF  DELTA DME\n"
+                             "99\n";
+
+const char *const faultAwy = "I\n"
+                             "640 Version\n"
+                             "TNK  51.01000000  007.00000000 SPL  45.00049990  005.00000000 1 095 "
+                             "195 M871-MT E-MT W-N4\n"
+                             "99\n";
+
+// An installation with conventions of its own, written into the GEN, WPT
+// and RTE files of a demo installation (their rows replaced).
+struct Conventions
+{
+    QString france;                   // its country code of France
+    QString lfpg, lfpo;               // its airport keys
+    QString sweden, essa;             // Sweden's code, a Swedish airport's key
+    QString britain, egll;
+    QString cgn, xxd, tcn, okipa;     // its navaid and fix keys
+    int vorDme, dme, tacan;           // its navaid types
+    int atis, tower, ground;          // its frequency types
+    bool airways;                     // its routes database has ATSROUTE
+};
+
+bool exec(QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        qWarning() << sql << q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool writeInstallation(const QString &gen, const QString &wpt, const QString &rte,
+                       const Conventions &c)
+{
+    bool ok = true;
+    const QString name = QStringLiteral("conventions");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(gen);
+        ok = db.open();
+        for (const char *t : {"APT", "RWY", "COM", "ILS", "NAV", "CTY"})
+            ok = ok && exec(db, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        const QString apt = "INSERT INTO APT (ukey, iden, name, ctry, alat, alon) VALUES (?,?,?,?,?,?)";
+        ok = ok && exec(db, apt, {c.lfpg, "LFPG", "PARIS CDG", c.france, 49.0097 * 3600, 2.5478 * 3600});
+        ok = ok && exec(db, apt, {c.lfpo, "LFPO", "PARIS ORLY", c.france, 48.7233 * 3600, 2.3794 * 3600});
+        ok = ok && exec(db, apt, {c.essa, "ESSA", "ARLANDA", c.sweden, 59.65 * 3600, 17.92 * 3600});
+        ok = ok && exec(db, apt, {c.egll, "EGLL", "HEATHROW", c.britain, 51.47 * 3600,
+                                  1296000 - 0.46 * 3600});
+        const QString com = "INSERT INTO COM (ckey, capt, cnam, ctyp, frq1, clat, clon) VALUES "
+                            "(?,?,?,?,?,?,?)";
+        ok = ok && exec(db, com, {c.lfpg + "A", c.lfpg, "ATIS", c.atis, 127.12, 0, 0});
+        ok = ok && exec(db, com, {c.lfpg + "T", c.lfpg, "TOUR", c.tower, 119.25, 0, 0});
+        ok = ok && exec(db, com, {c.lfpg + "G", c.lfpg, "SOL", c.ground, 121.8, 0, 0});
+        const QString nav = "INSERT INTO NAV (ukey, iden, name, ctry, ntyp, nfrq, nlat, nlon) "
+                            "VALUES (?,?,?,?,?,?,?,?)";
+        ok = ok && exec(db, nav, {c.cgn, "CGN", "GAULLE", c.france, c.vorDme, 115.35,
+                                  49.019917 * 3600, 2.500111 * 3600});
+        ok = ok && exec(db, nav, {c.xxd, "XXD", "SOME", c.france, c.dme, 110.0, 48 * 3600.0,
+                                  3 * 3600.0});
+        ok = ok && exec(db, nav, {c.tcn, "TCN", "SOME", c.france, c.tacan, 110.0, 47 * 3600.0,
+                                  3 * 3600.0});
+        const QString cty = "INSERT INTO CTY (cuid, cnam) VALUES (?,?)";
+        ok = ok && exec(db, cty, {c.france, "France"}) && exec(db, cty, {c.sweden, "Sweden"});
+        db.close();
+        db.setDatabaseName(wpt);
+        ok = ok && db.open() && exec(db, "DELETE FROM WPT") &&
+             exec(db, "INSERT INTO WPT (ukey, iden, name, ctry, wlat, wlon) VALUES (?,?,?,?,?,?)",
+                  {c.okipa, "OKIPA", "OKIPA", c.france, 49.2106 * 3600, 2.6478 * 3600});
+        db.close();
+        db.setDatabaseName(rte);
+        ok = ok && db.open() &&
+             (c.airways || exec(db, "DROP TABLE ATSROUTE"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
 
 // gzip of some bytes, from qCompress's zlib stream (its deflate data between
 // the 2-byte header and the Adler-32 trailer) with a gzip header and trailer.
@@ -249,6 +357,8 @@ QString arcsec(double degrees)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Conventions)
+
 class TestNavData : public QObject
 {
     Q_OBJECT
@@ -269,6 +379,13 @@ private slots:
     void fullRefresh();
     void keysDoNotDependOnTheArea();
     void cancelLeavesNoFile();
+    void navaidsAirwaysAndRunwaysAsTheFilesSay();
+    void runwayLightsAndMarkings_data();
+    void runwayLightsAndMarkings();
+    void refusedRowsOutsideTheAreaAreNotReported();
+    void intoTheInstallationsOwnRecords_data();
+    void intoTheInstallationsOwnRecords();
+    void commandLineAppliesIntoTheInstallationsRecords();
     void commandLineConvertsAppliesAndFindsNothingLeft();
     void windowConvertsThenPreviewsAndApplies();
 
@@ -315,14 +432,18 @@ void TestNavData::generations()
         newer ? QMap<QString, qint64>{{"GEN APT", 2}, {"GEN RWY", 2}, {"GEN COM", 2},
                                       {"GEN NAV", 2}, {"GEN ILS", 3}, {"WPT WPT", 3},
                                       {"RTE ATSROUTE", 3}}
-              : QMap<QString, qint64>{{"GEN APT", 3}, {"GEN RWY", 2}, {"GEN COM", 3},
+              : QMap<QString, qint64>{{"GEN APT", 3}, {"GEN RWY", 3}, {"GEN COM", 3},
                                       {"GEN NAV", 6}, {"GEN ILS", 4}, {"WPT WPT", 2},
                                       {"RTE ATSROUTE", 3}};
     QCOMPARE(r.written, expected);
     QCOMPARE(r.merged, newer ? 1 : 3);
-    QCOMPARE(r.skipped, newer ? 1 : 0); // the approach path point (row 14)
+    // The approach path point (row 14); the pavement, its node and the
+    // helipad of the older apt.dat.
+    QCOMPARE(r.skipped, newer ? 1 : 3);
+    for (const NavData::Counts &c : r.counts)
+        QVERIFY(c.adds());
     const QStringList lines = readLines(dir + "/out.csv");
-    QCOMPARE(lines.size(), newer ? 17 : 23);
+    QCOMPARE(lines.size(), newer ? 17 : 24);
 }
 
 void TestNavData::oldGenerationMapping()
@@ -358,7 +479,7 @@ void TestNavData::oldGenerationMapping()
     QCOMPARE(rwy.at(19), QStringLiteral("1893")); // 576.99 m displaced
     QCOMPARE(rwy.at(42), QStringLiteral("08L"));
     QVERIFY(qAbs(rwy.at(17).toDouble() - rwy.at(46).toDouble() - 180.0) < 0.2);
-    QVERIFY(qAbs(rwy.at(2).toInt() - 14035) < 5);
+    QCOMPARE(rwy.at(2), QStringLiteral("14026")); // on the sphere of 1 NM = 1 arcmin
     QCOMPARE(rec.value("RWY LFPG/27R").at(4), QStringLiteral("2"));
 
     // Frequencies: one record per service, its frequencies together.
@@ -477,6 +598,10 @@ void TestNavData::badRows_data()
         << nav << false << "3 49.0 2,5 0 11000 40 0.0 ABC NAME VOR" << "illisible";
     QTest::newRow("\";\" in a navaid name")
         << nav << true << "3 49.0 2.0 0 11000 40 0.0 ABC ENRT LF NA;ME VOR" << "« ; »";
+    QTest::newRow("navaid frequency beyond its range")
+        << nav << false << "3 49.0 2.0 0 1e300 40 0.0 ABC NAME VOR" << "hors limites";
+    QTest::newRow("runway width beyond its range") << apt << false
+        << "100 1e300 1 0 0.00 1 3 1 08L 48.9 2.55 0 0 3 7 1 1 26R 49.0 2.61 0 0 3 7 1 1" << "piste";
     QTest::newRow("navaid truncated") << nav << false << "3 49.0 2.0 0 11000" << "tronquée";
     QTest::newRow("ILS row without its runway")
         << nav << false << "4 49.0 2.0 0 10870 18 85.0 GLE LFPG" << "tronquée";
@@ -489,6 +614,15 @@ void TestNavData::badRows_data()
                                              << "illisible";
     QTest::newRow("fix truncated") << fix << true << "49.0 2.0 ABCDE" << "tronquée";
     QTest::newRow("\";\" in a fix") << fix << false << "49.0 2.0 AB;DE" << "« ; »";
+    // Lines are lines: a NUL byte or an endless line is a bad row of its
+    // own, and a "99" with rows after it is not the end.
+    QTest::newRow("NUL at the start of a fix") << fix << false
+                                               << QString(QChar(0)) + " 49.0 2.0 ABCDE" << "octet nul";
+    QTest::newRow("fix line of 70,000 bytes") << fix << false << " 49.0 2.0 " + QString(70000, 'A')
+                                              << "ligne de plus";
+    QTest::newRow("stray 99 among fixes") << fix << true << "99" << "« 99 »";
+    QTest::newRow("NUL in an airport row") << apt << false
+                                           << "54 11925 TOWER" + QString(QChar(0)) + "X" << "octet nul";
     QTest::newRow("airway point unknown") << awy << true
                                           << "NOPE LF 11 OKIPA LF 11 N 1 50 460 UN1" << "NOPE";
     QTest::newRow("airway truncated") << awy << false << "A 49 2 B 49.1" << "tronquée";
@@ -547,6 +681,11 @@ void TestNavData::unsupportedVersionStopsTheConversion()
     r = convert(s, dir + "/out.csv");
     QVERIFY(!r.ok);
     QVERIFY2(r.error.contains("version"), qPrintable(r.error));
+    // A UTF-8 byte-order mark before the first line is no fault.
+    QVERIFY(writeFile(s.files[int(NavData::Kind::Fixes)], QByteArray("\xEF\xBB\xBF") + oldFix));
+    r = convert(s, dir + "/out.csv");
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.written.value("WPT WPT"), 2);
 }
 
 void TestNavData::findsTheFilesInDirectories()
@@ -724,6 +863,270 @@ void TestNavData::cancelLeavesNoFile()
     QVERIFY(!QFile::exists(dir + "/out.csv"));
 }
 
+void TestNavData::navaidsAirwaysAndRunwaysAsTheFilesSay()
+{
+    const QString dir = m_dir.filePath(QStringLiteral("faults"));
+    NavData::Sources s;
+    s[NavData::Kind::Airports] = dir + "/apt.dat";
+    s[NavData::Kind::Navaids] = dir + "/nav.dat";
+    s[NavData::Kind::Airways] = dir + "/awy.dat";
+    QVERIFY(writeFile(s[NavData::Kind::Airports], faultApt));
+    QVERIFY(writeFile(s[NavData::Kind::Navaids], faultNav));
+    QVERIFY(writeFile(s[NavData::Kind::Airways], faultAwy));
+    Recorder recorder;
+    const NavData::Summary r = convert(s, dir + "/out.csv", {}, false, &recorder);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(recorder.refusals.isEmpty());
+    const auto rec = records(readLines(dir + "/out.csv"));
+
+    // 3,800 ft on the sphere the files were built on (3,803 on the mean
+    // Earth's).
+    QCOMPARE(rec.value("RWY EDXX/36").value(2), QStringLiteral("3800"));
+
+    // A DME joins the one beacon its row names, on its paired frequency,
+    // however near the rounding of its place; a DME on another channel and
+    // the NDB beside a VOR-DME stay records of their own.
+    const QMap<QString, QString> types = {{"NAV DE4TNK0", "17"}, {"NAV DE5TNK0", "8"},
+                                          {"NAV DE4SPL0", "17"}, {"NAV DE4ABC0", "17"},
+                                          {"NAV DE5ABC0", "8"},  {"NAV DE1DEF0", "1"},
+                                          {"NAV DE9DEF0", "16"}};
+    QStringList navaids;
+    for (auto it = rec.cbegin(); it != rec.cend(); ++it) {
+        if (it.key().startsWith("NAV "))
+            navaids << it.key();
+    }
+    QCOMPARE(navaids, types.keys());
+    for (auto it = types.cbegin(); it != types.cend(); ++it)
+        QCOMPARE(rec.value(it.key()).value(9), it.value());
+    QCOMPARE(rec.value("NAV DE9DEF0").value(4), QStringLiteral("117.000"));
+    const NavData::Counts &nav = r.counts[int(NavData::Kind::Navaids)];
+    QCOMPARE(nav.joined, 3);
+    QCOMPARE(nav.records, 7);
+
+    // An airway end is the nearest record of its identifier (the VOR-DME,
+    // not the NDB 0.3 NM away); names with blanks are whole names.
+    for (const QString name : {"M871", "MT E", "MT W", "N4"}) {
+        const QStringList ats = rec.value("ATSROUTE " + name + "/10");
+        QVERIFY2(!ats.isEmpty(), qPrintable(name));
+        QCOMPARE(ats.mid(9, 2), (QStringList{"DE4TNK0", "17"}));
+        QCOMPARE(ats.mid(13, 2), (QStringList{"DE4SPL0", "17"}));
+        QCOMPARE(ats.at(22), arcsec(51.01));
+    }
+    QCOMPARE(r.counts[int(NavData::Kind::Airways)].records, 4);
+    for (const NavData::Counts &c : r.counts)
+        QVERIFY(c.adds());
+}
+
+void TestNavData::runwayLightsAndMarkings_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("surface");
+    QTest::addColumn<QStringList>("high"); // rhal rhcl rhtl rhli rhsl rhmk rhl1
+    QTest::addColumn<QStringList>("low");
+    // Land runways (row 100): width, surface, shoulder, smoothness, centre
+    // lights, edge lights, distance signs, then per end identifier,
+    // position, displaced threshold, blast pad, markings, approach lights,
+    // touchdown-zone lights, REIL.
+    QTest::newRow("HIRL, precision end with ALSF-II, TDZ and REIL")
+        << "100 45 1 0 0.25 1 3 1 08L 48.99 2.55 0 0 2 0 0 0 26R 49.0 2.61 0 0 3 2 1 2"
+        << "1" << QStringList{"Y", "Y", "Y", "H", "Y", "P", "2"}
+        << QStringList{"N", "Y", "N", "H", "N", "N", "N"};
+    QTest::newRow("MIRL, visual markings, MALSR and omnidirectional REIL")
+        << "100 30 3 0 0.25 0 2 0 08L 48.99 2.55 0 0 1 8 0 1 26R 49.0 2.61 0 0 1 0 0 0"
+        << "3" << QStringList{"N", "N", "N", "M", "N", "V", "N"}
+        << QStringList{"Y", "N", "N", "M", "Y", "V", "8"};
+    QTest::newRow("no lights, no markings, UK precision, RAIL")
+        << "100 30 2 0 0.25 0 0 0 08L 48.99 2.55 0 0 5 12 0 0 26R 49.0 2.61 0 0 0 0 0 0"
+        << "2" << QStringList{"N", "N", "N", "N", "N", "", "N"}
+        << QStringList{"Y", "N", "N", "N", "N", "P", "C"};
+    // Water runways (row 101): width, buoys, each end's identifier and
+    // position; no lights, no markings.
+    QTest::newRow("water runway") << "101 100 1 08L 48.99 2.55 26R 49.0 2.61"
+                                  << "13" << QStringList{"", "", "", "", "", "", ""}
+                                  << QStringList{"", "", "", "", "", "", ""};
+}
+
+void TestNavData::runwayLightsAndMarkings()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, surface);
+    QFETCH(QStringList, high);
+    QFETCH(QStringList, low);
+    const QString dir = m_dir.filePath(QStringLiteral("lights%1").arg(QTest::currentDataTag()).remove(
+        QRegularExpression("[^A-Za-z0-9]")));
+    NavData::Sources s;
+    s[NavData::Kind::Airports] = dir + "/apt.dat";
+    // The oldest version read: 850, whose runway rows are those of 1000.
+    QVERIFY(writeFile(s[NavData::Kind::Airports],
+                      "I\n850 Version\n1 392 1 0 LFPG Paris\n" + row.toUtf8() + "\n99\n"));
+    const NavData::Summary r = convert(s, dir + "/out.csv");
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.refused, 0);
+    const QStringList rwy = records(readLines(dir + "/out.csv")).value("RWY LFPG/26R");
+    QCOMPARE(rwy.size(), 71);
+    QCOMPARE(rwy.at(4), surface);
+    const int columns[] = {22, 23, 24, 26, 27, 28, 34};
+    QStringList gotHigh, gotLow;
+    for (int c : columns) {
+        gotHigh << rwy.at(c);
+        gotLow << rwy.at(c + 29);
+    }
+    QCOMPARE(gotHigh, high);
+    QCOMPARE(gotLow, low);
+}
+
+// A conversion limited to an area: a bad row elsewhere is counted outside
+// the area, neither reported nor refused.
+void TestNavData::refusedRowsOutsideTheAreaAreNotReported()
+{
+    const QString dir = m_dir.filePath(QStringLiteral("outsideBad"));
+    NavData::Sources s = writeSet(dir, true, false);
+    QByteArray nav(newNav);
+    nav.replace("99\n", "3 40.0 -75.0 0 1e300 130 0.0 XYZ ENRT K6 FAR AWAY VOR\n99\n");
+    QVERIFY(writeFile(s.files[int(NavData::Kind::Navaids)], nav));
+    NavData::Area area;
+    area.regions = QStringList{"LF"};
+    Recorder recorder;
+    const NavData::Summary r = convert(s, dir + "/out.csv", area, false, &recorder);
+    QVERIFY(r.ok);
+    QVERIFY2(recorder.refusals.isEmpty(), qPrintable(recorder.refusals.value(0).reason));
+    QCOMPARE(r.refused, 0);
+    QVERIFY(r.counts[int(NavData::Kind::Navaids)].adds());
+}
+
+void TestNavData::intoTheInstallationsOwnRecords_data()
+{
+    QTest::addColumn<Conventions>("c");
+    QTest::addColumn<QStringList>("newAirports"); // keys of LFPX and LFSW
+    // Keys like a real installation's: region and a five-digit number,
+    // region, type and identifier, identifier and region; countries coded
+    // by ICAO region ("ES" Sweden); no airway table.
+    QTest::newRow("region codes")
+        << Conventions{"LF", "LF00330", "LF00331", "ES", "ES00001", "EG", "EG00001",
+                       "LF4CGN0", "LF9XXD0", "LF3TCN0", "OKIPALF", 4, 2, 3, 1, 5, 4, false}
+        << QStringList{"LF00332", "LF00333"};
+    // Unlike both that one and the demo's: three-letter countries, keys
+    // that follow no pattern, type codes of their own.
+    QTest::newRow("three-letter countries")
+        << Conventions{"FRA", "A1", "A2", "SWE", "A3", "GBR", "A4",
+                       "N17", "N18", "N19", "W5", 40, 20, 30, 11, 15, 14, true}
+        << QStringList{"LFPX", "LFSW"};
+}
+
+// Every facility the installation holds keeps its key and country and the
+// installation's type codes; new ones follow its conventions; "Remplacer"
+// deletes by its codes; lines for a table it lacks are refused up front.
+void TestNavData::intoTheInstallationsOwnRecords()
+{
+    QFETCH(Conventions, c);
+    QFETCH(QStringList, newAirports);
+    TestInstall install;
+    QVERIFY2(install.isValid(), qPrintable(install.error()));
+    QVERIFY(writeInstallation(install.dbFile("GEN"), install.dbFile("WPT"), install.dbFile("RTE"),
+                              c));
+    const QString dir = m_dir.filePath(QStringLiteral("own%1").arg(c.france));
+    NavData::Options o;
+    o.sources = writeSet(dir, false, false);
+    o.area.regions = QStringList{"LF"};
+    o.installation = {{"GEN", install.dbFile("GEN")},
+                      {"WPT", install.dbFile("WPT")},
+                      {"RTE", install.dbFile("RTE")}};
+    const NavData::Summary r = NavData::convert(o, dir + "/out.csv");
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const auto rec = records(readLines(dir + "/out.csv"));
+
+    QCOMPARE(rec.value("APT " + c.lfpg).mid(3, 3), (QStringList{"LFPG", rec.value("APT " + c.lfpg).value(4), c.france}));
+    QVERIFY(c.lfpg == "LFPG" || !rec.contains("APT LFPG"));
+    for (const QString &key : newAirports)
+        QCOMPARE(rec.value("APT " + key).value(5), c.france);
+    QCOMPARE(rec.value("RWY " + c.lfpg + "/26R").value(1), c.lfpg);
+    QCOMPARE(rec.value("ILS " + c.lfpg + "L1").value(2), c.lfpg);
+    // Frequencies: the installation's records and codes (a tower stays a
+    // tower), the new frequency in the matched record.
+    QCOMPARE(rec.value("COM " + c.lfpg + "T").mid(2, 5),
+             (QStringList{c.lfpg, "DE GAULLE TWR", QString::number(c.tower), "119.250", "118.650"}));
+    QCOMPARE(rec.value("COM " + c.lfpg + "A").value(4), QString::number(c.atis));
+    QCOMPARE(rec.value("COM " + c.lfpg + "G").value(4), QString::number(c.ground));
+    // Navaids and fixes: their keys, countries and types.
+    const QMap<QString, int> navTypes = {{c.cgn, c.vorDme}, {c.xxd, c.dme}, {c.tcn, c.tacan}};
+    for (auto it = navTypes.cbegin(); it != navTypes.cend(); ++it) {
+        QCOMPARE(rec.value("NAV " + it.key()).value(9), QString::number(it.value()));
+        QCOMPARE(rec.value("NAV " + it.key()).value(7), c.france);
+    }
+    QCOMPARE(rec.value("NAV " + c.france + "1PON0").value(7), c.france);
+    QCOMPARE(rec.value("WPT " + c.okipa).value(4), c.france);
+    QVERIFY(!rec.contains("NAV FR4CGN0") && !rec.contains("WPT OKIPAFR"));
+    QCOMPARE(r.matched.value("GEN APT"), 1);
+    QCOMPARE(r.matched.value("GEN NAV"), 3);
+    QCOMPARE(r.matched.value("GEN COM"), 3);
+    QCOMPARE(r.matched.value("WPT WPT"), 1);
+    QVERIFY2(r.learned.join(' ').contains("LF → pays " + c.france), qPrintable(r.learned.join('\n')));
+    // Airways: linked to the installation's keys, or refused as a whole
+    // when the installation has no airway table.
+    if (c.airways) {
+        QCOMPARE(rec.value("ATSROUTE UN869/10").value(13), c.cgn);
+        QCOMPARE(rec.value("ATSROUTE UN869/10").value(16), c.france);
+    } else {
+        QCOMPARE(r.missingTables.value("RTE ATSROUTE"), 3);
+        QVERIFY(readLines(dir + "/out.csv").filter("ATSROUTE").isEmpty());
+        QVERIFY(NavData::summaryLines(r).join('\n').contains("ATSROUTE"));
+    }
+    for (const NavData::Counts &counts : r.counts)
+        QVERIFY(counts.adds());
+
+    // "Remplacer": the area as the installation codes it, and the rows of
+    // its airports the files do not hold (LFPO).
+    o.replace = true;
+    QVERIFY(NavData::convert(o, dir + "/replace.csv").ok);
+    const QStringList deletes = readLines(dir + "/replace.csv").filter(";-;");
+    QVERIFY2(deletes.contains("GEN;APT;-;ctry;" + c.france), qPrintable(deletes.join('\n')));
+    QVERIFY(deletes.contains("GEN;RWY;-;rapt;" + c.lfpo));
+    QVERIFY(deletes.contains("GEN;COM;-;capt;" + c.lfpg));
+    QVERIFY(deletes.filter("ctry;FR").isEmpty() || c.france.startsWith("FR"));
+    QVERIFY(deletes.filter(c.sweden).isEmpty());
+}
+
+// The command line with --sim: the France conversion applied leaves one
+// record of each airport, navaid and fix the installation held.
+void TestNavData::commandLineAppliesIntoTheInstallationsRecords()
+{
+    TestInstall install;
+    QVERIFY2(install.isValid(), qPrintable(install.error()));
+    const Conventions c{"LF", "LF00330", "LF00331", "ES", "ES00001", "EG", "EG00001",
+                        "LF4CGN0", "LF9XXD0", "LF3TCN0", "OKIPALF", 4, 2, 3, 1, 5, 4, false};
+    QVERIFY(writeInstallation(install.dbFile("GEN"), install.dbFile("WPT"), install.dbFile("RTE"),
+                              c));
+    const QString dir = m_dir.filePath(QStringLiteral("cliOwn"));
+    writeSet(dir + "/data", false, true);
+    const QString out = dir + "/france.csv";
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir);
+    p.start(QStringLiteral(TARSEL_EDITOR_EXE), {"--sim", install.simDir(), "--convert", "navdata",
+                                               dir + "/data", "--out", out, "--regions", "LF"});
+    QVERIFY(p.waitForFinished(120000));
+    const QString said = QString::fromUtf8(p.readAllStandardOutput());
+    QCOMPARE(p.exitCode(), 2); // the airway lines, refused: no airway table
+    QVERIFY2(said.contains("RTE ATSROUTE : 3") && said.contains("LF → pays LF"), qPrintable(said));
+    p.start(QStringLiteral(TARSEL_EDITOR_EXE),
+            {"--sim", install.simDir(), "--work", install.workDir(), "--apply", out, "--yes"});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString gen = install.dbFile("GEN");
+    QCOMPARE(TestInstall::countRows(gen, "APT WHERE iden = 'LFPG'"), 1);
+    QCOMPARE(TestInstall::countRows(gen, "APT WHERE ukey = 'LF00330' AND ctry = 'LF'"), 1);
+    QCOMPARE(TestInstall::countRows(gen, "APT WHERE ctry <> 'LF' AND iden LIKE 'LF%'"), 0);
+    QCOMPARE(TestInstall::countRows(gen, "NAV WHERE iden = 'CGN'"), 1);
+    QCOMPARE(TestInstall::countRows(gen, "NAV WHERE ukey = 'LF4CGN0' AND ntyp = 4"), 1);
+    QCOMPARE(TestInstall::countRows(gen, "COM WHERE capt = 'LF00330'"), 3);
+    QCOMPARE(TestInstall::countRows(gen, "COM WHERE capt = 'LF00330' AND ctyp = 5"), 1);
+    QCOMPARE(TestInstall::countRows(gen, "ILS WHERE iapt = 'LF00330'"), 4);
+    QCOMPARE(TestInstall::countRows(install.dbFile("WPT"), "WPT WHERE ukey = 'OKIPALF'"), 1);
+}
+
 // The command line end to end on a demo installation: convert, preview,
 // apply, and a second preview that finds every record unchanged.
 void TestNavData::commandLineConvertsAppliesAndFindsNothingLeft()
@@ -777,6 +1180,10 @@ void TestNavData::commandLineConvertsAppliesAndFindsNothingLeft()
     QCOMPARE(run({"--convert", "navdata", nav.fileName()}, &o, &e), 1);
     QCOMPARE(run({"--convert", "navdata", nav.fileName(), "--out", out, "--bbox", "1,2"}, &o, &e),
              1);
+    // An empty area is no area, not the world.
+    QCOMPARE(run({"--convert", "navdata", nav.fileName(), "--out", out, "--bbox", ""}, &o, &e), 1);
+    QCOMPARE(run({"--convert", "navdata", nav.fileName(), "--out", out, "--regions", " "}, &o, &e),
+             1);
 }
 
 // The Import tab's button: the dialog's choices, the conversion on the
@@ -814,7 +1221,9 @@ void TestNavData::windowConvertsThenPreviewsAndApplies()
     QVERIFY(!refusedChoice.isEmpty());
     QVERIFY(previewed);
     QCOMPARE(answerer.unexpected(), 0);
-    QVERIFY(QFile::exists(QDir(f.install().workDir()).filePath("navdata.CSV")));
+    // The file is named after its area and date.
+    const QStringList written = QDir(f.install().workDir()).entryList({"navdata_LF_*.CSV"});
+    QCOMPARE(written.size(), 1);
 
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "navdataCheck");
     db.setDatabaseName(f.install().dbFile("GEN"));
@@ -830,6 +1239,35 @@ void TestNavData::windowConvertsThenPreviewsAndApplies()
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase("navdataCheck");
+
+    // Opened again, the dialog shows the last choices; one directory
+    // chosen beside the others (FlightGear's Navaids beside Airports)
+    // finds the four files.
+    const QString fg = m_dir.filePath(QStringLiteral("fgroot"));
+    QVERIFY(writeFile(fg + "/Airports/apt.dat.gz", gzip(oldApt)));
+    for (const char *name : {"nav", "fix", "awy"})
+        QVERIFY(writeFile(fg + "/Navaids/" + name + ".dat.gz", gzip(oldNav)));
+    QStringList paths;
+    bool regions = false;
+    int found = 0;
+    answerer.answer([&](QWidget *dialog) {
+        auto *d = qobject_cast<NavDataDialog *>(dialog);
+        QVERIFY(d);
+        const QListWidget *list = d->findChild<QListWidget *>("lstNavDataPaths");
+        for (int i = 0; i < list->count(); ++i)
+            paths << QDir::fromNativeSeparators(list->item(i)->text());
+        regions = d->findChild<QRadioButton *>("rbNavDataRegions")->isChecked() &&
+                  d->findChild<QLineEdit *>("edNavDataRegions")->text() == "LF";
+        d->setPaths({});
+        d->addDirectoryPath(fg + "/Navaids");
+        found = list->count();
+        d->reject();
+    });
+    f.find<QPushButton>("btnNavData")->click();
+    QCOMPARE(paths, QStringList{data});
+    QVERIFY(regions);
+    QCOMPARE(found, 4);
+    QCOMPARE(answerer.unexpected(), 0);
 }
 
 QTEST_MAIN(TestNavData)

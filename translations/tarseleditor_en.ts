@@ -2866,6 +2866,138 @@ Choose the folder where Wend Tarsel is installed.</translation>
         <source>pas de ligne de version au début du fichier (ligne %1)</source>
         <translation>no version line at the start of the file (line %1)</translation>
     </message>
+    <message>
+        <source>%1 n&apos;est ni un fichier ordinaire ni un répertoire</source>
+        <translation>%1 is neither a regular file nor a directory</translation>
+    </message>
+    <message>
+        <source>le répertoire %1 ne peut pas être lu</source>
+        <translation>the directory %1 cannot be read</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 : %n enregistrement(s) de l&apos;installation remplacé(s) (même clé, même pays)</source>
+        <translation>
+            <numerusform>%1: %n record of the installation replaced (same key, same country)</numerusform>
+            <numerusform>%1: %n records of the installation replaced (same key, same country)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 : %n ligne(s) refusée(s), la table n&apos;existe pas dans l&apos;installation</source>
+        <translation>
+            <numerusform>%1: %n line refused, the table does not exist in the installation</numerusform>
+            <numerusform>%1: %n lines refused, the table does not exist in the installation</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n extrémité(s) de voie aérienne sans balise ni point à moins de 0,5 NM : la position d&apos;awy.dat est gardée</source>
+        <translation>
+            <numerusform>%n airway end without a navaid or fix within 0.5 NM: awy.dat&apos;s position is kept</numerusform>
+            <numerusform>%n airway ends without a navaid or fix within 0.5 NM: awy.dat&apos;s position is kept</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 : %2 ligne(s) = %3 enregistrement(s) + %4 fusionnée(s) + %5 DME réuni(s) + %6 refusée(s) + %7 ignorée(s) + %8 hors zone</source>
+        <translation>%1: %2 row(s) = %3 record(s) + %4 merged + %5 DME(s) joined + %6 refused + %7 skipped + %8 outside the area</translation>
+    </message>
+    <message>
+        <source>Appris de l&apos;installation : %1</source>
+        <translation>Learned from the installation: %1</translation>
+    </message>
+    <message>
+        <source>le fichier a changé pendant la conversion</source>
+        <translation>the file changed during the conversion</translation>
+    </message>
+    <message>
+        <source>%1 : le fichier a changé pendant la conversion</source>
+        <translation>%1: the file changed during the conversion</translation>
+    </message>
+    <message>
+        <source>« 99 » avant la fin du fichier</source>
+        <translation>“99” before the end of the file</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n enregistrement(s) sans pays : leur fichier ne donne pas de région et aucun aéroport (apt.dat ou installation) n&apos;en donne une à proximité</source>
+        <translation>
+            <numerusform>%n record without a country: its file gives no region and no airport nearby (apt.dat or installation) gives one</numerusform>
+            <numerusform>%n records without a country: their file gives no region and no airport nearby (apt.dat or installation) gives one</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>la base %1 ne peut pas être lue : %2</source>
+        <translation>the database %1 cannot be read: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>région %1 → pays %2, d&apos;après %n aéroport(s)</source>
+        <translation>
+            <numerusform>region %1 → country %2, from %n airport</numerusform>
+            <numerusform>region %1 → country %2, from %n airports</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>les autres régions : le code de région comme code de pays</source>
+        <translation>the other regions: the region code as the country code</translation>
+    </message>
+    <message>
+        <source>ATIS</source>
+        <translation>ATIS</translation>
+    </message>
+    <message>
+        <source>unicom</source>
+        <translation>unicom</translation>
+    </message>
+    <message>
+        <source>délivrance</source>
+        <translation>delivery</translation>
+    </message>
+    <message>
+        <source>sol</source>
+        <translation>ground</translation>
+    </message>
+    <message>
+        <source>tour</source>
+        <translation>tower</translation>
+    </message>
+    <message>
+        <source>approche</source>
+        <translation>approach</translation>
+    </message>
+    <message>
+        <source>départ</source>
+        <translation>departure</translation>
+    </message>
+    <message numerus="yes">
+        <source>fréquences %1 → type %2, d&apos;après %n fréquence(s)</source>
+        <translation>
+            <numerusform>%1 frequencies → type %2, from %n frequency</numerusform>
+            <numerusform>%1 frequencies → type %2, from %n frequencies</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>balises %1 → type %2, d&apos;après %n balise(s)</source>
+        <translation>
+            <numerusform>%1 navaids → type %2, from %n navaid</numerusform>
+            <numerusform>%1 navaids → type %2, from %n navaids</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>clés des nouveaux aéroports : pays et numéro à %1 chiffres, d&apos;après %n aéroport(s)</source>
+        <translation>
+            <numerusform>keys of new airports: country and a %1-digit number, from %n airport</numerusform>
+            <numerusform>keys of new airports: country and a %1-digit number, from %n airports</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>valeur hors limites (altitude %1, fréquence %2, portée %3, %4)</source>
+        <translation>value out of range (elevation %1, frequency %2, range %3, %4)</translation>
+    </message>
+    <message>
+        <source>ligne de plus de %1 octets</source>
+        <translation>line of more than %1 bytes</translation>
+    </message>
+    <message>
+        <source>octet nul dans la ligne</source>
+        <translation>NUL byte in the line</translation>
+    </message>
 </context>
 <context>
     <name>NavDataCommand</name>
@@ -2896,26 +3028,40 @@ Choose the folder where Wend Tarsel is installed.</translation>
     <message>
         <source>
 Conversion des données X-Plane / FlightGear :
-  TarselEditor --convert navdata CHEMIN... --out FICHIER [--regions LF,EB]
-               [--countries FR] [--bbox S,O,N,E] [--replace]
+  TarselEditor [--sim DIR] --convert navdata CHEMIN... --out FICHIER
+               [--regions LF,EB] [--countries FR] [--bbox S,O,N,E] [--replace]
       CHEMIN : apt.dat, nav.dat (earth_nav.dat), fix.dat (earth_fix.dat),
       awy.dat (earth_awy.dat), .gz ou non, ou un répertoire qui les contient.
       --regions : codes de région OACI ; --countries : codes de pays ;
       --bbox : zone en degrés décimaux ; --replace : supprime d&apos;abord ce que
       la zone contenait (les tables entières pour le monde).
+      L&apos;installation de Wend Tarsel (--sim) : chaque aéroport, balise ou
+      point qu&apos;elle contient déjà garde sa clé et son pays ; ses codes de pays,
+      de types et de clés servent aux nouveaux.
       Le fichier écrit s&apos;applique avec --preview puis --apply.
 </source>
         <translation>
 Conversion of X-Plane / FlightGear data:
-  TarselEditor --convert navdata PATH... --out FILE [--regions LF,EB]
-               [--countries FR] [--bbox S,W,N,E] [--replace]
+  TarselEditor [--sim DIR] --convert navdata PATH... --out FILE
+               [--regions LF,EB] [--countries FR] [--bbox S,W,N,E] [--replace]
       PATH: apt.dat, nav.dat (earth_nav.dat), fix.dat (earth_fix.dat),
       awy.dat (earth_awy.dat), .gz or not, or a directory that holds them.
       --regions: ICAO region codes; --countries: country codes;
       --bbox: area in decimal degrees; --replace: first deletes what the
       area held (the whole tables for the world).
+      The Wend Tarsel installation (--sim): every airport, navaid or fix it
+      already holds keeps its key and country; its country, type and key
+      codes serve the new ones.
       The written file is applied with --preview, then --apply.
 </translation>
+    </message>
+    <message>
+        <source>Aucune installation de Wend Tarsel trouvée (--sim DIR) : clés et codes par défaut, sans rapprochement avec des enregistrements existants.</source>
+        <translation>No Wend Tarsel installation found (--sim DIR): default keys and codes, nothing matched to existing records.</translation>
+    </message>
+    <message>
+        <source>Installation : %1</source>
+        <translation>Installation: %1</translation>
     </message>
 </context>
 <context>

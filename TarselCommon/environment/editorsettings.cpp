@@ -18,6 +18,7 @@ constexpr char WindowPosKey[] = "window/pos";       // the main window's positio
 constexpr char TabSizeKey[] = "window/tab%1";       // the size of tab %1 (0 ... 2)
 constexpr char PreviewKey[] = "options/preview";    // preview before each update
 constexpr char BackupKeepKey[] = "backup/keep";     // backups kept
+constexpr char NavDataGroup[] = "navdata";          // the last navdata conversion's choices
 // The map dock: a group and its keys.
 constexpr char MapDockGroup[] = "mapDock";
 constexpr char MapDockVisibleKey[] = "visible";
@@ -106,6 +107,38 @@ void EditorSettings::setLastCountry(const QString &country)
         return;
     QSettings settings(m_file, QSettings::IniFormat);
     settings.setValue(settingsKey(CountryKey), country.trimmed());
+}
+
+EditorSettings::NavDataChoices EditorSettings::navDataChoices() const
+{
+    QSettings settings(m_file, QSettings::IniFormat);
+    settings.beginGroup(settingsKey(NavDataGroup));
+    NavDataChoices c;
+    c.paths = settings.value(QStringLiteral("paths")).toStringList();
+    c.area = settings.value(QStringLiteral("area"), c.area).toString();
+    c.regions = settings.value(QStringLiteral("regions")).toString();
+    c.countries = settings.value(QStringLiteral("countries")).toString();
+    for (const QVariant &v : settings.value(QStringLiteral("box")).toList())
+        c.box << v.toDouble();
+    if (c.box.size() != 4)
+        c.box.clear();
+    c.replace = settings.value(QStringLiteral("replace"), false).toBool();
+    return c;
+}
+
+void EditorSettings::setNavDataChoices(const NavDataChoices &c)
+{
+    QSettings settings(m_file, QSettings::IniFormat);
+    settings.beginGroup(settingsKey(NavDataGroup));
+    settings.setValue(QStringLiteral("paths"), c.paths);
+    settings.setValue(QStringLiteral("area"), c.area);
+    settings.setValue(QStringLiteral("regions"), c.regions);
+    settings.setValue(QStringLiteral("countries"), c.countries);
+    QVariantList box;
+    for (double v : c.box)
+        box << v;
+    settings.setValue(QStringLiteral("box"), box);
+    settings.setValue(QStringLiteral("replace"), c.replace);
 }
 
 std::optional<QPoint> EditorSettings::windowPosition() const

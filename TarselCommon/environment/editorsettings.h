@@ -22,6 +22,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -54,6 +55,21 @@ public:
     // one is used, and an empty one is not saved.
     QString lastCountry() const;
     void setLastCountry(const QString &country);
+
+    // The choices of the last X-Plane / FlightGear conversion: its files or
+    // directories, its area ("world", "regions", "countries" or "box") with
+    // the text of each, and whether it replaced what the area held.
+    struct NavDataChoices
+    {
+        QStringList paths;
+        QString area = QStringLiteral("world");
+        QString regions;
+        QString countries;
+        QList<double> box; // south, west, north, east; empty until one is used
+        bool replace = false;
+    };
+    NavDataChoices navDataChoices() const;
+    void setNavDataChoices(const NavDataChoices &choices);
 
     // The main window's position, none until it was once shown.
     std::optional<QPoint> windowPosition() const;

@@ -17,15 +17,23 @@
 // small indexes (airport positions and countries, navaid and fix positions
 // for the airways).
 //
-// Keys are worked out from the source alone, over every row of the files
-// whatever the area chosen, so that the same files give the same keys for
-// every area and every run (see README, "Données X-Plane / FlightGear").
+// The lines go into the user's own records: the conversion reads the
+// installation it is made for (Options::installation), matches each facility
+// to the record the installation already holds (same key, same country) and
+// learns the installation's conventions (the country of each ICAO region,
+// frequency and navaid type codes, the key pattern of new airports). Keys are
+// worked out over every row of the files whatever the area chosen, so that the
+// same files and installation give the same keys for every area and every run
+// (see README, "Données X-Plane / FlightGear").
 //
 // Core only (Qt Core, zlib): the caller sees progress, cancellation and the
 // refused rows through an Observer.
 
 #include "navdatatexts.h"
 
+class OpenDatabases;
+
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -102,12 +110,31 @@ public:
 struct Options
 {
     Sources sources;
+    // The installation the lines are for: database code ("GEN", "WPT",
+    // "RTE") -> its SQLite file, read only. Empty: no installation, the
+    // documented defaults.
+    QMap<QString, QString> installation;
     Area area;
     // Full refresh: delete lines first, for what the area held (whole tables
     // for the world). With an area, a region list is widened to the
     // countries of its regions and a box to the tiles it touches, the units
     // the tables can be keyed by; the summary's notes say so.
     bool replace = false;
+};
+
+// What became of the rows of one file kind: every row read counts once, so
+// that rows = records + merged + joined + refused + skipped + outside (an
+// awy.dat row counts once per airway it names).
+struct Counts
+{
+    qint64 rows = 0;
+    qint64 records = 0; // replace lines written
+    qint64 merged = 0;  // rows merged into another row's record (a frequency, an airport's metadata)
+    qint64 joined = 0;  // DME rows joined to their VOR or NDB
+    qint64 refused = 0;
+    qint64 skipped = 0; // unknown row codes, rows the tables have no place for
+    qint64 outside = 0; // rows of records outside the area
+    bool adds() const { return rows == records + merged + joined + refused + skipped + outside; }
 };
 
 struct Summary
@@ -123,15 +150,34 @@ struct Summary
     qint64 skipped = 0; // unknown row codes and rows of kinds the tables have no place for
     qint64 merged = 0;  // DME rows that belong to a VOR or NDB at the same place
     qint64 outside = 0; // records outside the area
-    QStringList notes;  // how the area was widened for a full refresh
+    Counts counts[kindCount];
+    // Records that are the installation's own (kept key and country), per
+    // table ("GEN APT"...).
+    QMap<QString, qint64> matched;
+    // Lines for a table the installation does not have, per table: refused
+    // before any apply.
+    QMap<QString, qint64> missingTables;
+    qint64 unlinkedEnds = 0; // airway ends kept at awy.dat's position
+    QStringList learned;     // the installation's conventions, as learned
+    QStringList notes;       // how the area was widened for a full refresh, what is missing
 };
+
+// The name of a conversion's file, with its area and date, so that a
+// France import and a world import can be told apart:
+// "navdata_LF-EB_2026-12-18_0930.CSV", "navdata_monde_…", "navdata_zone_…".
+QString outputFileName(const Area &area, const QDateTime &when);
+
+// The installation's files a conversion reads (GEN, WPT, RTE), from the
+// databases open on this thread.
+QMap<QString, QString> installationFiles(const OpenDatabases &databases);
 
 // Converts the sources into the exchange file outFile (written whole or not
 // at all: a failed or cancelled conversion leaves no file).
 Summary convert(const Options &options, const QString &outFile, Observer *observer = nullptr);
 
 // The summary as lines of text: replace lines per table, delete lines, rows
-// refused, skipped, merged and outside the area, the notes.
+// refused, skipped, merged and outside the area, the counts per file kind,
+// what was learned from the installation, the notes.
 QStringList summaryLines(const Summary &summary);
 
 } // namespace NavData

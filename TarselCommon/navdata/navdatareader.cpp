@@ -53,42 +53,82 @@ bool LineReader::open(const QString &path, QString *error)
         return false;
     }
     gzbuffer(handle(m_file), 256 * 1024);
-    m_buffer.resize(64 * 1024);
+    m_buffer.resize(256 * 1024);
+    m_chunkStart = m_chunkEnd = 0;
     return true;
+}
+
+bool LineReader::fill()
+{
+    m_chunkStart = 0;
+    const int n = gzread(handle(m_file), m_buffer.data(), unsigned(m_buffer.size()));
+    if (n < 0) {
+        int code = Z_OK;
+        const char *message = gzerror(handle(m_file), &code);
+        m_error = Texts::tr("lecture impossible après la ligne %1 : %2")
+                      .arg(m_lineNumber)
+                      .arg(QString::fromLocal8Bit(message));
+        m_chunkEnd = 0;
+        return false;
+    }
+    m_chunkEnd = n;
+    return n > 0;
 }
 
 bool LineReader::next(QByteArray *line)
 {
     line->clear();
-    if (!m_file)
+    m_bad = Fault::None;
+    if (!m_file || !m_error.isEmpty())
         return false;
     bool any = false;
     for (;;) {
-        if (!gzgets(handle(m_file), m_buffer.data(), m_buffer.size())) {
-            int code = Z_OK;
-            const char *message = gzerror(handle(m_file), &code);
-            if (code != Z_OK && code != Z_STREAM_END) {
-                m_error = Texts::tr("lecture impossible après la ligne %1 : %2")
-                              .arg(m_lineNumber)
-                              .arg(QString::fromLocal8Bit(message));
-                return false;
-            }
-            if (!any)
+        if (m_chunkStart >= m_chunkEnd && !fill()) {
+            if (!m_error.isEmpty() || !any)
                 return false;
             break;
         }
         any = true;
-        const int length = int(std::strlen(m_buffer.constData()));
-        line->append(m_buffer.constData(), length);
-        if (length > 0 && m_buffer.at(length - 1) == '\n')
+        const char *begin = m_buffer.constData() + m_chunkStart;
+        const int available = m_chunkEnd - m_chunkStart;
+        const char *newline = static_cast<const char *>(std::memchr(begin, '\n', size_t(available)));
+        const int take = newline ? int(newline - begin) : available;
+        // A line longer than any row can be is not kept: its bytes are
+        // passed over up to its end.
+        if (line->size() + take <= maxLineLength)
+            line->append(begin, take);
+        else
+            m_bad = Fault::TooLong;
+        m_chunkStart += take + (newline ? 1 : 0);
+        if (newline)
             break;
     }
+    if (m_bad == Fault::TooLong)
+        line->clear();
+    else if (line->contains('\0'))
+        m_bad = Fault::NulByte;
+    // A UTF-8 byte-order mark before the first line.
+    if (m_lineNumber == 0 && line->startsWith("\xEF\xBB\xBF"))
+        line->remove(0, 3);
     int end = line->size();
     while (end > 0 && isBlank(line->at(end - 1)))
         --end;
     line->truncate(end);
     ++m_lineNumber;
     return true;
+}
+
+QString LineReader::fault() const
+{
+    switch (m_bad) {
+    case Fault::TooLong:
+        return Texts::tr("ligne de plus de %1 octets").arg(maxLineLength);
+    case Fault::NulByte:
+        return Texts::tr("octet nul dans la ligne");
+    case Fault::None:
+        break;
+    }
+    return QString();
 }
 
 qint64 LineReader::position() const

@@ -22,8 +22,12 @@ public:
 
     bool open(const QString &path, QString *error);
     // The next line; false at the end of the file or on a read error
-    // (error() is then set).
+    // (error() is then set). A line that holds a NUL byte, or longer than
+    // maxLineLength (given empty), is still a line: fault() says why it
+    // cannot be a row.
     bool next(QByteArray *line);
+    QString fault() const;
+    static constexpr int maxLineLength = 64 * 1024;
     qint64 lineNumber() const { return m_lineNumber; }
     // Bytes of the file read so far, and the file's size.
     qint64 position() const;
@@ -36,7 +40,18 @@ public:
     bool readVersion(int *version, QString *error);
 
 private:
+    enum class Fault
+    {
+        None,
+        TooLong,
+        NulByte
+    };
+    bool fill();
+
     void *m_file = nullptr; // gzFile
+    int m_chunkStart = 0;   // the unread bytes of m_buffer
+    int m_chunkEnd = 0;
+    Fault m_bad = Fault::None;
     qint64 m_size = 0;
     qint64 m_lineNumber = 0;
     QString m_error;

@@ -10,6 +10,7 @@
 #include "editortables.h"
 #include "exchangepreview.h"
 #include "loghandler.h"
+#include "navdata.h"
 #include "navdatacommand.h"
 #include "outputfile.h"
 #include "sqlmgr.h"
@@ -542,6 +543,28 @@ int runExport(const Options &o, UserPrompts &prompts)
     return ok ? CommandLine::Success : CommandLine::SetupError;
 }
 
+// A navdata conversion for the installation given by --sim, else the one
+// the window knows; with none found, the documented defaults.
+int runConvert(const Options &o, UserPrompts &prompts)
+{
+    NavDataCommand::Arguments a = o.convert;
+    CGlobalVar settings;
+    QString error;
+    if (findDirectories(o, settings, &error)) {
+        if (!openDatabases(settings, prompts))
+            return CommandLine::SetupError;
+        a.installation = NavData::installationFiles(settings.databases);
+        a.installationDir = settings.dirTarsel.absolutePath();
+    } else if (!o.simDir.isEmpty()) {
+        return setupError(error);
+    }
+    return NavDataCommand::run(a, stdOut(), stdErr(),
+                               [&o](const QString &out, const QStringList &inputs) {
+                                   return checkOutputFile(QFileInfo(out).absoluteFilePath(),
+                                                          inputs, o.yes);
+                               });
+}
+
 // The comparison's counts as one JSON object: per table the records added,
 // changed, deleted and unchanged and the lines written; the warnings; the
 // lines written in all (the sum of the tables' lines).
@@ -724,11 +747,7 @@ int CommandLine::run(const QStringList &arguments, const EditorSettings &setting
         code = runExport(o, prompts);
         break;
     case Options::Convert:
-        code = NavDataCommand::run(o.convert, stdOut(), stdErr(),
-                                   [&o](const QString &out, const QStringList &inputs) {
-                                       return checkOutputFile(QFileInfo(out).absoluteFilePath(),
-                                                              inputs, o.yes);
-                                   });
+        code = runConvert(o, prompts);
         break;
     case Options::Diff:
         code = runDiff(o, prompts);

@@ -28,8 +28,9 @@ bool NavDataCommand::parse(const QStringList &args, int *i, Arguments *a, QStrin
 {
     for (; *i < args.size(); ++*i) {
         const QString &arg = args.at(*i);
+        // An empty value is refused: "--bbox ''" is no area, not the world.
         auto value = [&](QString &target) {
-            if (*i + 1 >= args.size()) {
+            if (*i + 1 >= args.size() || args.at(*i + 1).trimmed().isEmpty()) {
                 *error = tr("%1 attend une valeur.").arg(arg);
                 return false;
             }
@@ -88,6 +89,14 @@ int NavDataCommand::run(const Arguments &a, QTextStream &out, QTextStream &err,
     if (const int refused = checkOutput(a.out, inputs))
         return refused;
     options.replace = a.replace;
+    options.installation = a.installation;
+    if (a.installation.isEmpty())
+        err << tr("Aucune installation de Wend Tarsel trouvée (--sim DIR) : clés et codes par "
+                  "défaut, sans rapprochement avec des enregistrements existants.")
+            << Qt::endl;
+    else
+        err << tr("Installation : %1").arg(QDir::toNativeSeparators(a.installationDir))
+            << Qt::endl;
     for (const QString &file : options.sources.files) {
         if (!file.isEmpty())
             err << tr("Lu : %1").arg(QDir::toNativeSeparators(file)) << Qt::endl;
@@ -108,12 +117,15 @@ QString NavDataCommand::helpText()
 {
     return tr("\n"
               "Conversion des données X-Plane / FlightGear :\n"
-              "  TarselEditor --convert navdata CHEMIN... --out FICHIER [--regions LF,EB]\n"
-              "               [--countries FR] [--bbox S,O,N,E] [--replace]\n"
+              "  TarselEditor [--sim DIR] --convert navdata CHEMIN... --out FICHIER\n"
+              "               [--regions LF,EB] [--countries FR] [--bbox S,O,N,E] [--replace]\n"
               "      CHEMIN : apt.dat, nav.dat (earth_nav.dat), fix.dat (earth_fix.dat),\n"
               "      awy.dat (earth_awy.dat), .gz ou non, ou un répertoire qui les contient.\n"
               "      --regions : codes de région OACI ; --countries : codes de pays ;\n"
               "      --bbox : zone en degrés décimaux ; --replace : supprime d'abord ce que\n"
               "      la zone contenait (les tables entières pour le monde).\n"
+              "      L'installation de Wend Tarsel (--sim) : chaque aéroport, balise ou\n"
+              "      point qu'elle contient déjà garde sa clé et son pays ; ses codes de pays,\n"
+              "      de types et de clés servent aux nouveaux.\n"
               "      Le fichier écrit s'applique avec --preview puis --apply.\n");
 }

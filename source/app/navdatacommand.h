@@ -2,10 +2,11 @@
 #define NAVDATACOMMAND_H
 
 // The command line's conversion of the X-Plane / FlightGear navdata files:
-//   TarselEditor --convert navdata PATH... --out FILE.CSV
+//   TarselEditor [--sim DIR] --convert navdata PATH... --out FILE.CSV
 //                [--regions LF,EB] [--countries FR] [--bbox S,W,N,E] [--replace]
 
 #include <QCoreApplication>
+#include <QMap>
 #include <QStringList>
 
 #include <functional>
@@ -24,6 +25,10 @@ public:
         QString countries;
         QString box;
         bool replace = false;
+        // The installation the lines are for (database code -> file);
+        // empty: none found, the documented defaults.
+        QMap<QString, QString> installation;
+        QString installationDir; // shown
     };
 
     // Reads the arguments that follow "--convert navdata" from position *i
