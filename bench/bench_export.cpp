@@ -105,17 +105,9 @@ QString fallThroughFragment(const QString &connection)
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && qstrcmp(argv[1], "--generate") == 0) {
-        QCoreApplication app(argc, argv);
-        DemoInstall::Options options;
-        options.waypoints = QByteArray(argv[3]).toInt();
-        QString error;
-        if (!DemoInstall::create(QString::fromLocal8Bit(argv[2]), options, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-        return 0;
-    }
+    const int child = benchGenerateChild(argc, argv);
+    if (child >= 0)
+        return child;
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -3,6 +3,7 @@
 
 // Helpers shared by the benchmark programs.
 
+#include "demoinstall.h"
 #include "tarselschema.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,8 @@
 #include <QHash>
 #include <QStringList>
 #include <QTimer>
+
+#include <cstdio>
 
 // Clicks OK on every message box that shows up (polling every millisecond)
 // and notes when the first one appeared after restart(): a box that ends a
@@ -143,6 +146,25 @@ inline bool benchWriteLines(const QString &path, const QStringList &lines)
         }
     }
     return f.write(out) == out.size();
+}
+
+
+// "--generate DIR WAYPOINTS": the child process a benchmark starts to write
+// its demo installation, so that the writing's memory is not the parent's.
+// Returns the child's exit code, or -1 when the arguments ask for no child.
+inline int benchGenerateChild(int argc, char **argv)
+{
+    if (argc != 4 || qstrcmp(argv[1], "--generate") != 0)
+        return -1;
+    QCoreApplication app(argc, argv);
+    DemoInstall::Options options;
+    options.waypoints = QByteArray(argv[3]).toInt();
+    QString error;
+    if (!DemoInstall::create(QString::fromLocal8Bit(argv[2]), options, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    return 0;
 }
 
 #endif // BENCHSUPPORT_H

@@ -450,6 +450,74 @@ bool paintSymbols(Frame &f, const Selection &selection)
     return f.current.isValid();
 }
 
+// Changes too many to tell apart, gathered per cell of the screen so that
+// they never merge into one blot; returns the moves, which are drawn one by
+// one all the same.
+static QVector<const MapChange *> paintChangeClusters(Frame &f,
+                                                      const QVector<const MapChange *> &shown)
+{
+    QPainter &p = f.painter;
+    const MapViewport &view = f.view;
+    struct Group
+    {
+        QPointF sum;
+        int count = 0;
+    };
+    QMap<QPair<int, qint64>, Group> groups;
+    QVector<const MapChange *> moved;
+    for (const MapChange *c : qAsConst(shown)) {
+        if (c->kind == MapChange::Moved) {
+            moved.append(c);
+            continue;
+        }
+        const QPointF at = c->kind == MapChange::Added ? view.toScreen(c->newLat, c->newLon)
+                                                      : view.toScreen(c->oldLat, c->oldLon);
+        const qint64 cell = qint64(std::floor(at.y() / changeCell)) * 100000 +
+                            qint64(std::floor(at.x() / changeCell));
+        Group &g = groups[qMakePair(int(c->kind), cell)];
+        g.sum += at;
+        ++g.count;
+    }
+    // Where records are both deleted and added (a region replaced), the
+    // two marks stand side by side, the deleted one on the left. The
+    // marks are drawn before any count, so that no mark covers a count.
+    struct Mark
+    {
+        QPointF at;
+        double r;
+        QColor colour;
+        QString count;
+    };
+    QVector<Mark> marks;
+    const QFontMetricsF metrics(p.font());
+    for (int kind : {int(MapChange::Deleted), int(MapChange::Added)}) {
+        const int other = kind == MapChange::Added ? MapChange::Deleted : MapChange::Added;
+        for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+            if (it.key().first != kind)
+                continue;
+            Mark m;
+            m.count = QLocale().toString(it->count);
+            m.r = std::max(6.0, metrics.horizontalAdvance(m.count) / 2.0 + 3.0);
+            m.at = it->sum / it->count;
+            if (groups.contains(qMakePair(other, it.key().second)))
+                m.at += QPointF(kind == MapChange::Added ? m.r * 0.75 : -m.r * 0.75, 0.0);
+            m.colour = kind == MapChange::Added ? addedColour : deletedColour;
+            marks.append(m);
+        }
+    }
+    for (const Mark &m : qAsConst(marks)) {
+        p.setPen(QPen(m.colour.darker(130), 1));
+        p.setBrush(m.colour);
+        p.drawEllipse(m.at, m.r, m.r);
+    }
+    p.setPen(Qt::white);
+    for (const Mark &m : qAsConst(marks)) {
+        const QRectF box(m.at.x() - m.r - 4, m.at.y() - m.r, 2 * m.r + 8, 2 * m.r);
+        p.drawText(box, Qt::AlignCenter | Qt::TextDontClip, m.count);
+    }
+    return moved;
+}
+
 void paintChanges(Frame &f, const QVector<MapChange> &changes)
 {
     QPainter &p = f.painter;
@@ -470,68 +538,8 @@ void paintChanges(Frame &f, const QVector<MapChange> &changes)
             shown.append(&c);
     }
     const bool labels = shown.size() <= maxChangeLabels;
-    if (!labels) {
-        // Too many to tell apart: gathered so that they never merge into
-        // one blot.
-        struct Group
-        {
-            QPointF sum;
-            int count = 0;
-        };
-        QMap<QPair<int, qint64>, Group> groups;
-        QVector<const MapChange *> moved;
-        for (const MapChange *c : qAsConst(shown)) {
-            if (c->kind == MapChange::Moved) {
-                moved.append(c);
-                continue;
-            }
-            const QPointF at = c->kind == MapChange::Added ? view.toScreen(c->newLat, c->newLon)
-                                                          : view.toScreen(c->oldLat, c->oldLon);
-            const qint64 cell = qint64(std::floor(at.y() / changeCell)) * 100000 +
-                                qint64(std::floor(at.x() / changeCell));
-            Group &g = groups[qMakePair(int(c->kind), cell)];
-            g.sum += at;
-            ++g.count;
-        }
-        // Where records are both deleted and added (a region replaced), the
-        // two marks stand side by side, the deleted one on the left. The
-        // marks are drawn before any count, so that no mark covers a count.
-        struct Mark
-        {
-            QPointF at;
-            double r;
-            QColor colour;
-            QString count;
-        };
-        QVector<Mark> marks;
-        const QFontMetricsF metrics(p.font());
-        for (int kind : {int(MapChange::Deleted), int(MapChange::Added)}) {
-            const int other = kind == MapChange::Added ? MapChange::Deleted : MapChange::Added;
-            for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
-                if (it.key().first != kind)
-                    continue;
-                Mark m;
-                m.count = QLocale().toString(it->count);
-                m.r = std::max(6.0, metrics.horizontalAdvance(m.count) / 2.0 + 3.0);
-                m.at = it->sum / it->count;
-                if (groups.contains(qMakePair(other, it.key().second)))
-                    m.at += QPointF(kind == MapChange::Added ? m.r * 0.75 : -m.r * 0.75, 0.0);
-                m.colour = kind == MapChange::Added ? addedColour : deletedColour;
-                marks.append(m);
-            }
-        }
-        for (const Mark &m : qAsConst(marks)) {
-            p.setPen(QPen(m.colour.darker(130), 1));
-            p.setBrush(m.colour);
-            p.drawEllipse(m.at, m.r, m.r);
-        }
-        p.setPen(Qt::white);
-        for (const Mark &m : qAsConst(marks)) {
-            const QRectF box(m.at.x() - m.r - 4, m.at.y() - m.r, 2 * m.r + 8, 2 * m.r);
-            p.drawText(box, Qt::AlignCenter | Qt::TextDontClip, m.count);
-        }
-        shown = moved;
-    }
+    if (!labels)
+        shown = paintChangeClusters(f, shown);
     for (const MapChange *change : qAsConst(shown)) {
         const MapChange &c = *change;
         const QPointF from = view.toScreen(c.oldLat, c.oldLon);

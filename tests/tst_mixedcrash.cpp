@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSqlError>
@@ -190,12 +191,19 @@ int statementRecords(const QString &log)
     QFile f(log);
     if (!f.open(QIODevice::ReadOnly))
         return 0;
+    // A large transaction names its first statements and counts the others
+    // in one record: "... and N more statements of this transaction, ...".
+    static const QRegularExpression leftOut(QStringLiteral(R"(\) - \.\.\. and (\d+) more statements)"));
     int n = 0;
     while (!f.atEnd()) {
         const QByteArray line = f.readLine();
-        if (line.startsWith("[debug   ] (") &&
-            (line.contains(") - \"REPLACE INTO ") || line.contains(") - \"DELETE FROM ")))
+        if (!line.startsWith("[debug   ] ("))
+            continue;
+        if (line.contains(") - \"REPLACE INTO ") || line.contains(") - \"DELETE FROM "))
             ++n;
+        else if (const QRegularExpressionMatch m = leftOut.match(QString::fromUtf8(line));
+                 m.hasMatch())
+            n += m.captured(1).toInt();
     }
     return n;
 }

@@ -78,30 +78,29 @@ QString Fixes::deleteLine(const QString &dbCode, const QString &table, const QSt
     return Exchange::Writer(dbCode, table).deleteLine(column, value);
 }
 
-bool Fixes::deleteFirst(const QString &dbCode, const QString &table, const QString &column,
-                        const QString &value)
+bool Fixes::addDelete(QStringList &to, const QString &dbCode, const QString &table,
+                      const QString &column, const QString &value)
 {
     const QString line = deleteLine(dbCode, table, column, value);
     if (line.isEmpty())
         return false;
     if (!m_deleteSet.contains(line)) {
         m_deleteSet.insert(line);
-        m_firstDeletes << line;
+        to << line;
     }
     return true;
+}
+
+bool Fixes::deleteFirst(const QString &dbCode, const QString &table, const QString &column,
+                        const QString &value)
+{
+    return addDelete(m_firstDeletes, dbCode, table, column, value);
 }
 
 bool Fixes::deleteLast(const QString &dbCode, const QString &table, const QString &column,
                        const QString &value)
 {
-    const QString line = deleteLine(dbCode, table, column, value);
-    if (line.isEmpty())
-        return false;
-    if (!m_deleteSet.contains(line)) {
-        m_deleteSet.insert(line);
-        m_lastDeletes << line;
-    }
-    return true;
+    return addDelete(m_lastDeletes, dbCode, table, column, value);
 }
 
 bool readRow(Context &ctx, const TarselSchema::ExchangeTable &table, const QStringList &keyValues,

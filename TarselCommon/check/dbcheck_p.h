@@ -39,6 +39,9 @@ public:
 private:
     static QString deleteLine(const QString &dbCode, const QString &table, const QString &column,
                               const QString &value);
+    // Appends the delete line to `to` unless a fix wrote it already.
+    bool addDelete(QStringList &to, const QString &dbCode, const QString &table,
+                   const QString &column, const QString &value);
     struct Pending
     {
         const TarselSchema::ExchangeTable *table;
