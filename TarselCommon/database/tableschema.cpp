@@ -47,7 +47,8 @@ QStringList TableSchema::columnNames() const
 
 bool TableSchema::sameName(const QString &a, const QString &b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Equal but for letter case, as SQLite compares names.
+    return a.size() == b.size() && a.startsWith(b, Qt::CaseInsensitive);
 }
 
 bool TableSchema::sameColumns(const QStringList &a, const QStringList &b)

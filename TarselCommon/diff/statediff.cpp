@@ -19,7 +19,7 @@ namespace {
 
 using TarselSchema::ExchangeTable;
 
-int columnIndex(const QStringList &columns, const QString &name)
+int positionIn(const QStringList &columns, const QString &name)
 {
     for (int i = 0; i < columns.size(); ++i) {
         if (TableSchema::sameName(columns.at(i), name))
@@ -52,10 +52,10 @@ struct Plan
     {
         name = t.dbCode + QLatin1Char('.') + t.table;
         for (const QString &k : keyColumns)
-            key << columnIndex(t.columns, k);
+            key << positionIn(t.columns, k);
         // The column a delete line names; when it is not the table's whole
         // key, the delete removes a group of rows.
-        deleteColumn = t.deleteKey.isEmpty() ? -1 : columnIndex(t.columns, t.deleteKey);
+        deleteColumn = t.deleteKey.isEmpty() ? -1 : positionIn(t.columns, t.deleteKey);
         QVector<int> all;
         for (int i = 0; i < t.columns.size(); ++i)
             all << i;
@@ -432,7 +432,7 @@ bool Comparison::prepareTable(const QString &code, const ExchangeTable &t, QList
                        .arg(name, keyText(oldKey), keyText(newKey)));
     QStringList extra;
     for (const QString &c : newSchema.columnNames()) {
-        if (columnIndex(t.columns, c) < 0)
+        if (positionIn(t.columns, c) < 0)
             extra << c;
     }
     if (!extra.isEmpty())
