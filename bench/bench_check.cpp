@@ -28,17 +28,6 @@
 
 namespace {
 
-// The exports' boxes, answered by nobody.
-class QuietPrompts : public UserPrompts
-{
-public:
-    void message(Icon, const QString &, const QString &) override {}
-    bool confirm(const QString &, const QString &) override { return true; }
-    bool ask(const QString &, const QString &) override { return true; }
-    bool retry(const QString &, const QString &) override { return false; }
-    QStringList openFileNames(const QString &, const QString &) override { return {}; }
-};
-
 double median(QVector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -72,16 +61,10 @@ int main(int argc, char **argv)
     const int rounds = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 3;
 
     QTemporaryDir dir;
+    if (!benchGenerateInChild(dir.path(), waypoints))
+        return 1;
     QElapsedTimer clock;
     clock.start();
-    if (QProcess::execute(QCoreApplication::applicationFilePath(),
-                          {QStringLiteral("--generate"), dir.path(), QString::number(waypoints)}) !=
-        0) {
-        std::fprintf(stderr, "could not generate the installation\n");
-        return 1;
-    }
-    std::printf("demo installation with %d generated waypoints: %.0f ms\n", waypoints,
-                clock.nsecsElapsed() / 1e6);
 
     const StateDiff::State state = StateDiff::fromInstallation(dir.path());
     for (const QString &file : state.files)

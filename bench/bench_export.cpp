@@ -119,16 +119,10 @@ int main(int argc, char **argv)
     const int waypoints = argc > 1 ? QByteArray(argv[1]).toInt() : 200000;
 
     QTemporaryDir dir;
+    if (!benchGenerateInChild(dir.path(), waypoints))
+        return 1;
     QElapsedTimer clock;
     clock.start();
-    if (QProcess::execute(QCoreApplication::applicationFilePath(),
-                          {QStringLiteral("--generate"), dir.path(), QString::number(waypoints)}) !=
-        0) {
-        std::fprintf(stderr, "could not generate the installation\n");
-        return 1;
-    }
-    std::printf("demo installation with %d generated waypoints: %.0f ms\n", waypoints,
-                clock.nsecsElapsed() / 1e6);
 
     SqlMgr sqlMgr;
     const QString connection = DemoInstall::databaseFileName(QStringLiteral("WPT"));

@@ -33,17 +33,6 @@
 
 namespace {
 
-// Every question answered yes, nothing shown.
-class QuietPrompts : public UserPrompts
-{
-public:
-    void message(Icon, const QString &, const QString &) override {}
-    bool confirm(const QString &, const QString &) override { return true; }
-    bool ask(const QString &, const QString &) override { return true; }
-    bool retry(const QString &, const QString &) override { return false; }
-    QStringList openFileNames(const QString &, const QString &) override { return {}; }
-};
-
 // Peak resident memory of the process in MB (Linux), or -1.
 double peakMegabytes()
 {

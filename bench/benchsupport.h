@@ -5,11 +5,13 @@
 
 #include "demoinstall.h"
 #include "tarselschema.h"
+#include "userprompts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QProcess>
 #include <QObject>
 #include <QFile>
 #include <QHash>
@@ -166,5 +168,33 @@ inline int benchGenerateChild(int argc, char **argv)
     }
     return 0;
 }
+
+
+// Writes the demo installation with `waypoints` generated waypoints into
+// `dir` in a child process (benchGenerateChild), and prints how long it took.
+inline bool benchGenerateInChild(const QString &dir, int waypoints)
+{
+    QElapsedTimer clock;
+    clock.start();
+    if (QProcess::execute(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--generate"), dir, QString::number(waypoints)}) != 0) {
+        std::fprintf(stderr, "could not generate the installation\n");
+        return false;
+    }
+    std::printf("demo installation with %d generated waypoints: %.0f ms\n", waypoints,
+                clock.nsecsElapsed() / 1e6);
+    return true;
+}
+
+// Every question answered yes, nothing shown.
+class QuietPrompts : public UserPrompts
+{
+public:
+    void message(Icon, const QString &, const QString &) override {}
+    bool confirm(const QString &, const QString &) override { return true; }
+    bool ask(const QString &, const QString &) override { return true; }
+    bool retry(const QString &, const QString &) override { return false; }
+    QStringList openFileNames(const QString &, const QString &) override { return {}; }
+};
 
 #endif // BENCHSUPPORT_H
